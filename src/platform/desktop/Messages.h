@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Every modal message and confirmation of the system goes through these functions, so that the
+// widget layer can show a dialog and tests can record the text instead of blocking on one.
+namespace platform {
+
+enum class MessageKind { Information, Warning, Error, Confirmation };
+
+// The answer is used for confirmations only (true = yes).
+using MessageHandler = std::function<bool(MessageKind kind, const QString &text)>;
+
+void ShowMessage(const QString &text);        // plain information box ("Connection réussie")
+void ShowWarning(const QString &text);        // a refused operation ("erreur: …")
+void ShowError(const QString &text);          // the standard error box of an unexpected failure
+bool Confirm(const QString &text);            // yes/no question
+
+// Installs the handler; returns the previous one. Without a handler messages go to stderr and
+// confirmations answer no.
+MessageHandler setMessageHandler(MessageHandler handler);
+
+} // namespace platform
