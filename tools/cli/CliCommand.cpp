@@ -1,0 +1,40 @@
+#include "CliCommand.h"
+
+namespace {
+QList<CliCommand> &registry()
+{
+    static QList<CliCommand> commands;
+    return commands;
+}
+} // namespace
+
+bool registerCliCommand(CliCommand command)
+{
+    registry().append(std::move(command));
+    return true;
+}
+
+const QList<CliCommand> &cliCommands() { return registry(); }
+
+QString cliOption(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const int i = args.indexOf(name);
+    return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : fallback;
+}
+
+bool cliFlag(const QStringList &args, const QString &name) { return args.contains(name); }
+
+QStringList cliPositional(const QStringList &args, const QStringList &switches)
+{
+    QStringList positional;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a.startsWith("--")) {
+            if (!switches.contains(a))
+                ++i; // skip the option's value
+            continue;
+        }
+        positional << a;
+    }
+    return positional;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <functional>
+
+// A cadrelle-cli command: one .cpp file per command registers itself with CADRELLE_CLI_COMMAND.
+// `run` receives the arguments after the command name and returns the process exit code; it may throw,
+// and main prints the error text on stderr with exit code 1.
+struct CliCommand {
+    QString name;
+    QString usage; // one line: "create-db PATH [--demo]"
+    std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+};
+
+bool registerCliCommand(CliCommand command);
+const QList<CliCommand> &cliCommands();
+
+// Small helpers for option parsing: "--name value" pairs and "--flag" switches.
+QString cliOption(const QStringList &args, const QString &name, const QString &fallback = QString());
+bool cliFlag(const QStringList &args, const QString &name);
+QStringList cliPositional(const QStringList &args, const QStringList &switches = {});
+
+#define CADRELLE_CLI_COMMAND(id, ...) static const bool id##_registered = registerCliCommand(CliCommand{__VA_ARGS__});
