@@ -1,0 +1,61 @@
+#include "platform/desktop/Desktop.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace platform {
+
+QString roamingDataFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).absolutePath() + '/';
+}
+
+QString programFolder()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return dir + '/';
+}
+
+QString programBaseName()
+{
+    const QString path = QCoreApplication::applicationFilePath();
+    return path.isEmpty() ? QStringLiteral("cadrelle-transport") : QFileInfo(path).completeBaseName();
+}
+
+QLocale frenchLocale()
+{
+    const QLocale system = QLocale::system();
+    return system.language() == QLocale::French ? system : QLocale(QLocale::French, QLocale::France);
+}
+
+QString programVersion()
+{
+#ifdef CADRELLE_VERSION
+    return QStringLiteral(CADRELLE_VERSION);
+#else
+    return QString();
+#endif
+}
+
+QString operatingSystemDescription()
+{
+    return QSysInfo::prettyProductName() + " " + QSysInfo::kernelType() + " " + QSysInfo::kernelVersion();
+}
+
+bool openWithDesktop(const QString &urlOrPath)
+{
+    const QUrl url = QUrl::fromUserInput(urlOrPath, QDir::currentPath(), QUrl::AssumeLocalFile);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// What the desktop gives the program: folders, the French locale, the program's version and the system's
+// description.
+namespace platform {
+
+// The user's roaming application-data folder, with a trailing separator (~/.local/share/ on Linux).
+QString roamingDataFolder();
+
+// Folder of the program file, with a trailing separator.
+QString programFolder();
+
+// Program file name without extension ("cadrelle-transport").
+QString programBaseName();
+
+// The locale dates and numbers are shown in: the user's own when it is French, fr_FR otherwise.
+QLocale frenchLocale();
+
+// Version of the program file: four numbers joined by "." ("1.0.0.0"); empty when the build carries none.
+QString programVersion();
+
+// Description of the operating system: name, version, build.
+QString operatingSystemDescription();
+
+// Opens a web address or a file in the desktop's default application ("open" verb); false when refused.
+bool openWithDesktop(const QString &urlOrPath);
+
+} // namespace platform
