@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// "A propos": the program's name and version.
+class TfApropos : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfApropos(QWidget *parent = nullptr);
+    QLabel *lNomVersion = nullptr;
+    QPushButton *Buttonclose = nullptr;
+};

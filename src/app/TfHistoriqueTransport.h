@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class QTextEdit;
+
+// "Historique": the version history, newest first.
+class TfHistoriqueTransport : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfHistoriqueTransport(QWidget *parent = nullptr);
+    QTextEdit *RichEdit1 = nullptr;
+
+    static QString historyText();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
