@@ -2,16 +2,16 @@
   Cadrelle Transport: creation script of a new database.
 
   Run it in an existing, empty database created with the default character set UTF8 and SQL dialect 3.
-  The statements end with ";", the triggers are inside SET TERM blocks; there is no CREATE DATABASE and
-  no CONNECT here, so both the program's own script runner and isql can play it.
+  The statements end with semicolons, the triggers are inside SET TERM blocks. There is no CREATE DATABASE
+  and no CONNECT here, so both the script runner of the program and isql can play it.
 
   Conventions:
   - a table with a generated ID has a generator GEN_<table>_ID and a before-insert trigger <table>_BI
     that fills a null ID from it (the stores take their identifiers with GEN_ID before inserting, the
-    trigger serves the statements that insert without one);
-  - money is exact: NUMERIC(18,4);
+    trigger serves the statements that insert without one),
+  - money is exact: NUMERIC(18,4),
   - company codes take their number from one generator per category (GEN_CLIENTS_ID, GEN_SITES_ID,
-    GEN_FOURNISSEURS_ID, GEN_TRANSPORTEURS_ID); the prospects generator is created by the program
+    GEN_FOURNISSEURS_ID, GEN_TRANSPORTEURS_ID), the prospects generator is created by the program
     itself the first time a company is saved.
 */
 
@@ -469,8 +469,8 @@ CREATE TABLE TRANSPORTEURS0 (
 
 CREATE INDEX TRANSPORTEURS0_ENTREPRISE ON TRANSPORTEURS0 (ID_ENTREPRISES);
 
--- Departments in which a carrier charges its regional surcharge. ID_ENTREPRISES holds the carrier's
--- numeric company identifier (ENTREPRISES.ID) written as text, for the windows and the price engine alike.
+-- Departments in which a carrier charges its regional surcharge. ID_ENTREPRISES holds the numeric
+-- company identifier of the carrier (ENTREPRISES.ID) written as text, for the windows and the price engine alike.
 CREATE TABLE TRANSPORTEUR0_REGION (
     ID              INTEGER NOT NULL,
     ID_ENTREPRISES  VARCHAR(15),
@@ -510,7 +510,7 @@ CREATE TABLE TRANSPORT_TARIFS (
 
 CREATE INDEX TRANSPORT_TARIFS_LOOKUP ON TRANSPORT_TARIFS (ID_TRANSPORTEUR, R_CODE_POSTAL, L_DEPARTEMENT);
 
--- Generic grid layout, kept beside the carriers' grids (same columns, no carrier).
+-- Generic grid layout, kept beside the grids of the carriers (same columns, no carrier).
 CREATE TABLE TRANS_TARIFS_GENERIQUE (
     ID              INTEGER,
     E_DATE          DATE,
