@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// "Information Systeme": versions of the program, the system, the database engine and the database,
+// connected users and the database size.
+class TfInfosSystem : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfInfosSystem(QWidget *parent = nullptr);
+    QPlainTextEdit *mInfos = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+namespace platform {
+class RecordSet;
+}
+
+// "Connexion": the login shown inside the main window at start-up. Accepting it installs the working menu.
+class TfLogin : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfLogin(QWidget *parent = nullptr);
+    ~TfLogin() override;
+
+    QLabel *lUtilisateur = nullptr;
+    QLineEdit *eLogin = nullptr;
+    QLabel *lPassword = nullptr;
+    QLineEdit *ePassword = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QTimer *tClose = nullptr;
+    int vTry = 0;
+    std::unique_ptr<platform::RecordSet> cdsUser1;
+
+    static constexpr int MaxTries = 3;
+
+    void Accept();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void buildControls();
+    void loadPreferences();
+    void rememberUser(const QString &name);
+    void refuse();
+    bool preferenceFileExisted_ = false;
+};

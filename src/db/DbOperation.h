@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/fb/Transaction.h"
+
+#include <QString>
+#include <memory>
+
+namespace fb {
+class Database;
+class Statement;
+} // namespace fb
+
+// One short database operation: its own transaction (snapshot, wait, write by default), committed by
+// commit(), rolled back otherwise; when it ends the connection is set disconnected unless it is kept.
+class DbOperation
+{
+public:
+    DbOperation(fb::Database &db, bool keepConnected, fb::TransactionOptions options = fb::SnapshotWrite);
+    ~DbOperation();
+    DbOperation(const DbOperation &) = delete;
+    DbOperation &operator=(const DbOperation &) = delete;
+
+    fb::Transaction &transaction() { return *transaction_; }
+    std::unique_ptr<fb::Statement> prepare(const QString &sql);
+    void commit();
+
+private:
+    fb::Database &db_;
+    bool keepConnected_;
+    std::unique_ptr<fb::Transaction> transaction_;
+};

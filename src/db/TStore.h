@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/recordset/RecordSet.h"
+
+#include <QString>
+#include <functional>
+
+namespace fb {
+class Database;
+class Statement;
+} // namespace fb
+class DbOperation;
+
+// A store: an in-memory record set bound to one table that loads itself when opened and writes each local
+// post and delete straight back to the database, each in its own short transaction. A refused write shows
+// "erreur: " + the database message and keeps the local change.
+class TStore : public platform::RecordSet
+{
+    Q_OBJECT
+public:
+    explicit TStore(QObject *owner = nullptr);
+
+    fb::Database *UIBDatabase() const { return fUIBDatabase; }
+    void SetUIBDatabase(fb::Database *db) { fUIBDatabase = db; }
+    bool UIBdbConnected() const { return fUIBdbConnected; }
+    void SetUIBdbConnected(bool keep) { fUIBdbConnected = keep; }
+    const QString &sqlSelect() const { return fsqlSelect; }
+    void SetsqlSelect(const QString &sql) { fsqlSelect = sql; }
+    const QString &sqlUpdate() const { return fsqlUpdate; }
+    void SetsqlUpdate(const QString &sql) { fsqlUpdate = sql; }
+
+    // true: local posts and deletes are written to the database
+    bool UpdateBase = true;
+
+    // Empties, closes and opens again: a fresh load.
+    void RefreshData();
+
+protected:
+    // What a store may change.
+    virtual QString selectText() const { return fsqlSelect; }
+    virtual QString updateText() const { return fsqlUpdate; }
+    virtual QString deleteText() const;
+    virtual QString tableName() const { return QString(); } // generator name for NextID ("" = none)
+    virtual QString keyField() const { return QStringLiteral("ID"); }
+    virtual bool putNewKeyIntoRecord() const { return true; }
+    virtual void bindSelectParams(fb::Statement &) const {}
+    virtual void bindUpdateParams(fb::Statement &statement);
+    virtual void bindDeleteParams(fb::Statement &statement);
+    // Runs for each loaded row after its columns were copied into the fields of the same names.
+    virtual void adjustLoadedRow(const fb::Statement &) {}
+    // Checks before a write; throw platform::Abort (after a message) to cancel the post.
+    virtual void checkBeforeWrite() {}
+    // Runs after a successful write, in the same transaction.
+    virtual void afterWrite(fb::Statement &, DbOperation &) {}
+
+    // The three handlers attached to the record set's events.
+    void loadData();
+    void writeRecord();
+    void deleteRecord();
+
+    // Binds every parameter "s" + field name from the field of that name.
+    void bindFromFields(fb::Statement &statement) const;
+    // Runs a refused-write safe operation: shows "erreur: " + message on failure.
+    bool runWrite(const std::function<void(DbOperation &)> &work);
+    // A new key from the table's generator when the record's key is null or not positive.
+    qint64 newKeyIfNeeded(DbOperation &op);
+
+    // Guard that turns UpdateBase off while the store works on itself.
+    class Quiet
+    {
+    public:
+        explicit Quiet(TStore &store) : store_(store), was_(store.UpdateBase) { store_.UpdateBase = false; }
+        ~Quiet() { store_.UpdateBase = was_; }
+
+    private:
+        TStore &store_;
+        bool was_;
+    };
+
+    fb::Database *fUIBDatabase = nullptr;
+    bool fUIBdbConnected = false;
+    QString fsqlSelect;
+    QString fsqlUpdate;
+    qint64 pendingKey_ = 0; // the key taken for the record being written
+};
+
+// Binds one field's value to a statement parameter, by the field's type.
+void BindField(fb::Statement &statement, const QString &param, const platform::Field &field);
+// Copies one result column into the field of the same type; the zero date 30/12/1899 reads as no date.
+void CopyColumn(const fb::Statement &row, int column, platform::Field &field);

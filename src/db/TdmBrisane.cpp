@@ -1,0 +1,70 @@
+#include "db/TdmBrisane.h"
+
+#include "app/AppValues.h"
+#include "db/PreferenceFile.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/fb/Database.h"
+#include "platform/recordset/RecordSet.h"
+
+namespace {
+TdmBrisane *g_module = nullptr;
+}
+
+TdmBrisane *dmBrisane() { return g_module; }
+
+TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
+{
+    setObjectName("dmBrisane");
+    g_module = this;
+    UIBdbBrisane = new fb::Database(this);
+    UIBdbBrisane->setObjectName("UIBdbBrisane");
+    UIBdbBrisane->setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    UIBdbBrisane->setCharacterSet("UTF8");
+    UIBdbBrisane->setUserName("SYSDBA");
+    UIBdbBrisane->setPassWord("plumbrook");
+    UIBdbBrisane->setLibraryName("fbclient.dll");
+    connect(UIBdbBrisane, &fb::Database::afterConnect, this, [this] { Q_EMIT connectedChanged(true); });
+    connect(UIBdbBrisane, &fb::Database::afterDisconnect, this, [this] { Q_EMIT connectedChanged(false); });
+    ParamDatabase();
+}
+
+TdmBrisane::~TdmBrisane()
+{
+    if (g_module == this)
+        g_module = nullptr;
+}
+
+std::unique_ptr<platform::RecordSet> TdmBrisane::GetCdsUser() const { return LoadPreferences(App().UserPrefs); }
+
+void TdmBrisane::ParamDatabase()
+{
+    AppValues &app = App();
+    CDSUser = LoadPreferences(app.UserPrefs);
+    fb::Database &db = *UIBdbBrisane;
+    if (CDSUser->isEmpty()) {
+        db.setLibraryName(platform::programFolder() + "fbclient.dll");
+        db.setDatabaseName(app.adBDD);
+        app.aSave = app.adUserPath + "BRISANE.FBK";
+        db.setUserName("SYSDBA");
+        db.setPassWord("plumbrook");
+        CDSUser->close();
+        return;
+    }
+    auto setting = [this](const QString &name) { return PreferenceValue(*CDSUser, name); };
+    bool hasBackupName = false;
+    const QString backupName = PreferenceValue(*CDSUser, "adBackUp", &hasBackupName);
+    fAdSavebackUp = hasBackupName ? backupName : QStringLiteral("BRISANE.FBK");
+    const QString library = setting("vLibrairie");
+    db.setLibraryName(library.isEmpty() ? platform::programFolder() + "fbclient.dll" : library);
+    const QString server = setting("vFBServeur");
+    const QString path = setting("vFBPath");
+    // a server without a path is dropped: the local database is used
+    db.setDatabaseName(path.isEmpty() ? app.adBDD : (server.isEmpty() ? QString() : server + ":") + path);
+    app.aSave = setting("vFBBackUp");
+    vProtocol = setting("vProtocol");
+    const QString user = setting("vFBUser");
+    db.setUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
+    const QString password = setting("vFBPassword");
+    db.setPassWord(password.isEmpty() ? QStringLiteral("plumbrook") : password);
+    CDSUser->close();
+}

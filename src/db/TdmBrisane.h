@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace fb {
+class Database;
+}
+namespace platform {
+class RecordSet;
+}
+
+// The database module: the one connection that every store and window uses, with its parameters taken from
+// the user preference file. Creating it does not connect.
+class TdmBrisane : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TdmBrisane(QObject *parent = nullptr);
+    ~TdmBrisane() override;
+
+    fb::Database *UIBdbBrisane = nullptr;
+    std::unique_ptr<platform::RecordSet> CDSUser;
+    QString vProtocol;
+    QString fAdSavebackUp;
+
+    // Sets the connection parameters from the preference file (does not connect, does not close).
+    void ParamDatabase();
+    // Creating a database is not offered by this module.
+    void CreateDatabase() {}
+    // A new record set loaded from the preference file; the caller owns it.
+    std::unique_ptr<platform::RecordSet> GetCdsUser() const;
+
+Q_SIGNALS:
+    void connectedChanged(bool connected);
+};
+
+// The one module of the program (null before it is created).
+TdmBrisane *dmBrisane();
