@@ -1,0 +1,231 @@
+#include "platform/fb/Database.h"
+
+#include "platform/fb/Client.h"
+#include "platform/fb/Text.h"
+#include "platform/fb/Transaction.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace fb {
+
+namespace {
+
+struct DpbItem {
+    const char *name;
+    unsigned char tag;
+    bool numeric;
+};
+
+const DpbItem kDpbItems[] = {
+    {"user_name", isc_dpb_user_name, false},   {"user", isc_dpb_user_name, false},
+    {"password", isc_dpb_password, false},     {"lc_ctype", isc_dpb_lc_ctype, false},
+    {"sql_role_name", isc_dpb_sql_role_name, false}, {"sql_dialect", isc_dpb_sql_dialect, true},
+    {"num_buffers", isc_dpb_num_buffers, true}, {"connect_timeout", isc_dpb_connect_timeout, true},
+    {"force_write", isc_dpb_force_write, true}, {"page_size", isc_dpb_page_size, true},
+};
+
+const DpbItem &dpbItem(const QString &name)
+{
+    for (const DpbItem &item : kDpbItems)
+        if (name.compare(QLatin1String(item.name), Qt::CaseInsensitive) == 0)
+            return item;
+    throw Error(QString("Paramètre de connexion inconnu : « %1 »").arg(name));
+}
+
+QPair<QString, QString> splitParam(const QString &line)
+{
+    const qsizetype eq = line.indexOf('=');
+    if (eq < 0)
+        return {line.trimmed(), QString()};
+    return {line.left(eq).trimmed(), line.mid(eq + 1).trimmed()};
+}
+
+void addParam(ParamBlock &dpb, const QString &name, const QString &value)
+{
+    const DpbItem &item = dpbItem(name);
+    if (item.numeric) {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok)
+            throw Error(QString("Valeur numérique attendue pour le paramètre « %1 » : « %2 »").arg(name, value));
+        dpb.addInt(item.tag, number);
+    } else {
+        dpb.addString(item.tag, value.toUtf8());
+    }
+}
+
+void addIdentity(ParamBlock &dpb, const QString &user, const QString &password)
+{
+    dpb.addTag(isc_dpb_utf8_filename);
+    if (!user.isEmpty())
+        dpb.addString(isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty())
+        dpb.addString(isc_dpb_password, password.toUtf8());
+}
+
+} // namespace
+
+Database::Database(QObject *parent) : QObject(parent) {}
+
+Database::~Database()
+{
+    try {
+        disconnect();
+    } catch (const std::exception &) {
+        // the connection is gone either way
+    }
+    for (Transaction *transaction : transactions_)
+        transaction->database_ = nullptr;
+}
+
+QString Database::param(const QString &name) const
+{
+    for (const QString &line : params_) {
+        const auto [key, value] = splitParam(line);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QString Database::characterSet() const
+{
+    const QString value = param("lc_ctype");
+    return value.isEmpty() ? QString("NONE") : value;
+}
+
+void Database::setCharacterSet(const QString &name)
+{
+    params_.erase(std::remove_if(params_.begin(), params_.end(),
+                                 [](const QString &line) {
+                                     return splitParam(line).first.compare("lc_ctype", Qt::CaseInsensitive) == 0;
+                                 }),
+                  params_.end());
+    if (!name.isEmpty())
+        params_.append("lc_ctype=" + name);
+}
+
+unsigned Database::dialect() const
+{
+    bool ok = false;
+    const unsigned value = param("sql_dialect").toUInt(&ok);
+    return ok ? value : 3;
+}
+
+void Database::setConnected(bool value)
+{
+    if (value)
+        connect();
+    else
+        disconnect();
+}
+
+Client &Database::client()
+{
+    if (!client_)
+        client_ = &Client::forLibrary(libraryName_);
+    return *client_;
+}
+
+void Database::connect()
+{
+    if (attachment_)
+        return;
+    client_ = &Client::forLibrary(libraryName_);
+    ParamBlock dpb(*client_, Firebird::IXpbBuilder::DPB);
+    addIdentity(dpb, userName_, passWord_);
+    for (const QString &line : params_) {
+        const auto [name, value] = splitParam(line);
+        if (!name.isEmpty())
+            addParam(dpb, name, value);
+    }
+    Status status(*client_);
+    attachment_ = client_->provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(),
+                                                      dpb.buffer());
+    connectionCharSet_ = text::charSetId(characterSet());
+    ++generation_;
+    emit afterConnect();
+}
+
+void Database::disconnect()
+{
+    if (!attachment_)
+        return;
+    const std::vector<Transaction *> open = transactions_;
+    for (Transaction *transaction : open) {
+        try {
+            if (transaction->active())
+                transaction->rollback();
+        } catch (const Error &) {
+            transaction->abandon();
+        }
+    }
+    Firebird::IAttachment *attachment = attachment_;
+    attachment_ = nullptr;
+    Status status(*client_);
+    try {
+        attachment->detach(&status);
+    } catch (const Error &) {
+        attachment->release();
+        emit afterDisconnect();
+        throw;
+    }
+    emit afterDisconnect();
+}
+
+Firebird::IAttachment *Database::attachment()
+{
+    connect();
+    return attachment_;
+}
+
+void Database::executeImmediate(const QString &sql)
+{
+    Transaction transaction(*this);
+    transaction.executeImmediate(sql);
+    transaction.commit();
+}
+
+void Database::attach(Transaction *transaction) { transactions_.push_back(transaction); }
+
+void Database::detach(Transaction *transaction)
+{
+    transactions_.erase(std::remove(transactions_.begin(), transactions_.end(), transaction), transactions_.end());
+}
+
+void Database::createDatabase(const QString &name, const QString &user, const QString &password, int pageSize,
+                              const QString &defaultCharSet, const QString &libraryName)
+{
+    Client &client = Client::forLibrary(libraryName);
+    ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
+    addIdentity(dpb, user, password);
+    dpb.addInt(isc_dpb_page_size, pageSize);
+    dpb.addInt(isc_dpb_sql_dialect, 3);
+    if (!defaultCharSet.isEmpty())
+        dpb.addString(isc_dpb_set_db_charset, defaultCharSet.toUtf8());
+    Status status(client);
+    Firebird::IAttachment *attachment =
+        client.provider()->createDatabase(&status, name.toUtf8().constData(), dpb.length(), dpb.buffer());
+    attachment->detach(&status);
+}
+
+void Database::dropDatabase(const QString &name, const QString &user, const QString &password,
+                            const QString &libraryName)
+{
+    Client &client = Client::forLibrary(libraryName);
+    ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
+    addIdentity(dpb, user, password);
+    Status status(client);
+    Firebird::IAttachment *attachment =
+        client.provider()->attachDatabase(&status, name.toUtf8().constData(), dpb.length(), dpb.buffer());
+    try {
+        attachment->dropDatabase(&status);
+    } catch (const Error &) {
+        attachment->release();
+        throw;
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,106 @@
+#include "platform/fb/SqlParams.h"
+
+#include <QRegularExpression>
+
+namespace fb {
+
+namespace {
+
+bool isIdentifierStart(QChar c) { return c.isLetter() || c == '_'; }
+bool isIdentifierPart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+
+// Index just past a literal or comment starting at i, or i when none starts there.
+qsizetype skipLiteralOrComment(const QString &sql, qsizetype i)
+{
+    const QChar c = sql[i];
+    const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+    if (c == '\'' || c == '"') {
+        qsizetype j = i + 1;
+        while (j < sql.size()) {
+            if (sql[j] == c) {
+                if (j + 1 < sql.size() && sql[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return sql.size();
+    }
+    if (c == '-' && next == '-') {
+        const qsizetype end = sql.indexOf('\n', i);
+        return end < 0 ? sql.size() : end;
+    }
+    if (c == '/' && next == '*') {
+        const qsizetype end = sql.indexOf("*/", i + 2);
+        return end < 0 ? sql.size() : end + 2;
+    }
+    return i;
+}
+
+// The offset from which ":name" no longer means a parameter: the body of a DDL statement or of EXECUTE BLOCK.
+qsizetype parameterZoneEnd(const QString &sql)
+{
+    static const QRegularExpression ddl(
+        R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*(CREATE|ALTER|RECREATE|DROP|DECLARE|COMMENT|GRANT|REVOKE)\b)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block(R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*EXECUTE\s+BLOCK\b)",
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    if (ddl.match(sql).hasMatch())
+        return 0;
+    if (!block.match(sql).hasMatch())
+        return sql.size();
+    static const QRegularExpression as(R"(\bAS\b)", QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < sql.size();) {
+        const qsizetype skipped = skipLiteralOrComment(sql, i);
+        if (skipped != i) {
+            i = skipped;
+            continue;
+        }
+        const QRegularExpressionMatch m = as.match(sql, i, QRegularExpression::NormalMatch,
+                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        if (m.hasMatch())
+            return i;
+        ++i;
+    }
+    return sql.size();
+}
+
+} // namespace
+
+ParsedSql parseParams(const QString &sql)
+{
+    ParsedSql parsed;
+    const qsizetype zoneEnd = parameterZoneEnd(sql);
+    parsed.sql.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const qsizetype skipped = skipLiteralOrComment(sql, i);
+        if (skipped != i) {
+            parsed.sql += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const QChar c = sql[i];
+        const bool inZone = i < zoneEnd;
+        if (inZone && c == '?') {
+            parsed.names.append(QString());
+        } else if (inZone && c == ':' && i + 1 < sql.size() && isIdentifierStart(sql[i + 1]) &&
+                   (i == 0 || !isIdentifierPart(sql[i - 1]))) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && isIdentifierPart(sql[end]))
+                ++end;
+            parsed.names.append(sql.mid(i + 1, end - i - 1));
+            parsed.sql += '?';
+            i = end;
+            continue;
+        }
+        parsed.sql += c;
+        ++i;
+    }
+    return parsed;
+}
+
+} // namespace fb
