@@ -1,0 +1,336 @@
+#include "pricing/TdmCalculTrans.h"
+
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Error.h"
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
+#include "platform/recordset/RecordSet.h"
+
+#include <array>
+
+using platform::Currency;
+namespace tarifs = pricing::tarifs;
+
+namespace {
+
+const QString SqlSite = QStringLiteral(
+    "select A.NOM,A.DEPARTEMENT, C.ID_COURANT from ENTREPRISES_ADRESSES A join ENTREPRISES E on A.ID_ENTREPRISES = "
+    "E.ID join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where E.ID=:sID_Sites");
+
+// The carrier's company, with its TRANSPORTEURS0 row when there is one (T_ID is then not null).
+const QString SqlTransporteur = QStringLiteral(
+    "select E.ID, C.ID_COURANT, E.NOM, T.ID as T_ID, T.T_MODELE, T.T_C_REMBOURSEMENT_FRACTION, "
+    "T.T_C_REMBOURSEMENT_VARIABLE, T.T_C_REMBOURSEMENT_FIXE, T.T_AUGMENTATION, T.T_TIMBRE, T.T_MAJO_CARBURANT, "
+    "T.T_REGION_PARISIENNE from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
+    "left join TRANSPORTEURS0 T on T.ID_ENTREPRISES = E.ID where C.ID_COURANT = :sID_tranporteurs");
+
+const QString SqlTarifDebut =
+    QStringLiteral("select * from TRANSPORT_TARIFS where (ID_TRANSPORTEUR =:sIDTransporteur and R_CODE_POSTAL "
+                   "STARTING WITH :sR_Code_Postal and UPPER(R_PAYS) =UPPER(:sR_Pays) ");
+const QString SqlTarifZone = QStringLiteral("and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) "
+                                            "and (UPPER(L_VILLE) =UPPER(:sl_Ville) ))");
+const QString SqlTarifVille = QStringLiteral(
+    "and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) and (UPPER(L_VILLE) =UPPER(:sl_Ville) "
+    "or UPPER(L_VILLE) =UPPER('toutes') ))");
+
+const QString SqlRegion =
+    QStringLiteral("select * from TRANSPORTEUR0_REGION where (ID_ENTREPRISES =:sID and DEP=:sDep)");
+
+QString sqlZone(const QString &table)
+{
+    return "select ID from " + table +
+           " where CODE_POSTAL =:vCode_Postal and Ville=:vVille and Pays=:vPays and "
+           "ID_TRANSPORTEUR=:vID_TRANSPORTEUR";
+}
+
+const QString ModeleZones = QStringLiteral("Messagerie 04");
+
+Currency currencyOf(const fb::Statement &st, int column)
+{
+    const fb::Decimal d = st.asDecimal(column);
+    return Currency::fromScaled(d.value, d.scale);
+}
+
+Currency currencyOf(const fb::Statement &st, const QString &column) { return currencyOf(st, st.columnIndex(column)); }
+
+} // namespace
+
+// A statement of the engine, prepared on first use and kept prepared for the next requests.
+class LazyStatement
+{
+public:
+    LazyStatement(fb::Transaction &transaction, QString sql) : statement_(transaction), sql_(std::move(sql)) {}
+
+    fb::Statement &get()
+    {
+        if (statement_.sql().isEmpty())
+            statement_.prepare(sql_);
+        return statement_;
+    }
+    void close()
+    {
+        if (!statement_.sql().isEmpty())
+            statement_.close();
+    }
+
+private:
+    fb::Statement statement_;
+    QString sql_;
+};
+
+// The engine's statements, on one read-committed, record-version, no-wait read transaction.
+struct TdmCalculTrans::Statements {
+    explicit Statements(fb::Database &db)
+        : transaction(db, fb::ReadCommittedRead), site(transaction, SqlSite), carrier(transaction, SqlTransporteur),
+          tarifVille(transaction, SqlTarifDebut + SqlTarifVille), tarifZone(transaction, SqlTarifDebut + SqlTarifZone),
+          region(transaction, SqlRegion), montagne(transaction, sqlZone("TRANSPORTEUR_MONTAGNE")),
+          hauteMontagne(transaction, sqlZone("TRANSPORTEUR_HAUTE_MONTAGNE"))
+    {
+    }
+
+    fb::Transaction transaction;
+    LazyStatement site;
+    LazyStatement carrier;
+    LazyStatement tarifVille;
+    LazyStatement tarifZone;
+    LazyStatement region;
+    LazyStatement montagne;
+    LazyStatement hauteMontagne;
+    // Column positions of the grid row (the same for both grid statements: "select *").
+    int departement = -1;
+    std::array<int, pricing::TarifColumnCount> prices{};
+};
+
+TdmCalculTrans::TdmCalculTrans(fb::Database *database, QObject *parent) : QObject(parent), fUIBDatabase(database)
+{
+    setObjectName(QStringLiteral("dmCalculTrans"));
+}
+
+TdmCalculTrans::~TdmCalculTrans() = default;
+
+void TdmCalculTrans::SetUIBDatabase(fb::Database *database)
+{
+    if (database == fUIBDatabase)
+        return;
+    releaseStatements();
+    fUIBDatabase = database;
+}
+
+void TdmCalculTrans::releaseStatements() { fStatements.reset(); }
+
+TdmCalculTrans::Statements &TdmCalculTrans::statements()
+{
+    if (!fUIBDatabase)
+        throw platform::Error(QStringLiteral("DmCalculTrans : aucune base de données"));
+    if (!fStatements)
+        fStatements = std::make_unique<Statements>(*fUIBDatabase);
+    return *fStatements;
+}
+
+void TdmCalculTrans::DefineResultFields(platform::RecordSet &result)
+{
+    result.addField(QStringLiteral("Site"), platform::FieldType::String, 50);
+    result.addField(QStringLiteral("Transporteur"), platform::FieldType::String, 20);
+    result.addField(QStringLiteral("PrixTHT"), platform::FieldType::Currency);
+    result.addField(QStringLiteral("Détails"), platform::FieldType::String, 120);
+}
+
+void TdmCalculTrans::aCalerSitesTrans()
+{
+    Statements &st = statements();
+
+    fSite = Site();
+    fb::Statement &s = st.site.get();
+    s.setInteger(QStringLiteral("sID_Sites"), ID_Sites);
+    s.execute();
+    if (s.fetch()) {
+        fSite.found = true;
+        fSite.NOM = s.asString(QStringLiteral("NOM"));
+        fSite.DEPARTEMENT = s.asString(QStringLiteral("DEPARTEMENT"));
+        fSite.ID_COURANT = s.asString(QStringLiteral("ID_COURANT"));
+    }
+
+    fCarrier = Carrier();
+    fb::Statement &c = st.carrier.get();
+    c.setString(QStringLiteral("sID_tranporteurs"), ID_tranporteurs);
+    c.execute();
+    if (!c.fetch())
+        return;
+    fCarrier.found = true;
+    fCarrier.ID = c.asInteger(QStringLiteral("ID"));
+    fCarrier.ID_COURANT = c.asString(QStringLiteral("ID_COURANT"));
+    fCarrier.NOM = c.asString(QStringLiteral("NOM"));
+    if (c.isNull(QStringLiteral("T_ID")))
+        return;
+    fCarrier.T_MODELE = c.asString(QStringLiteral("T_MODELE"));
+    pricing::CarrierCharges &charges = fCarrier.charges;
+    if (!c.isNull(QStringLiteral("T_C_REMBOURSEMENT_FRACTION")))
+        charges.T_C_REMBOURSEMENT_FRACTION = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FRACTION"));
+    charges.T_C_REMBOURSEMENT_VARIABLE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_VARIABLE"));
+    charges.T_C_REMBOURSEMENT_FIXE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FIXE"));
+    charges.T_AUGMENTATION = currencyOf(c, QStringLiteral("T_AUGMENTATION"));
+    charges.T_TIMBRE = currencyOf(c, QStringLiteral("T_TIMBRE"));
+    charges.T_MAJO_CARBURANT = currencyOf(c, QStringLiteral("T_MAJO_CARBURANT"));
+    charges.T_REGION_PARISIENNE = currencyOf(c, QStringLiteral("T_REGION_PARISIENNE"));
+}
+
+void TdmCalculTrans::aEquiPlancher() { PlancherMini = tarifs::PlancherMiniPour(Poids); }
+
+void TdmCalculTrans::aFermerQuery()
+{
+    if (!fStatements)
+        return;
+    fStatements->site.close();
+    fStatements->carrier.close();
+    fStatements->tarifVille.close();
+    fStatements->tarifZone.close();
+}
+
+// "Montagne" or "Haute montagne" when the carrier lists the destination in its mountain tables, else "toutes".
+// A failing lookup is shown and the zone found so far is kept.
+QString TdmCalculTrans::zoneMessagerie04()
+{
+    Statements &st = statements();
+    QString zone;
+    const auto listed = [&](LazyStatement &lazy) {
+        fb::Statement &q = lazy.get();
+        q.setString(QStringLiteral("vCode_Postal"), L_Code_Postal);
+        q.setString(QStringLiteral("vVille"), L_Ville);
+        q.setString(QStringLiteral("vPays"), L_Pays);
+        q.setString(QStringLiteral("vID_TRANSPORTEUR"), fCarrier.ID_COURANT);
+        q.execute();
+        const bool found = q.fetch();
+        q.close();
+        return found;
+    };
+    try {
+        if (listed(st.montagne))
+            zone = QStringLiteral("Montagne");
+        if (listed(st.hauteMontagne))
+            zone = QStringLiteral("Haute montagne");
+    } catch (const fb::Error &e) {
+        platform::ShowError("DmCalculTrans, FiltreCalcul " + e.message());
+    }
+    return zone.isEmpty() ? QStringLiteral("toutes") : zone;
+}
+
+// Reads the first applicable grid row into fTarif; false when no row applies.
+bool TdmCalculTrans::findTarif(const QString &ville)
+{
+    Statements &st = statements();
+    fb::Statement &q = (fCarrier.T_MODELE == ModeleZones ? st.tarifZone : st.tarifVille).get();
+    q.setString(QStringLiteral("sIDTransporteur"), fCarrier.ID_COURANT);
+    q.setString(QStringLiteral("sR_Code_Postal"), R_Code_Postal);
+    q.setString(QStringLiteral("sR_Pays"), R_Pays);
+    q.setString(QStringLiteral("sL_Pays"), L_Pays);
+    q.setString(QStringLiteral("sl_Ville"), ville);
+    q.setString(QStringLiteral("sDep"), fDep);
+    q.execute();
+    if (!q.fetch())
+        return false;
+    if (st.departement < 0) {
+        st.departement = q.columnIndex(QStringLiteral("L_DEPARTEMENT"));
+        for (int i = 0; i < pricing::TarifColumnCount; ++i)
+            st.prices[std::size_t(i)] = q.columnIndex(pricing::TarifColumnName(i));
+    }
+    fTarif.L_DEPARTEMENT = q.asString(st.departement);
+    for (int i = 0; i < pricing::TarifColumnCount; ++i)
+        fTarif.P[std::size_t(i)] = currencyOf(q, st.prices[std::size_t(i)]);
+    return true;
+}
+
+// True when the delivery department is in the carrier's region list (kept by numeric company identifier).
+bool TdmCalculTrans::inRegion()
+{
+    fb::Statement &q = statements().region.get();
+    q.setString(QStringLiteral("sID"), QString::number(fCarrier.ID));
+    q.setString(QStringLiteral("sDep"), fDep);
+    q.execute();
+    const bool found = q.fetch() && !q.asString(QStringLiteral("DEP")).isEmpty();
+    q.close();
+    return found;
+}
+
+void TdmCalculTrans::FiltreCalcul(platform::RecordSet &result)
+{
+    fDep = L_Code_Postal.left(2);
+    fHasTarif = false;
+    try {
+        aCalerSitesTrans();
+        result.append();
+        result.field(QStringLiteral("Site")).setAsString(fSite.NOM);
+        result.field(QStringLiteral("Transporteur")).setAsString(fCarrier.NOM);
+        priceCurrentRow(result);
+        result.post();
+        aFermerQuery();
+    } catch (...) {
+        // Leave nothing half-built in the caller's set: drop the row, close the queries, report the error.
+        if (result.isEditing())
+            result.cancel();
+        try {
+            aFermerQuery();
+        } catch (const std::exception &) {
+            // the original error is the one to report
+        }
+        throw;
+    }
+}
+
+void TdmCalculTrans::priceCurrentRow(platform::RecordSet &result)
+{
+    if (!fCarrier.T_MODELE) // no TRANSPORTEURS0 row: no model, no price
+        return;
+    const QString &modele = *fCarrier.T_MODELE;
+    const QString ville = modele == ModeleZones ? zoneMessagerie04() : L_Ville;
+    fHasTarif = findTarif(ville);
+    if (!fHasTarif)
+        return;
+    if (const tarifs::Calculation calculation = tarifs::Dispatch(modele, *this))
+        runModel(calculation, result);
+}
+
+void TdmCalculTrans::runModel(tarifs::Calculation calculation, platform::RecordSet &result)
+{
+    platform::Field &details = result.field(QStringLiteral("Détails"));
+    detail = details.asString();
+    const bool priced = calculation(fTarif, *this);
+    details.setAsString(detail);
+    if (priced)
+        CalculCommun(result);
+}
+
+void TdmCalculTrans::CalculCommun(platform::RecordSet &result)
+{
+    platform::Field &details = result.field(QStringLiteral("Détails"));
+    detail = details.asString();
+    tarifs::CalculCommun(fCarrier.charges, inRegion(), *this);
+    details.setAsString(detail);
+    result.field(QStringLiteral("PrixTHT")).setAsCurrency(prix);
+}
+
+void TdmCalculTrans::CalcMethodeMess01(platform::RecordSet &result) { runModel(tarifs::CalcMethodeMess01, result); }
+void TdmCalculTrans::CalcMethodeMess02(platform::RecordSet &result) { runModel(tarifs::CalcMethodeMess02, result); }
+void TdmCalculTrans::CalcMethodeMess03(platform::RecordSet &result) { runModel(tarifs::CalcMethodeMess03, result); }
+void TdmCalculTrans::CalcMethodeMess04(platform::RecordSet &result) { runModel(tarifs::CalcMethodeMess04, result); }
+void TdmCalculTrans::CalcMethodePalettes(platform::RecordSet &result)
+{
+    runModel(tarifs::CalcMethodePalettes, result);
+}
+void TdmCalculTrans::CalcMethodePlancher(platform::RecordSet &result)
+{
+    runModel(tarifs::CalcMethodePlancher, result);
+}
+void TdmCalculTrans::CalcRegional(platform::RecordSet &result) { runModel(tarifs::CalcRegional, result); }
+void TdmCalculTrans::CalcMethodeCEE(platform::RecordSet &result) { runModel(tarifs::CalcMethodeCEE, result); }
+void TdmCalculTrans::CalcMethodeUPSDocs(platform::RecordSet &result) { runModel(tarifs::CalcMethodeUPSDocs, result); }
+void TdmCalculTrans::CalcMethodeUPS(platform::RecordSet &result) { runModel(tarifs::CalcMethodeUPS, result); }
+void TdmCalculTrans::CalcMethodeUPSMonoColis(platform::RecordSet &result)
+{
+    runModel(tarifs::CalcMethodeUPSMonoColis, result);
+}
+void TdmCalculTrans::CalcMethodeUPSMultiColis(platform::RecordSet &result)
+{
+    runModel(tarifs::CalcMethodeUPSMultiColis, result);
+}
+void TdmCalculTrans::PetitsColis(platform::RecordSet &result) { runModel(tarifs::PetitsColis, result); }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "pricing/TCalculState.h"
+#include "pricing/TarifModels.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace fb {
+class Database;
+class Transaction;
+class Statement;
+} // namespace fb
+
+namespace platform {
+class RecordSet;
+}
+
+// The price engine: what a carrier charges to carry a consignment from a departure site to a destination.
+// A caller fills the request fields (inherited from TCalculState), then calls FiltreCalcul with its own result set
+// (fields Site, Transporteur, PrixTHT, Détails; see DefineResultFields), which gets one more row.
+// Created once at start-up on the main connection; its statements are prepared on the first request.
+class TdmCalculTrans : public QObject, public pricing::TCalculState
+{
+    Q_OBJECT
+public:
+    explicit TdmCalculTrans(fb::Database *database, QObject *parent = nullptr);
+    ~TdmCalculTrans() override;
+
+    fb::Database *UIBDatabase() const { return fUIBDatabase; }
+    void SetUIBDatabase(fb::Database *database);
+
+    // Adds the result fields to an inactive record set: Site (50), Transporteur (20), PrixTHT (currency),
+    // Détails (120).
+    static void DefineResultFields(platform::RecordSet &result);
+
+    // Prices the current request and appends one posted row to `result`, with a price or without one. A database
+    // error cancels that row and reaches the caller as fb::Error.
+    void FiltreCalcul(platform::RecordSet &result);
+
+    // Adds the common surcharges to `prix` and writes Détails and PrixTHT of the row being built.
+    void CalculCommun(platform::RecordSet &result);
+
+    // Reads the departure site and the carrier of the request (see Site and Carrier below).
+    void aCalerSitesTrans();
+    // PlancherMini := the minimum floor length for Poids.
+    void aEquiPlancher();
+    // Closes the site, carrier and grid queries.
+    void aFermerQuery();
+
+    // The tariff-model calculations on the grid row FiltreCalcul selected; each ends in CalculCommun when the
+    // consignment has a price.
+    void CalcMethodeMess01(platform::RecordSet &result);
+    void CalcMethodeMess02(platform::RecordSet &result);
+    void CalcMethodeMess03(platform::RecordSet &result);
+    void CalcMethodeMess04(platform::RecordSet &result);
+    void CalcMethodePalettes(platform::RecordSet &result);
+    void CalcMethodePlancher(platform::RecordSet &result);
+    void CalcRegional(platform::RecordSet &result);
+    void CalcMethodeCEE(platform::RecordSet &result);
+    void CalcMethodeUPSDocs(platform::RecordSet &result);
+    void CalcMethodeUPS(platform::RecordSet &result);
+    void CalcMethodeUPSMonoColis(platform::RecordSet &result);
+    void CalcMethodeUPSMultiColis(platform::RecordSet &result);
+    void PetitsColis(platform::RecordSet &result);
+
+    // The departure site as aCalerSitesTrans found it.
+    struct Site {
+        bool found = false;
+        QString NOM;
+        QString DEPARTEMENT;
+        QString ID_COURANT;
+    };
+    // The carrier as aCalerSitesTrans found it: its company, and its TRANSPORTEURS0 row when it has one.
+    struct Carrier {
+        bool found = false;
+        int ID = 0; // ENTREPRISES.ID
+        QString ID_COURANT;
+        QString NOM;
+        std::optional<QString> T_MODELE; // empty when the carrier has no TRANSPORTEURS0 row
+        pricing::CarrierCharges charges;
+    };
+    const Site &site() const { return fSite; }
+    const Carrier &carrier() const { return fCarrier; }
+    // The grid row the last request priced from (valid while `hasTarif()`).
+    bool hasTarif() const { return fHasTarif; }
+    const pricing::TarifRow &tarif() const { return fTarif; }
+
+private:
+    struct Statements;
+
+    Statements &statements();
+    void releaseStatements();
+    QString zoneMessagerie04();
+    bool findTarif(const QString &ville);
+    bool inRegion();
+    void runModel(pricing::tarifs::Calculation calculation, platform::RecordSet &result);
+    void priceCurrentRow(platform::RecordSet &result);
+
+    QPointer<fb::Database> fUIBDatabase;
+    std::unique_ptr<Statements> fStatements;
+    QString fDep;
+    Site fSite;
+    Carrier fCarrier;
+    pricing::TarifRow fTarif;
+    bool fHasTarif = false;
+};

@@ -1,0 +1,23 @@
+#include "pricing/TransporteursFavoris.h"
+
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
+
+namespace pricing {
+
+QList<TransporteurFavori> ListeTransporteursFavoris(fb::Database &database)
+{
+    fb::Transaction transaction(database, fb::ReadCommittedRead);
+    fb::Statement st(transaction, QStringLiteral("select C.ID_COURANT, E.NOM from ENTREPRISES E join "
+                                                 "ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where "
+                                                 "C.CATEGORIES = 'Transporteurs' and E.FAVORI = 'oui' and "
+                                                 "E.NOM <> 'Enlèvement' order by E.NOM"));
+    st.execute();
+    QList<TransporteurFavori> carriers;
+    while (st.fetch())
+        carriers.append({st.asString(QStringLiteral("ID_COURANT")), st.asString(QStringLiteral("NOM"))});
+    transaction.commit();
+    return carriers;
+}
+
+} // namespace pricing

@@ -1,0 +1,135 @@
+// cadrelle-cli price: asks the price engine what one carrier, or every favourite carrier, charges for one
+// consignment, and prints one tab-separated line per carrier: Site, Transporteur, PrixTHT, Détails.
+#include "CliCommand.h"
+
+#include "platform/Error.h"
+#include "platform/fb/Database.h"
+#include "platform/money/Currency.h"
+#include "platform/recordset/RecordSet.h"
+#include "pricing/TdmCalculTrans.h"
+#include "pricing/TransporteursFavoris.h"
+
+#include <cmath>
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    "price DATABASE --site ID --carrier CODE|all --from-cp CP --from-country PAYS --to-cp CP --to-city VILLE "
+    "--to-country PAYS --weight KG --parcels N [--floor M] [--cod MONTANT] [--user U] [--password P]");
+
+QString required(const QStringList &args, const QString &name)
+{
+    const QString value = cliOption(args, name);
+    if (value.isNull())
+        throw platform::Error("option " + name + " manquante");
+    return value;
+}
+
+double decimalOption(const QStringList &args, const QString &name, const QString &fallback)
+{
+    const QString text = cliOption(args, name, fallback).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw platform::Error("valeur incorrecte pour " + name + " : " + cliOption(args, name, fallback));
+    return value;
+}
+
+int integerOption(const QStringList &args, const QString &name)
+{
+    bool ok = false;
+    const int value = required(args, name).trimmed().toInt(&ok);
+    if (!ok)
+        throw platform::Error("nombre entier attendu pour " + name + " : " + cliOption(args, name));
+    return value;
+}
+
+// The request, set again before every carrier: the engine moves the weight and the floor length as it works.
+struct Request {
+    int site = 0;
+    QString fromCp, fromCountry, toCp, toCity, toCountry;
+    double weight = 0;
+    int parcels = 0;
+    double floor = 0;
+    platform::Currency cod;
+
+    void applyTo(TdmCalculTrans &engine, const QString &carrier) const
+    {
+        engine.clearRequest();
+        engine.ID_Sites = site;
+        engine.ID_tranporteurs = carrier;
+        engine.R_Code_Postal = fromCp;
+        engine.R_Pays = fromCountry;
+        engine.L_Code_Postal = toCp;
+        engine.L_Ville = toCity;
+        engine.L_Pays = toCountry;
+        engine.Poids = weight;
+        engine.colis = parcels;
+        engine.Plancher = floor;
+        engine.Remboursement = cod;
+    }
+};
+
+Request readRequest(const QStringList &args)
+{
+    Request r;
+    r.site = integerOption(args, "--site");
+    r.fromCp = required(args, "--from-cp");
+    r.fromCountry = required(args, "--from-country");
+    r.toCp = required(args, "--to-cp");
+    r.toCity = required(args, "--to-city");
+    r.toCountry = required(args, "--to-country");
+    r.weight = decimalOption(args, "--weight", required(args, "--weight"));
+    r.parcels = integerOption(args, "--parcels");
+    r.floor = decimalOption(args, "--floor", "0");
+    r.cod = platform::Currency::parse(cliOption(args, "--cod", "0"));
+    return r;
+}
+
+void printRow(const platform::RecordSet &result, QTextStream &out)
+{
+    const platform::Field &price = result.field("PrixTHT");
+    out << result.field("Site").asString() << '\t' << result.field("Transporteur").asString() << '\t'
+        << (price.isNull() ? QString() : price.asCurrency().toString(4, QLatin1Char('.'))) << '\t'
+        << result.field("Détails").asString() << Qt::endl;
+}
+
+int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args);
+    if (positional.size() != 1) {
+        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        return 2;
+    }
+    const Request request = readRequest(args);
+    const QString carrier = required(args, "--carrier");
+
+    fb::Database database;
+    database.setDatabaseName(positional.first());
+    database.setUserName(cliOption(args, "--user", "SYSDBA"));
+    database.setPassWord(cliOption(args, "--password", "plumbrook"));
+    database.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+
+    QStringList carriers;
+    if (carrier == QLatin1String("all")) {
+        for (const pricing::TransporteurFavori &favori : pricing::ListeTransporteursFavoris(database))
+            carriers << favori.ID_COURANT;
+    } else {
+        carriers << carrier;
+    }
+
+    TdmCalculTrans engine(&database);
+    platform::RecordSet result;
+    TdmCalculTrans::DefineResultFields(result);
+    result.open();
+    for (const QString &code : carriers) {
+        request.applyTo(engine, code);
+        engine.FiltreCalcul(result);
+        printRow(result, out);
+    }
+    return 0;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice)
