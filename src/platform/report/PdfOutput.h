@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/RenderedDocument.h"
+
+class QPagedPaintDevice;
+
+namespace platform::report {
+
+// Paints pages `first` to `last` (1-based, 0 = to the end) on a PDF writer or a printer, `copies` times
+// (pages numbered anew in each copy). The device takes the document's paper size and orientation.
+// Raises platform::Error when the device cannot be painted on.
+void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, int copies = 1, int first = 1,
+                   int last = 0);
+
+// Writes the document to a PDF file, as many copies as its page set-up asks.
+void writePdf(const RenderedDocument &document, const QString &path);
+
+// Lays the report out and writes it to a PDF file.
+void exportPdf(Report &report, const QString &path);
+
+} // namespace platform::report
