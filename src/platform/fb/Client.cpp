@@ -35,12 +35,13 @@ QString fallbackLibrary()
 
 QString resolveClientLibrary(const QString &configured)
 {
-    const QString name = QDir::fromNativeSeparators(configured.trimmed());
-    if (name.isEmpty())
+    const QString trimmed = configured.trimmed();
+    if (trimmed.isEmpty())
         return fallbackLibrary();
+    const QString name = QString(trimmed).replace('\\', '/'); // Windows folders of old preference files
     const QFileInfo info(name);
     if (!isWindowsClientName(info.fileName()))
-        return name;
+        return trimmed;
     if (name.contains('/')) {
         const QString sameFolder = existingOrEmpty(info.path() + '/' + kLibraryFile);
         if (!sameFolder.isEmpty())
