@@ -30,6 +30,7 @@ QString buildTemplate(TestDatabase::Content content)
     fb::Database::createDatabase(path, "SYSDBA", "plumbrook");
     fb::Database db;
     TestDatabase::configure(db, path);
+    db.setParams(db.params() << "force_write=0"); // test databases need no synchronous writes
     if (content != TestDatabase::Empty)
         runScriptIfPresent(db, "schema.sql");
     if (content == TestDatabase::Demo)
