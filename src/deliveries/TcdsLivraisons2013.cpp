@@ -1,0 +1,103 @@
+#include "deliveries/TcdsLivraisons2013.h"
+
+#include "db/DbOperation.h"
+#include "deliveries/LivraisonsNature.h"
+#include "platform/Error.h"
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
+#include "platform/recordset/Abort.h"
+
+namespace {
+const char *const kCurrencyColumns[] = {"C_PRIX_CONVENU_DETAIL", "C_MONNAIE_CONVENU",     "C_MONNAIE_FACTURE",
+                                        "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",      "C_MONNAIE_VALEUR",
+                                        "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA"};
+} // namespace
+
+const QString TcdsLivraisons2013::CurrencyUpdate = QStringLiteral(
+    "UPDATE OR INSERT INTO LIVRAISONS0 (S_ID, C_PRIX_CONVENU_DETAIL ,C_MONNAIE_CONVENU ,C_MONNAIE_FACTURE "
+    ",C_MONNAIE_PORT_AVANCE ,C_MONNAIE_LOCALE ,C_MONNAIE_VALEUR ,C_MONNAIE_REMBOURSEMENT ,S_MONNAIE_CA) VALUES "
+    "(:sS_ID, :sC_PRIX_CONVENU_DETAIL ,:sC_MONNAIE_CONVENU ,:sC_MONNAIE_FACTURE ,:sC_MONNAIE_PORT_AVANCE "
+    ",:sC_MONNAIE_LOCALE ,:sC_MONNAIE_VALEUR ,:sC_MONNAIE_REMBOURSEMENT ,:sS_MONNAIE_CA) MATCHING(S_ID);");
+
+TcdsLivraisons2013::TcdsLivraisons2013(QObject *owner) : TcdsLivraisonsBase(Columns::Edit, owner)
+{
+    SetsqlSelect(QStringLiteral("select First* from LIVRAISONS0 where S_ID<0 "));
+    SetsqlUpdate(buildUpdateText());
+}
+
+void TcdsLivraisons2013::loadOnOpen()
+{
+    loadSelect(sqlSelect(), {}, QStringLiteral("Impossible de récupérer les données, erreur: "));
+}
+
+void TcdsLivraisons2013::getData(fb::Statement &query)
+{
+    ensureActive();
+    if (!fUIBDatabase) {
+        fillFrom(query, nullptr);
+        return;
+    }
+    fb::Transaction lookup(*fUIBDatabase);
+    fillFrom(query, &lookup);
+}
+
+void TcdsLivraisons2013::SelectData(const QString &sql, const QVariantMap &params)
+{
+    loadSelect(
+        sql,
+        [&params](fb::Statement &statement) {
+            for (auto it = params.begin(); it != params.end(); ++it)
+                statement.setParam(it.key(), it.value());
+        },
+        QStringLiteral("Erreur :"));
+}
+
+void TcdsLivraisons2013::setNature(const QString &nature)
+{
+    if (!fUIBDatabase)
+        return;
+    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    RecordNatureRanked(op.transaction(), nature);
+    op.commit();
+}
+
+void TcdsLivraisons2013::recordNature(fb::Transaction &transaction, const QString &nature)
+{
+    RecordNatureRanked(transaction, nature);
+}
+
+void TcdsLivraisons2013::checkBeforeWrite()
+{
+    if (field("S_FACTURE_NUM").asInteger() > 0) {
+        platform::ShowWarning(QStringLiteral("Impossible de modifier une livraison facturée"));
+        throw platform::Abort();
+    }
+    if (field("S_ID_SITE").asInteger() < 1) {
+        platform::ShowWarning(
+            QStringLiteral("Impossible d'enregistrer une livraison pour un utilisateur n'ayant pas de dépot renseigné"));
+        throw platform::Abort();
+    }
+}
+
+void TcdsLivraisons2013::bindOrder(fb::Statement &statement)
+{
+    TcdsLivraisonsBase::bindOrder(statement);
+    const platform::Field &invoice = field("S_FACTURE_NUM");
+    if (invoice.isNull() || invoice.asInteger() < 0)
+        statement.setNull(QStringLiteral("sS_FACTURE_NUM"));
+    // The currency columns are written by the currency statement that follows.
+    for (const char *name : kCurrencyColumns)
+        statement.setNull(QStringLiteral("s") + name);
+}
+
+void TcdsLivraisons2013::afterOrderWrite(fb::Transaction &transaction)
+{
+    fb::Statement statement(transaction, CurrencyUpdate);
+    statement.setInteger(QStringLiteral("sS_ID"), field("S_ID").asInteger());
+    for (const char *name : kCurrencyColumns)
+        statement.setString(QStringLiteral("s") + name, field(name).asString());
+    statement.setString(QStringLiteral("sC_MONNAIE_CONVENU"), RepairEuro(field("C_MONNAIE_CONVENU").asString()));
+    statement.execute();
+}

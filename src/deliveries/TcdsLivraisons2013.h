@@ -1,0 +1,41 @@
+#pragma once
+
+#include "deliveries/TcdsLivraisonsBase.h"
+
+#include <QVariantMap>
+
+// The store that loads one order, or a selected set of orders, whole and saves it whole: the list store's
+// record plus the client reference and the invoice columns. It refuses to save an invoiced order or an order
+// without site, writes the currency columns with the row in the same transaction, and ranks the natures.
+class TcdsLivraisons2013 : public TcdsLivraisonsBase
+{
+    Q_OBJECT
+public:
+    explicit TcdsLivraisons2013(QObject *owner = nullptr);
+
+    // The statement that writes the eight currency columns after the main one.
+    static const QString CurrencyUpdate;
+
+    // Fills the store from an executed select over the columns of LIVRAISONS0 (the caller's transaction;
+    // the paying client is looked up on the store's database). Errors show "Erreur :" + text.
+    void getData(fb::Statement &query);
+    // Runs a select with its named parameters in a transaction of the store's database, loads it with
+    // write-back off, then restores write-back.
+    void SelectData(const QString &sql, const QVariantMap &params = {});
+    // Records a goods nature: its use counted up, the ten most recently recorded kept.
+    void setNature(const QString &nature);
+
+    void SetUpdateBase(bool updateBase) { UpdateBase = updateBase; }
+    const QString &Monnaie() const { return fMonnaie; }
+    void SetMonnaie(const QString &monnaie) { fMonnaie = monnaie; }
+
+protected:
+    void loadOnOpen() override;
+    void checkBeforeWrite() override;
+    void recordNature(fb::Transaction &transaction, const QString &nature) override;
+    void bindOrder(fb::Statement &statement) override;
+    void afterOrderWrite(fb::Transaction &transaction) override;
+
+private:
+    QString fMonnaie = QStringLiteral("€");
+};

@@ -1,0 +1,395 @@
+#include "deliveries/TcdsLivraisonsBase.h"
+
+#include "db/DataFunctions.h"
+#include "db/DbOperation.h"
+#include "platform/Error.h"
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
+#include "platform/money/Currency.h"
+
+#include <vector>
+
+using platform::Currency;
+using platform::Field;
+using platform::FieldType;
+
+const QString TcdsLivraisonsBase::Prete = QStringLiteral("Prête");
+const QString TcdsLivraisonsBase::Commandee = QStringLiteral("Commandée");
+const QString TcdsLivraisonsBase::CdeTCP = QStringLiteral("CdeTCP");
+const QString TcdsLivraisonsBase::TCPok = QStringLiteral("TCPok");
+const QString TcdsLivraisonsBase::Ramassee = QStringLiteral("Ramassée");
+const QString TcdsLivraisonsBase::Livree = QStringLiteral("Livrée");
+const QString TcdsLivraisonsBase::RCdee = QStringLiteral("R_Cdée");
+const QString TcdsLivraisonsBase::RRssee = QStringLiteral("R_Rssée");
+const QString TcdsLivraisonsBase::RLivree = QStringLiteral("R_Livrée");
+const QString TcdsLivraisonsBase::Enlevement = QStringLiteral("Enlèvement");
+
+namespace {
+
+const QDate kZeroDate(1899, 12, 30);
+
+// Where a field lives: a column written by both stores, a column written by the editing store only (read
+// by both), a column of the editing store only, or a field of the store alone.
+enum class Kind { Column, EditWrites, EditOnly, StoreOnly };
+
+struct FieldDef
+{
+    const char *name;
+    FieldType type;
+    int size;
+    Kind kind;
+};
+
+constexpr FieldType I = FieldType::Integer, S = FieldType::String, F = FieldType::Float, M = FieldType::Currency,
+                    D = FieldType::DateTime, Memo = FieldType::Memo;
+
+// The record, in its order; the invoice columns sit after S_ID_ETAPE.
+const FieldDef kFields[] = {
+    {"R_ID", I, 0, Kind::Column},
+    {"R_ID_COURANT", S, 20, Kind::Column},
+    {"R_TYPE", S, 15, Kind::Column},
+    {"R_NOM", S, 30, Kind::Column},
+    {"R_RUE_1", S, 40, Kind::Column},
+    {"R_RUE_2", S, 40, Kind::Column},
+    {"R_CODE_POSTAL", S, 10, Kind::Column},
+    {"R_VILLE", S, 60, Kind::Column},
+    {"R_PAYS", S, 30, Kind::Column},
+    {"R_TELEPHONE", S, 20, Kind::Column},
+    {"R_TELECOPIE", S, 20, Kind::Column},
+    {"R_EMAIL", S, 40, Kind::Column},
+    {"R_HORAIRES", S, 80, Kind::Column},
+    {"R_INFOS_1", S, 80, Kind::Column},
+    {"R_INFOS_2", S, 80, Kind::Column},
+    {"L_TYPE", S, 15, Kind::Column},
+    {"L_ID", I, 0, Kind::Column},
+    {"L_ID_COURANT", S, 20, Kind::Column},
+    {"L_NOM", S, 30, Kind::Column},
+    {"L_RUE_1", S, 40, Kind::Column},
+    {"L_RUE_2", S, 40, Kind::Column},
+    {"L_CODE_POSTAL", S, 10, Kind::Column},
+    {"L_VILLE", S, 60, Kind::Column},
+    {"L_PAYS", S, 30, Kind::Column},
+    {"L_TELEPHONE", S, 20, Kind::Column},
+    {"L_TELECOPIE", S, 20, Kind::Column},
+    {"L_EMAIL", S, 40, Kind::Column},
+    {"L_HORAIRES", S, 80, Kind::Column},
+    {"L_INFOS_1", S, 80, Kind::Column},
+    {"L_INFOS_2", S, 80, Kind::Column},
+    {"C_DATE_PRET", S, 80, Kind::Column},
+    {"C_DATE_LIVRAISON", S, 80, Kind::Column},
+    {"C_NOMBRE_COLIS", I, 0, Kind::Column},
+    {"C_COLIS_PAL", S, 30, Kind::EditWrites},
+    {"C_POIDS", I, 0, Kind::Column},
+    {"C_LINEAIRE", F, 0, Kind::Column},
+    {"C_DIMENSION", S, 80, Kind::Column},
+    {"C_NATURE", S, 30, Kind::Column},
+    {"C_PRIX_CONVENU", M, 0, Kind::Column},
+    {"C_MONNAIE_CONVENU", S, 3, Kind::Column},
+    {"C_PRIX_CONVENU_DETAIL", S, 120, Kind::Column},
+    {"C_PRIX_FACTURE", M, 0, Kind::Column},
+    {"C_MONNAIE_FACTURE", S, 3, Kind::Column},
+    {"C_PORT_AVANCE", M, 0, Kind::Column},
+    {"C_MONNAIE_PORT_AVANCE", S, 3, Kind::Column},
+    {"C_PORT_AVANCE_DETAIL", S, 120, Kind::Column},
+    {"C_PRIX_LOCAL", M, 0, Kind::Column},
+    {"C_MONNAIE_LOCALE", S, 3, Kind::Column},
+    {"C_VALEUR", M, 0, Kind::Column},
+    {"C_MONNAIE_VALEUR", S, 3, Kind::Column},
+    {"C_PAYEUR", I, 0, Kind::Column},
+    {"C_REMBOURSEMENT", M, 0, Kind::Column},
+    {"C_MONNAIE_REMBOURSEMENT", S, 3, Kind::Column},
+    {"C_EUROP_CHARG", I, 0, Kind::Column},
+    {"C_EUROP_RENDU", I, 0, Kind::Column},
+    {"C_COMMENTAIRE", S, 80, Kind::Column},
+    {"C_MARGE", M, 0, Kind::StoreOnly},
+    {"T_ID", I, 0, Kind::Column},
+    {"T_NOM", S, 30, Kind::Column},
+    {"T_ID_AFFRETE", I, 0, Kind::Column},
+    {"T_NOM_AFFRETE", S, 20, Kind::Column},
+    {"T_NUMERO_RECEPICE", S, 20, Kind::Column},
+    {"T_TELECOPIE", S, 20, Kind::Column},
+    {"T_TYPE", S, 20, Kind::Column},
+    {"T_NATURE", S, 20, Kind::Column},
+    {"S_ID", I, 0, Kind::Column},
+    {"S_ID_LOCAL", S, 15, Kind::Column},
+    {"S_ID_COMPTE", S, 20, Kind::Column},
+    {"S_ID_COMPTE_TYPE", S, 15, Kind::Column},
+    {"S_ID_SITE", I, 0, Kind::Column},
+    {"S_ID_PREPARATEUR", I, 0, Kind::Column},
+    {"S_NOM_PREPARATEUR", S, 10, Kind::Column},
+    {"S_ID_EMETTEUR", I, 0, Kind::Column},
+    {"S_NOM_EMETTEUR", S, 20, Kind::Column},
+    {"S_DATE_CREATION", D, 0, Kind::Column},
+    {"S_DATE_ENLEVEMENT", D, 0, Kind::Column},
+    {"S_DATE_LIVRAISON", D, 0, Kind::Column},
+    {"S_COMMENTAIRE_INTERNE", Memo, 0, Kind::Column},
+    {"S_SUIVI", S, 10, Kind::Column},
+    {"S_CA", M, 0, Kind::Column},
+    {"S_MONNAIE_CA", S, 10, Kind::Column},
+    {"S_ETAPE", S, 3, Kind::Column},
+    {"S_ID_ETAPE", I, 0, Kind::Column},
+    {"S_REF_CLIENT", S, 20, Kind::EditOnly},
+    {"S_FACTURE_DATE", D, 0, Kind::EditOnly},
+    {"S_FACTURE_NUM", I, 0, Kind::EditOnly},
+    {"P_TYPE", S, 15, Kind::Column},
+    {"P_ID", I, 0, Kind::Column},
+    {"P_ID_COURANT", S, 20, Kind::Column},
+    {"P_NOM", S, 30, Kind::StoreOnly},
+    {"P_RUE_1", S, 40, Kind::StoreOnly},
+    {"P_RUE_2", S, 40, Kind::StoreOnly},
+    {"P_CODE_POSTAL", S, 10, Kind::StoreOnly},
+    {"P_VILLE", S, 60, Kind::StoreOnly},
+    {"P_PAYS", S, 30, Kind::StoreOnly},
+};
+
+bool inRecord(const FieldDef &def, bool edit) { return edit || def.kind != Kind::EditOnly; }
+bool isColumn(const FieldDef &def) { return def.kind != Kind::StoreOnly; }
+bool isWritten(const FieldDef &def, bool edit)
+{
+    return def.kind == Kind::Column || (edit && (def.kind == Kind::EditWrites || def.kind == Kind::EditOnly));
+}
+
+// Prices that load only when positive.
+const char *const kPositiveOnly[] = {"C_PRIX_FACTURE", "C_PORT_AVANCE", "S_CA"};
+// Dates that load as their day.
+const char *const kDays[] = {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON", "S_FACTURE_DATE"};
+const char *const kFormatted[] = {"C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_CONVENU", "C_MARGE", "S_CA"};
+
+const char *const kPayerSql =
+    "select C.ID_COURANT ,C.CATEGORIES, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS from "
+    "entreprises_categories C join  Entreprises E on E.ID = C.id_entreprises where c.id_entreprises=:sID";
+
+bool isEmptyDate(const Field &f) { return f.isNull() || !f.asDateTime().isValid() || f.asDate() == kZeroDate; }
+
+void bindDateOrNull(fb::Statement &statement, const QString &param, const Field &f)
+{
+    if (!statement.hasParam(param))
+        return;
+    if (isEmptyDate(f))
+        statement.setNull(param);
+    else
+        statement.setDateTime(param, f.asDateTime());
+}
+
+} // namespace
+
+QString RepairEuro(const QString &text)
+{
+    QString repaired = text;
+    repaired.replace(QChar(0x80), QChar(0x20AC));
+    return repaired;
+}
+
+QDateTime PeriodStart(const QDate &debut) { return debut.startOfDay(); }
+QDateTime PeriodEnd(const QDate &fin) { return fin.addDays(1).startOfDay(); }
+
+TcdsLivraisonsBase::TcdsLivraisonsBase(Columns columns, QObject *owner) : TStore(owner), columns_(columns)
+{
+    const bool edit = columns == Columns::Edit;
+    for (const FieldDef &def : kFields)
+        if (inRecord(def, edit))
+            addField(def.name, def.type, def.size);
+    applyDisplayFormats();
+    afterOpen = [this](RecordSet &) {
+        if (!skipOpenLoad_)
+            loadOnOpen();
+    };
+    beforePost = [this](RecordSet &) { postOrder(); };
+}
+
+void TcdsLivraisonsBase::applyDisplayFormats()
+{
+    for (const char *name : kFormatted)
+        field(name).setDisplayFormat(QStringLiteral("#.00"));
+}
+
+QString TcdsLivraisonsBase::selectColumns() const
+{
+    QStringList names;
+    for (const FieldDef &def : kFields)
+        if (isColumn(def) && inRecord(def, columns_ == Columns::Edit))
+            names << QStringLiteral("L.") + def.name;
+    names << QStringLiteral("L.D_ID") << QStringLiteral("L.D_SURNOM");
+    return names.join(QStringLiteral(", "));
+}
+
+QString TcdsLivraisonsBase::buildUpdateText() const
+{
+    QStringList names, params;
+    for (const FieldDef &def : kFields)
+        if (isWritten(def, columns_ == Columns::Edit)) {
+            names << def.name;
+            params << QStringLiteral(":s") + def.name;
+        }
+    return QStringLiteral("UPDATE OR INSERT INTO LIVRAISONS0 (%1) VALUES (%2) MATCHING (S_ID)")
+        .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+void TcdsLivraisonsBase::ensureActive()
+{
+    if (isActive())
+        return;
+    skipOpenLoad_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{skipOpenLoad_};
+    open();
+}
+
+void TcdsLivraisonsBase::loadSelect(const QString &sql, const Binder &bind, const QString &failurePrefix)
+{
+    if (!fUIBDatabase)
+        return;
+    ensureActive();
+    if (sql.trimmed().isEmpty()) {
+        emptyDataSet();
+        return;
+    }
+    try {
+        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        auto query = op.prepare(sql);
+        if (bind)
+            bind(*query);
+        query->execute();
+        fillFrom(*query, &op.transaction());
+        op.commit();
+    } catch (const std::exception &e) {
+        platform::ShowError(failurePrefix + platform::errorText(e));
+    }
+}
+
+void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
+{
+    Quiet quiet(*this);
+    disableControls();
+    struct Enable {
+        RecordSet &set;
+        ~Enable() { set.enableControls(); }
+    } enable{*this};
+    emptyDataSet();
+    try {
+        std::vector<std::pair<int, Field *>> columns;
+        for (int c = 0; c < query.columnCount(); ++c)
+            if (Field *f = findField(query.column(c).name); f && !f->isCalculated())
+                columns.emplace_back(c, f);
+        std::unique_ptr<fb::Statement> payer;
+        if (lookup) {
+            payer = std::make_unique<fb::Statement>(*lookup);
+            payer->prepare(kPayerSql);
+        }
+        while (query.fetch()) {
+            append();
+            copyRow(query, columns);
+            adjustRow(payer.get());
+            post();
+        }
+        query.close();
+    } catch (const std::exception &e) {
+        if (isEditing())
+            cancel();
+        platform::ShowError(QStringLiteral("Erreur :") + platform::errorText(e));
+    }
+    first();
+}
+
+void TcdsLivraisonsBase::copyRow(const fb::Statement &query, const std::vector<std::pair<int, Field *>> &columns)
+{
+    for (const auto &[column, f] : columns)
+        CopyColumn(query, column, *f);
+}
+
+void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
+{
+    for (const char *name : kPositiveOnly) {
+        Field &f = field(name);
+        if (!f.isNull() && f.asCurrency() <= Currency())
+            f.clear();
+    }
+    for (const char *name : kDays)
+        if (Field *f = findField(name); f && !f->isNull())
+            f->setAsDateTime(f->asDate().startOfDay());
+    const Currency port = field("C_PORT_AVANCE").asCurrency();
+    const Currency convenu = field("C_PRIX_CONVENU").asCurrency();
+    if (port > Currency() && convenu > Currency())
+        field("C_MARGE").setAsCurrency((port / convenu - Currency::fromUnits(1)) * 100);
+    if (columns_ == Columns::Edit) {
+        for (const char *name : {"C_MONNAIE_CONVENU", "C_PRIX_CONVENU_DETAIL"})
+            if (!field(name).isNull())
+                field(name).setAsString(RepairEuro(field(name).asString()));
+    }
+    if (payer && !field("P_ID").isNull())
+        lookUpPayer(*payer);
+}
+
+void TcdsLivraisonsBase::lookUpPayer(fb::Statement &payer)
+{
+    payer.setInteger(QStringLiteral("sID"), field("P_ID").asInteger());
+    payer.execute();
+    if (payer.fetch()) {
+        field("P_ID_COURANT").setAsString(payer.asString("ID_COURANT"));
+        field("P_NOM").setAsString(payer.asString("NOM"));
+        field("P_RUE_1").setAsString(payer.asString("RUE_1"));
+        field("P_RUE_2").setAsString(payer.asString("RUE_2"));
+        field("P_CODE_POSTAL").setAsString(payer.asString("CODE_POSTAL"));
+        field("P_VILLE").setAsString(payer.asString("VILLE"));
+        field("P_PAYS").setAsString(payer.asString("PAYS"));
+    }
+    payer.close();
+}
+
+void TcdsLivraisonsBase::postOrder()
+{
+    if (!UpdateBase || !fUIBDatabase)
+        return;
+    checkBeforeWrite();
+    Quiet quiet(*this);
+    try {
+        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        writeOrder(op.transaction());
+        afterOrderWrite(op.transaction());
+        op.commit();
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral(" obBeforePost opération impossible = ") + platform::errorText(e));
+    }
+}
+
+void TcdsLivraisonsBase::writeOrder(fb::Transaction &transaction)
+{
+    Field &id = field("S_ID");
+    if (id.isNull() || id.asInt64() == 0)
+        id.setAsInt64(NextID(*fUIBDatabase, QStringLiteral("LIVRAISONS")));
+    const QString nature = field("C_NATURE").asString();
+    if (!nature.isEmpty())
+        recordNature(transaction, nature);
+    if (field("S_SUIVI").asString() == Ramassee && isEmptyDate(field("S_DATE_ENLEVEMENT")))
+        field("S_DATE_ENLEVEMENT").setAsDateTime(QDateTime::currentDateTime());
+    fb::Statement statement(transaction);
+    statement.prepare(updateText());
+    bindOrder(statement);
+    statement.execute();
+}
+
+void TcdsLivraisonsBase::bindOrder(fb::Statement &statement)
+{
+    bindFromFields(statement);
+    // Texts go as text, an empty one included, so that the lists' comparisons see them.
+    for (const QString &param : statement.paramNames()) {
+        const Field *f = findField(param.mid(1));
+        if (f && f->type() == FieldType::String)
+            statement.setString(param, f->asString());
+    }
+    const Field &payer = field("P_ID");
+    payer.isNull() ? statement.setNull("sC_PAYEUR") : statement.setInteger("sC_PAYEUR", payer.asInteger());
+    // The zero date 30/12/1899 stands for no date: written as null, as an empty date is.
+    for (const char *name : {"S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON", "S_FACTURE_DATE"})
+        if (const Field *f = findField(name))
+            bindDateOrNull(statement, QStringLiteral("s") + name, *f);
+}
+
+void TcdsLivraisonsBase::bindDeleteParams(fb::Statement &statement)
+{
+    statement.setInteger(QStringLiteral("sID"), field("S_ID").asInteger());
+}

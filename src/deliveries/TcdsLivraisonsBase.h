@@ -1,0 +1,80 @@
+#pragma once
+
+#include "db/TStore.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace fb {
+class Statement;
+class Transaction;
+} // namespace fb
+
+// What the two transport-order stores share: the record of one LIVRAISONS0 row (with the margin and the
+// paying client's address looked up on load), the loader, the binding of the write statement and the delete.
+// TcdsLivraisons2012 is the list store, TcdsLivraisons2013 the store that loads and saves one order whole.
+class TcdsLivraisonsBase : public TStore
+{
+    Q_OBJECT
+public:
+    // Follow-up statuses of an order.
+    static const QString Prete, Commandee, CdeTCP, TCPok, Ramassee, Livree, RCdee, RRssee, RLivree;
+    // The carrier name that marks a collection by the client itself.
+    static const QString Enlevement;
+
+protected:
+    // The invoice columns (S_REF_CLIENT, S_FACTURE_DATE, S_FACTURE_NUM) are carried by the editing store only.
+    enum class Columns { List, Edit };
+    TcdsLivraisonsBase(Columns columns, QObject *owner);
+
+    using Binder = std::function<void(fb::Statement &)>;
+
+    // Fills the store from an executed select, row by row; an error shows "Erreur :" + text and keeps the
+    // rows loaded so far. The paying client is looked up in `lookup` (none: no lookup).
+    void fillFrom(fb::Statement &query, fb::Transaction *lookup);
+    // Runs a select in a transaction of its own and fills the store from it; a failure to run it shows
+    // failurePrefix + text.
+    void loadSelect(const QString &sql, const Binder &bind, const QString &failurePrefix);
+    // Opens the record set when it is closed, without loading its select.
+    void ensureActive();
+    // Opening the store: loads its select (when a database is set).
+    virtual void loadOnOpen() = 0;
+
+    // The column list of the filters ("L.R_ID, L.R_ID_COURANT, …, L.D_ID, L.D_SURNOM").
+    QString selectColumns() const;
+    // UPDATE OR INSERT over every column the store writes, parameters "s" + column.
+    QString buildUpdateText() const;
+
+    // The before-post handler: checks, then one transaction that numbers a new order, records the nature,
+    // stamps the pickup date and runs the write statements. A failed write shows
+    // " obBeforePost opération impossible = " + text and the local post completes.
+    void postOrder();
+    void writeOrder(fb::Transaction &transaction);
+    // More statements of the same write, after the main one.
+    virtual void afterOrderWrite(fb::Transaction &) {}
+    virtual void recordNature(fb::Transaction &transaction, const QString &nature) = 0;
+    virtual void bindOrder(fb::Statement &statement);
+
+    QString deleteText() const override { return QStringLiteral("DELETE FROM LIVRAISONS0 WHERE  S_ID = :sID"); }
+    QString tableName() const override { return QStringLiteral("LIVRAISONS"); }
+    QString keyField() const override { return QStringLiteral("S_ID"); }
+    void bindDeleteParams(fb::Statement &statement) override;
+
+    Columns columns_;
+
+private:
+    void copyRow(const fb::Statement &query, const std::vector<std::pair<int, platform::Field *>> &columns);
+    void adjustRow(fb::Statement *payer);
+    void lookUpPayer(fb::Statement &payer);
+    void applyDisplayFormats();
+
+    bool skipOpenLoad_ = false;
+};
+
+// A text whose character code 128 stands for the euro sign (the Windows-1252 byte of "€"), repaired.
+QString RepairEuro(const QString &text);
+// The bounds of a whole-day period: [start of `debut`, start of the day after `fin`).
+QDateTime PeriodStart(const QDate &debut);
+QDateTime PeriodEnd(const QDate &fin);
