@@ -1,0 +1,38 @@
+#include "app/TcdsUsers.h"
+
+#include "app/PasswordHash.h"
+#include "platform/fb/Statement.h"
+
+using platform::FieldType;
+
+TcdsUsers::TcdsUsers(QObject *owner) : TStore(owner)
+{
+    addField("ID_SITE", FieldType::Integer);
+    addField("UTILISATEUR", FieldType::String, 20);
+    addField("MOT_DE_PASSE", FieldType::String, 10);
+    addField("ROLE", FieldType::String, 10);
+    addField("NOM", FieldType::String, 30);
+    addField("PRENOM", FieldType::String, 30);
+    addField("PHOTO", FieldType::Graphic);
+    SetsqlSelect("select * from USERS");
+    SetsqlUpdate("UPDATE OR INSERT INTO USERS(ID_SITE, UTILISATEUR, ROLE, NOM, PRENOM, PHOTO) VALUES (:sID_SITE, "
+                 ":sUTILISATEUR, :sROLE, :sNOM, :sPRENOM, :sPHOTO )MATCHING(UTILISATEUR) ");
+    fsqlUpdatePass = "UPDATE OR INSERT INTO USERS(ID_SITE, UTILISATEUR, MOT_DE_PASSE, ROLE, NOM, PRENOM, PHOTO) VALUES "
+                     "(:sID_SITE, :sUTILISATEUR, :sMOT_DE_PASSE, :sROLE, :sNOM, :sPRENOM, :sPHOTO )"
+                     "MATCHING(UTILISATEUR) ";
+}
+
+bool TcdsUsers::passwordTyped() const { return !field("MOT_DE_PASSE").asString().isEmpty(); }
+
+QString TcdsUsers::updateText() const { return passwordTyped() ? fsqlUpdatePass : fsqlUpdate; }
+
+QString TcdsUsers::deleteText() const { return QStringLiteral("DELETE FROM USERS WHERE  UTILISATEUR = :sUtilisateur"); }
+
+void TcdsUsers::bindUpdateParams(fb::Statement &statement)
+{
+    bindFromFields(statement);
+    if (statement.hasParam("sMOT_DE_PASSE"))
+        statement.setString("sMOT_DE_PASSE", HashPassword(field("MOT_DE_PASSE").asString()));
+}
+
+void TcdsUsers::adjustLoadedRow(const fb::Statement &) { field("MOT_DE_PASSE").setAsString(QString()); }

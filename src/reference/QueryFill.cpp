@@ -1,0 +1,59 @@
+#include "reference/QueryFill.h"
+
+#include "db/DbOperation.h"
+#include "db/TStore.h"
+#include "platform/fb/Statement.h"
+#include "platform/recordset/RecordSet.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <vector>
+
+void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<QString, QString> &renames)
+{
+    std::vector<std::pair<int, platform::Field *>> columns;
+    QSet<QString> seen;
+    for (int c = 0; c < query.columnCount(); ++c) {
+        const QString name = query.column(c).name.toUpper();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        platform::Field *field = set.findField(renames.value(name, name));
+        if (field && !field->isCalculated())
+            columns.emplace_back(c, field);
+    }
+    set.disableControls();
+    struct Enable {
+        platform::RecordSet &set;
+        ~Enable() { set.enableControls(); }
+    } enable{set};
+    while (query.fetch()) {
+        set.append();
+        for (auto &[column, field] : columns)
+            CopyColumn(query, column, *field);
+        set.post();
+    }
+    set.first();
+}
+
+void CountCountry(DbOperation &op, const QString &country)
+{
+    auto select = op.prepare("select * from Pays where PAYS =:sPays");
+    select->setString("sPays", country);
+    select->execute();
+    if (select->fetch()) {
+        const int occurrence = select->asInteger("OCCURRENCE");
+        select->close();
+        auto update = op.prepare("UPDATE PAYS SET DATE_ENR = :sDATE_ENR,OCCURRENCE = :sOCCURRENCE WHERE PAYS=:sPAYS");
+        update->setDateTime("sDATE_ENR", QDateTime::currentDateTime());
+        update->setInteger("sOCCURRENCE", occurrence + 1);
+        update->setString("sPAYS", country);
+        update->execute();
+        return;
+    }
+    auto insert = op.prepare("INSERT INTO PAYS (PAYS, DATE_ENR,OCCURRENCE) VALUES (:sPAYS, :sDATE_ENR,:sOCCURRENCE)");
+    insert->setString("sPAYS", country);
+    insert->setDate("sDATE_ENR", QDate::currentDate());
+    insert->setInteger("sOCCURRENCE", 1);
+    insert->execute();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+namespace fb {
+class Statement;
+}
+namespace platform {
+class RecordSet;
+}
+class DbOperation;
+
+// Appends one record per row of an executed query, copying each column into the field of the same name (or of
+// the name `renames` gives it). A join may repeat a column name: the first column of that name wins, so the
+// identifier of the main table is never overwritten by the joined one. Observers are told once, at the end.
+void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<QString, QString> &renames = {});
+
+// Counts one use of a country in PAYS: the row's OCCURRENCE + 1 with the current date, or a new row with 1.
+// An empty name is counted like any other. Runs in the caller's transaction.
+void CountCountry(DbOperation &op, const QString &country);
