@@ -10,11 +10,6 @@
 namespace
 {
 
-QVariant scalar(TestDatabase &base, const QString &sql)
-{
-    return base.scalar(sql);
-}
-
 int integer(TestDatabase &base, const QString &sql)
 {
     return base.scalar(sql).toInt();
@@ -188,7 +183,7 @@ private Q_SLOTS:
         base.exec("update or insert into SOCIETE (NVARIABLE, DATA, TYPE) values ('MONNAIE', '€', '') "
                   "matching (NVARIABLE)");
         QCOMPARE(integer(base, "select count(*) from SOCIETE"), 1);
-        QCOMPARE(scalar(base, "select DATA from SOCIETE where NVARIABLE = 'MONNAIE'").toString(), QString("€"));
+        QCOMPARE(base.scalar("select DATA from SOCIETE where NVARIABLE = 'MONNAIE'").toString(), QString("€"));
     }
 
     void deletingACompanyRemovesWhatHangsOnItsCode()
@@ -319,8 +314,8 @@ private Q_SLOTS:
     void mainSiteIsAddressOne()
     {
         TestDatabase &base = *demo_;
-        QCOMPARE(scalar(base, "select C.CATEGORIES from ENTREPRISES_ADRESSES A join ENTREPRISES_CATEGORIES C on "
-                              "C.ID_ENTREPRISES = A.ID_ENTREPRISES where A.ID = 1")
+        QCOMPARE(base.scalar("select C.CATEGORIES from ENTREPRISES_ADRESSES A join ENTREPRISES_CATEGORIES C on "
+                             "C.ID_ENTREPRISES = A.ID_ENTREPRISES where A.ID = 1")
                      .toString(),
                  QString("Sites"));
         QVERIFY(integer(base, "select count(*) from ENTREPRISES_CATEGORIES where CATEGORIES = 'Sites'") >= 2);
@@ -337,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QString, user);
         TestDatabase &base = *demo_;
         const QString stored =
-            scalar(base, QString("select MOT_DE_PASSE from USERS where UTILISATEUR = '%1'").arg(user)).toString();
+            base.scalar(QString("select MOT_DE_PASSE from USERS where UTILISATEUR = '%1'").arg(user)).toString();
         QVERIFY(QRegularExpression("^[0-9A-F]{128}$").match(stored).hasMatch());
         QCOMPARE(stored, hmacHex(user));
     }
@@ -387,11 +382,11 @@ private Q_SLOTS:
     void companyParametersAreSet()
     {
         TestDatabase &base = *demo_;
-        QCOMPARE(scalar(base, "select DATA from SOCIETE where NVARIABLE = 'MONNAIE'").toString(), QString("€"));
-        QCOMPARE(scalar(base, "select DATA from SOCIETE where NVARIABLE = 'IDHost'").toString(), QString("127.0.0.1"));
-        QCOMPARE(scalar(base, "select DATA from SOCIETE where NVARIABLE = 'IDPort'").toString(), QString("5555"));
-        QVERIFY(!scalar(base, "select DATA from SOCIETE where NVARIABLE = 'LicTransport'").toString().isEmpty());
-        QVERIFY(!scalar(base, "select DATA from SOCIETE where NVARIABLE = 'TCPPassword'").toString().isEmpty());
+        QCOMPARE(base.scalar("select DATA from SOCIETE where NVARIABLE = 'MONNAIE'").toString(), QString("€"));
+        QCOMPARE(base.scalar("select DATA from SOCIETE where NVARIABLE = 'IDHost'").toString(), QString("127.0.0.1"));
+        QCOMPARE(base.scalar("select DATA from SOCIETE where NVARIABLE = 'IDPort'").toString(), QString("5555"));
+        QVERIFY(!base.scalar("select DATA from SOCIETE where NVARIABLE = 'LicTransport'").toString().isEmpty());
+        QVERIFY(!base.scalar("select DATA from SOCIETE where NVARIABLE = 'TCPPassword'").toString().isEmpty());
     }
 };
 CADRELLE_TEST(TestDemoData)
