@@ -301,6 +301,7 @@ void RecordSet::resetContent()
     view_.clear();
     pending_.reset();
     pendingBefore_ = nullptr;
+    pendingReturn_ = nullptr;
     buffer_.clear();
     modified_ = false;
     current_ = -1;
@@ -393,6 +394,7 @@ bool RecordSet::startInsert(bool appending)
     const bool atEnd = appending || current_ < 0;
     const int row = atEnd ? rowCount() : current_;
     pendingBefore_ = atEnd ? nullptr : view_[static_cast<std::size_t>(row)];
+    pendingReturn_ = currentRecord();
     pending_ = newRecord();
     buffer_ = pending_->values;
     if (!quiet())
@@ -437,7 +439,9 @@ void RecordSet::dropPendingInsert()
     pendingBefore_ = nullptr;
     buffer_.clear();
     modified_ = false;
-    current_ = std::min(std::max(row, 0), rowCount() - 1);
+    const int back = rowOf(pendingReturn_);
+    current_ = back >= 0 ? back : std::min(std::max(row, 0), rowCount() - 1);
+    pendingReturn_ = nullptr;
 }
 
 bool RecordSet::edit()
@@ -489,6 +493,7 @@ void RecordSet::commitPending()
 {
     Record *before = pendingBefore_;
     pendingBefore_ = nullptr;
+    pendingReturn_ = nullptr;
     insertRecord(std::move(pending_), before);
 }
 
@@ -561,8 +566,7 @@ bool RecordSet::remove()
     view_.erase(view_.begin() + row);
     eraseRecord(record);
     current_ = std::min(row, rowCount() - 1);
-    bof_ = false;
-    eof_ = view_.empty();
+    bof_ = eof_ = view_.empty();
     if (!quiet())
         emit rowRemoved(row);
     setState(State::Browse);

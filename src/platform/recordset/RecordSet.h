@@ -236,6 +236,7 @@ private:
     std::vector<std::unique_ptr<Record>> records_; // natural order (by Record::order)
     std::unique_ptr<Record> pending_; // the record being inserted
     Record *pendingBefore_ = nullptr; // the record it goes before, null when appended
+    Record *pendingReturn_ = nullptr; // the current record before the insert, again current on cancel
     std::vector<Record *> view_;
     int current_ = -1;
     bool bof_ = true;

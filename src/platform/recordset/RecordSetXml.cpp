@@ -286,35 +286,52 @@ QByteArray RecordSet::saveToXml() const
 void RecordSet::loadFromXml(const QByteArray &xml)
 {
     const Packet packet = readPacket(xml);
+    // Where each field of the file goes: a field of this set by name, or a new field when the set has none.
+    struct Target
+    {
+        FieldType fileType;
+        int index = -1;
+        FieldType type;
+        int size;
+        QString name;
+    };
+    const bool defineFromFile = fields_.empty();
+    QHash<QString, Target> targets;
+    for (std::size_t i = 0; i < packet.fields.size(); ++i) {
+        const FieldMeta &m = packet.fields[i];
+        Target t{m.type, static_cast<int>(i), m.type, m.size, m.name};
+        if (!defineFromFile) {
+            const Field *f = findField(m.name);
+            t.index = f && !f->isCalculated() ? f->index() : -1;
+            t.type = f ? f->type() : m.type;
+            t.size = f ? f->size() : m.size;
+        }
+        targets.insert(m.name, t);
+    }
+    const int width = defineFromFile ? static_cast<int>(packet.fields.size()) : fieldCount();
+    std::vector<QVector<QVariant>> rows;
+    for (const QXmlStreamAttributes &row : packet.rows) {
+        QVector<QVariant> values(width);
+        for (const QXmlStreamAttribute &a : row) {
+            const auto it = targets.constFind(a.name().toString());
+            if (it == targets.constEnd())
+                continue;
+            const QVariant value = decode(it->fileType, a.value().toString()); // checks the file throughout
+            if (it->index >= 0)
+                values[it->index] = fieldvalue::coerce(it->type, it->size, value, it->name);
+        }
+        rows.push_back(std::move(values));
+    }
     if (!close())
         return;
-    if (fields_.empty())
+    if (defineFromFile)
         for (const FieldMeta &m : packet.fields)
             defineField(m.name, m.type, m.size, false);
-    // file field name -> (file type, field of this set)
-    std::vector<std::pair<FieldType, Field *>> mapped;
-    QHash<QString, std::size_t> byName;
-    for (const FieldMeta &m : packet.fields) {
-        Field *f = findField(m.name);
-        if (f && f->isCalculated())
-            f = nullptr;
-        byName.insert(m.name, mapped.size());
-        mapped.emplace_back(m.type, f);
-    }
-    std::vector<std::unique_ptr<Record>> records;
-    for (const QXmlStreamAttributes &row : packet.rows) {
+    for (auto &values : rows) {
         auto record = newRecord();
-        for (const QXmlStreamAttribute &a : row) {
-            const auto it = byName.constFind(a.name().toString());
-            if (it == byName.constEnd() || !mapped[*it].second)
-                continue;
-            const auto &[fileType, f] = mapped[*it];
-            record->values[f->index()] = f->converted(decode(fileType, a.value().toString()));
-        }
-        records.push_back(std::move(record));
+        record->values = std::move(values);
+        insertRecord(std::move(record), nullptr);
     }
-    for (auto &r : records)
-        insertRecord(std::move(r), nullptr);
     open();
 }
 
