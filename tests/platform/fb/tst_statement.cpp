@@ -158,7 +158,6 @@ private Q_SLOTS:
             st.execute();
             tr.commit();
         }
-        t.db().disconnect();
         fb::Transaction tr(t.db());
         fb::Statement st(tr, QString("select %1 from T").arg(column));
         st.execute();
