@@ -124,7 +124,7 @@ void Database::setConnected(bool value)
 
 Client &Database::client()
 {
-    if (!client_)
+    if (!attachment_) // the library name applies from the next connection
         client_ = &Client::forLibrary(libraryName_);
     return *client_;
 }
@@ -133,16 +133,16 @@ void Database::connect()
 {
     if (attachment_)
         return;
-    client_ = &Client::forLibrary(libraryName_);
-    ParamBlock dpb(*client_, Firebird::IXpbBuilder::DPB);
+    Client &library = client();
+    ParamBlock dpb(library, Firebird::IXpbBuilder::DPB);
     addIdentity(dpb, userName_, passWord_);
     for (const QString &line : params_) {
         const auto [name, value] = splitParam(line);
         if (!name.isEmpty())
             addParam(dpb, name, value);
     }
-    Status status(*client_);
-    attachment_ = client_->provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(),
+    Status status(library);
+    attachment_ = library.provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(),
                                                       dpb.buffer());
     connectionCharSet_ = text::charSetId(characterSet());
     ++generation_;
