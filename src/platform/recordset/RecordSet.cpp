@@ -69,22 +69,18 @@ Field &RecordSet::defineField(const QString &name, FieldType type, int size, boo
     if (findField(name))
         throw Error(QStringLiteral("Le champ '%1' existe déjà").arg(name));
     fields_.push_back(std::make_unique<Field>(*this, fieldCount(), name, type, size, calculated));
+    fieldsByName_.insert(name.toCaseFolded(), fields_.back().get());
     return *fields_.back();
 }
 
 void RecordSet::clearFields()
 {
     checkInactive();
+    fieldsByName_.clear();
     fields_.clear();
 }
 
-Field *RecordSet::findField(const QString &name) const
-{
-    for (const auto &f : fields_)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
-}
+Field *RecordSet::findField(const QString &name) const { return fieldsByName_.value(name.toCaseFolded()); }
 
 Field &RecordSet::field(const QString &name) const
 {
@@ -152,8 +148,13 @@ void RecordSet::setFieldValue(int index, const QVariant &value)
     buffer_[index] = value;
     modified_ = true;
     calculate(buffer_);
-    if (!quiet())
-        emit fieldChanged(current_, index);
+    if (quiet())
+        return;
+    emit fieldChanged(current_, index);
+    if (onCalcFields)
+        for (const auto &calculated : fields_)
+            if (calculated->isCalculated())
+                emit fieldChanged(current_, calculated->index());
 }
 
 void RecordSet::calculate(QVector<QVariant> &values)
@@ -472,9 +473,9 @@ bool RecordSet::post()
     checkActive();
     if (!isEditing())
         throw Error(NotEditing);
+    checkRequired(); // before the handlers write the record anywhere
     if (!fireBefore(beforePost) || !isEditing())
         return false;
-    checkRequired();
     Record *record = state_ == State::Insert ? pending_.get() : currentRecord();
     record->values = buffer_;
     calculate(record->values);
@@ -500,7 +501,7 @@ void RecordSet::commitPending()
 // Moves a posted record to its place in the view (or out of it when the filter no longer accepts it).
 void RecordSet::reposition(Record *record)
 {
-    const int oldRow = rowOf(record);
+    const int oldRow = currentRecord() == record ? current_ : rowOf(record);
     view_.erase(view_.begin() + oldRow);
     const bool visible = accepts(*record);
     const int newRow = visible ? sortedPosition(*record) : -1;

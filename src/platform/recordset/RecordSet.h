@@ -5,6 +5,7 @@
 #include "platform/recordset/FieldType.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -233,6 +234,7 @@ private:
     bool quiet() const { return controlsDisabled_ > 0; }
 
     std::vector<std::unique_ptr<Field>> fields_;
+    QHash<QString, Field *> fieldsByName_; // case-folded name
     std::vector<std::unique_ptr<Record>> records_; // natural order (by Record::order)
     std::unique_ptr<Record> pending_; // the record being inserted
     Record *pendingBefore_ = nullptr; // the record it goes before, null when appended

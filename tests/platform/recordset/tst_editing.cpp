@@ -211,6 +211,27 @@ private Q_SLOTS:
         QVERIFY(set->findField("nom") == &set->field("NOM"));
     }
 
+    void requiredFieldsAreCheckedBeforeAnyHandler()
+    {
+        auto set = deliveries();
+        set->field("NOM").setRequired(true);
+        bool written = false;
+        set->beforePost = [&written](RecordSet &) { written = true; };
+        set->append();
+        set->field("ID").setAsInteger(1);
+        try {
+            set->post();
+            QFAIL("posted without a name");
+        } catch (const platform::Error &e) {
+            QCOMPARE(e.message(), QString("Le champ 'NOM' doit avoir une valeur"));
+        }
+        QVERIFY(!written);
+        QCOMPARE(set->state(), State::Insert);
+        set->field("NOM").setAsString("Alpha");
+        QVERIFY(set->post());
+        QVERIFY(written);
+    }
+
     void navigationPostsOrCancelsThePendingRecord()
     {
         auto set = deliveries({"1;Alpha;10;1"});
