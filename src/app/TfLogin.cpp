@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+std::function<void()> TfLogin::quitApplication = [] { QApplication::quit(); };
+
 TfLogin::TfLogin(QWidget *parent) : QWidget(parent)
 {
     setObjectName("fLogin");
@@ -95,7 +97,7 @@ void TfLogin::buildControls()
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TfLogin::Accept);
     connect(ePassword, &QLineEdit::returnPressed, this, &TfLogin::Accept);
-    connect(BitBtn2, &QPushButton::clicked, this, [] { QApplication::quit(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [] { quitApplication(); });
     setMinimumSize(176, 151);
 }
 
@@ -151,7 +153,7 @@ void TfLogin::refuse()
     platform::ShowWarning("Utilisateur ou mot de passe incorrect");
     ePassword->clear();
     if (vTry >= MaxTries)
-        QApplication::quit();
+        quitApplication();
 }
 
 void TfLogin::rememberUser(const QString &name)

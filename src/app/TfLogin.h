@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -30,6 +31,8 @@ public:
     std::unique_ptr<platform::RecordSet> cdsUser1;
 
     static constexpr int MaxTries = 3;
+    // How the window ends the program ("Quitter", too many refusals); tests replace it.
+    static std::function<void()> quitApplication;
 
     void Accept();
 

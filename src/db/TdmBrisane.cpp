@@ -1,6 +1,8 @@
 #include "db/TdmBrisane.h"
 
 #include "app/AppValues.h"
+#include "app/TConfig.h"
+#include "platform/Error.h"
 #include "db/PreferenceFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
@@ -39,7 +41,13 @@ std::unique_ptr<platform::RecordSet> TdmBrisane::GetCdsUser() const { return Loa
 void TdmBrisane::ParamDatabase()
 {
     AppValues &app = App();
-    CDSUser = LoadPreferences(app.UserPrefs);
+    try {
+        CDSUser = LoadPreferences(app.UserPrefs);
+    } catch (const std::exception &e) {
+        // an unreadable file counts as no file: the program starts on its local database
+        WriteLog("TdmBrisane.ParamDatabase erreur: " + platform::errorText(e));
+        CDSUser = NewPreferenceSet();
+    }
     fb::Database &db = *UIBdbBrisane;
     if (CDSUser->isEmpty()) {
         db.setLibraryName(platform::programFolder() + "fbclient.dll");

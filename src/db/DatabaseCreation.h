@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Making databases from the project's own scripts (schema and demonstration data shipped in the program).
+
+// Creates a new database at `path` (a file, or host:path through a server) with every table of the system;
+// with `demo` it also loads the demonstration data. `progress` receives short French lines.
+void CreateDatabaseFromScripts(const QString &path, bool demo, const QString &user = "SYSDBA",
+                               const QString &password = "plumbrook",
+                               const std::function<void(const QString &)> &progress = {});
+
+// The installed demonstration database: roaming folder + "Cadrelle_Varizudidu/BRISANE.BRZ".
+QString installedDemoDatabasePath();
+
+// Makes sure the installed demonstration database exists: copied from the one built beside the program,
+// or made from the scripts when there is none.
+void ensureInstalledDemoDatabase(const QString &installedPath);

@@ -1,0 +1,43 @@
+#include "platform/desktop/ui/MessageDialogs.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Messages.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace platform {
+
+void installMessageDialogs()
+{
+    setMessageHandler([](MessageKind kind, const QString &text) {
+        QWidget *parent = QApplication::activeWindow();
+        const QString title = QApplication::applicationDisplayName();
+        switch (kind) {
+        case MessageKind::Information:
+            QMessageBox::information(parent, title, text);
+            return true;
+        case MessageKind::Warning:
+            QMessageBox::warning(parent, title, text);
+            return true;
+        case MessageKind::Error:
+            QMessageBox::critical(parent, title, text);
+            return true;
+        case MessageKind::Confirmation:
+            return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        }
+        return false;
+    });
+}
+
+void installFrenchLanguage()
+{
+    QLocale::setDefault(frenchLocale());
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace platform

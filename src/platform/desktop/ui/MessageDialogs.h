@@ -1,0 +1,8 @@
+#pragma once
+
+// Shows the system's messages as modal dialog boxes (the program's handler for platform::ShowMessage & co).
+namespace platform {
+void installMessageDialogs();
+// Loads Qt's own French texts (dialog buttons) and sets the French locale for dates and numbers.
+void installFrenchLanguage();
+} // namespace platform

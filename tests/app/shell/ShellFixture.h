@@ -1,0 +1,50 @@
+#pragma once
+
+#include "TempUserFolder.h"
+#include "TestDatabase.h"
+
+#include "app/AppValues.h"
+#include "db/PreferenceFile.h"
+#include "db/TdmBrisane.h"
+#include "platform/recordset/RecordSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+// A user folder of its own, a preference file pointing at a fresh test database, and the database module.
+struct ShellFixture {
+    TempUserFolder home;
+    TestDatabase database;
+    std::unique_ptr<TdmBrisane> module;
+
+    explicit ShellFixture(TestDatabase::Content content = TestDatabase::Demo,
+                          QList<std::pair<QString, QString>> settings = {})
+        : database(content)
+    {
+        initAppPaths(App());
+        App().aID_Sites = 0;
+        App().aLogin.clear();
+        if (settings.isEmpty())
+            settings = {{"vFBPath", database.path()}};
+        writePreferences(settings);
+        module = std::make_unique<TdmBrisane>();
+    }
+
+    static void writePreferences(const QList<std::pair<QString, QString>> &settings)
+    {
+        auto prefs = NewPreferenceSet();
+        for (const auto &[name, value] : settings)
+            SetPreferenceValue(*prefs, name, value);
+        SavePreferences(*prefs, App().UserPrefs);
+    }
+
+    static QList<std::pair<QString, QString>> readPreferences()
+    {
+        auto prefs = LoadPreferences(App().UserPrefs);
+        QList<std::pair<QString, QString>> list;
+        for (prefs->first(); !prefs->eof(); prefs->next())
+            list << std::pair{prefs->field("variable").asString(), prefs->field("data").asString()};
+        return list;
+    }
+};

@@ -1,0 +1,518 @@
+#include "MessageRecorder.h"
+#include "ShellFixture.h"
+#include "TestRegistry.h"
+
+#include "app/PasswordHash.h"
+#include "app/TConfig.h"
+#include "app/TfApropos.h"
+#include "app/TfInfosSystem.h"
+#include "app/TfLogin.h"
+#include "app/SystemInformation.h"
+#include "app/TfMain.h"
+#include "db/DatabaseCreation.h"
+#include "db/TfPreferencesReseaux.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
+#include "platform/desktop/ui/ChildWindows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+bool serverAnswers()
+{
+    QTcpSocket socket;
+    socket.connectToHost("127.0.0.1", 3050);
+    return socket.waitForConnected(1000);
+}
+
+// Saves a picture of a window when CADRELLE_SHOTS names a folder.
+void shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("CADRELLE_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    w->grab().save(folder + "/" + name + ".png");
+}
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartCopiesTheDemonstrationDatabaseOnce()
+    {
+        TempUserFolder home;
+        writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
+        {
+            TfMain main;
+            QCOMPARE(App().adUserPath, home.dataFolder());
+            QCOMPARE(App().adBDD, home.dataFolder() + "BRISANE_DEMO.BRZ");
+            QCOMPARE(fileText(App().adBDD), QString("installed"));
+        }
+        writeFile(home.dataFolder() + "BRISANE_DEMO.BRZ", "my own data");
+        TfMain second;
+        QCOMPARE(fileText(App().adBDD), QString("my own data"));
+    }
+
+    void withoutAnInstalledCopyTheDatabaseIsMadeFromTheScripts()
+    {
+        TempUserFolder home;
+        TfMain main;
+        QVERIFY(QFile::exists(installedDemoDatabasePath()));
+        fb::Database db;
+        TestDatabase::configure(db, App().adBDD);
+        fb::Transaction t(db);
+        fb::Statement s(t, "select count(*) from USERS");
+        s.execute();
+        QVERIFY(s.fetch());
+        QVERIFY(s.asInteger(0) >= 2);
+    }
+
+    void startMenuAndStatusBar()
+    {
+        TempUserFolder home;
+        writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
+        TfMain main;
+        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
+        QCOMPARE(main.menuBar()->actions().size(), 3);
+        QAction *prefs = main.findItem(main.mmStart, "Outils", "Préférences Base de Données");
+        QVERIFY(prefs && prefs->isEnabled());
+        QAction *orders = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
+        QVERIFY(orders && orders->isVisible());
+        QVERIFY(!main.findItem(main.mmAdministrateur, "Varizudidu", "Enlèvements")->isVisible());
+        QVERIFY(!main.findItem(main.mmAdministrateur, "Outils", "Carbon")->isVisible());
+        QAction *accounting = nullptr;
+        for (QMenu *m : main.mmAdministrateur->menus)
+            if (m->title() == "Comptabilité")
+                accounting = m->menuAction();
+        QVERIFY(accounting && accounting->isVisible() && !accounting->isEnabled());
+        MessageRecorder messages;
+        main.findItem(main.mmStart, "Aide", "Mise à jour")->trigger();
+        QCOMPARE(messages.texts, QStringList{"Consulter Cadrelle Soft"});
+    }
+
+    void styleMenuUpdatesPanelAndIni()
+    {
+        TempUserFolder home;
+        writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
+        TfMain main;
+        QVERIFY(main.statusText(1).isEmpty()); // no Cadrelle.ini yet
+        main.findItem(main.mmAdministrateur, "Outils", "Obsidian")->trigger();
+        QCOMPARE(main.statusText(1), QString("Obsidian"));
+        QCOMPARE(QSettings(home.dataFolder() + "Cadrelle.ini", QSettings::IniFormat).value("TConfigAppli/Theme").toString(),
+                 QString("Obsidian"));
+        main.findItem(main.mmAdministrateur, "Outils", "Windows 10 slate grey")->trigger();
+        QCOMPARE(main.statusText(1), QString("Windows10 SlateGray"));
+    }
+
+    void unwritableConfigurationIsLoggedNotShown()
+    {
+        TempUserFolder home;
+        writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
+        TfMain main;
+        QDir().mkpath(home.dataFolder() + "Cadrelle.ini"); // a folder where the file should be
+        MessageRecorder messages;
+        main.SetStyle("Obsidian");
+        QVERIFY(messages.texts.isEmpty());
+        QVERIFY(fileText(Config()->FFileLog).contains("TfMain.SetStyle erreur: "));
+    }
+
+    void connectionStateShowsInStatusBar()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.connectDatabaseEvents();
+        shell.module->UIBdbBrisane->connect();
+        QCOMPARE(main.statusText(0), QString("base de donnée connectée"));
+        shell.module->UIBdbBrisane->disconnect();
+        QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
+    }
+
+    void childWindowsOpenTwice()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.findItem(main.mmStart, "Aide", "A propos")->trigger();
+        main.findItem(main.mmStart, "Aide", "A propos")->trigger();
+        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+        auto *about = main.mdiArea->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
+        QCOMPARE(about->text(), "Cadrelle Transport " + App().aVersion);
+    }
+};
+CADRELLE_TEST(TestMainWindow)
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+    int quits = 0;
+
+private Q_SLOTS:
+    void init()
+    {
+        quits = 0;
+        TfLogin::quitApplication = [this] { ++quits; };
+    }
+
+    void proposesTheRememberedUser()
+    {
+        ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "x"}, {"CurrentUser", "dupont"}});
+        TfLogin login;
+        QCOMPARE(login.eLogin->text(), QString("dupont"));
+        QVERIFY(login.ePassword->text().isEmpty());
+        ShellFixture other;
+        TfLogin plain;
+        QCOMPARE(plain.eLogin->text(), QString("WHOAMI"));
+    }
+
+    void acceptsAKnownUserAndInstallsTheWorkingMenu()
+    {
+        ShellFixture shell;
+        TfMain main;
+        auto *login = new TfLogin;
+        QTest::keyClicks(login->eLogin, QString()); // keep the preset, then type the real name
+        login->eLogin->clear();
+        QTest::keyClicks(login->eLogin, "dupont");
+        QTest::keyClicks(login->ePassword, "dupont");
+        MessageRecorder messages;
+        QTest::keyClick(login->ePassword, Qt::Key_Return);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
+        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(App().aID_Sites, 2);
+        QCOMPARE(App().aLogin, QString("dupont"));
+        QVERIFY(login->tClose->isActive());
+        QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"CurrentUser", "dupont"}));
+        delete login;
+    }
+
+    void refusesWrongPasswordsAndQuitsAfterThree()
+    {
+        ShellFixture shell;
+        TfMain main;
+        TfLogin login;
+        login.eLogin->setText("admin");
+        MessageRecorder messages;
+        for (int i = 1; i <= 3; ++i) {
+            login.ePassword->setText("faux");
+            QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+            QCOMPARE(messages.texts.size(), i);
+            QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
+            QCOMPARE(quits, i == 3 ? 1 : 0);
+        }
+        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(App().aID_Sites, 0);
+        login.eLogin->setText("personne");
+        login.ePassword->setText("admin");
+        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
+    }
+
+    void emptyUserTableAcceptsAnyoneOnSiteOne()
+    {
+        ShellFixture shell(TestDatabase::Schema);
+        TfMain main;
+        TfLogin login;
+        login.eLogin->setText("");
+        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(App().aID_Sites, 1);
+    }
+
+    void siteZeroOrNullMeansSiteOne()
+    {
+        ShellFixture shell(TestDatabase::Schema);
+        shell.database.exec(QString("insert into USERS (UTILISATEUR, MOT_DE_PASSE, ID_SITE) values ('zoe', '%1', 0)")
+                                .arg(HashPassword("secret")));
+        TfMain main;
+        TfLogin login;
+        login.eLogin->setText("zoe");
+        login.ePassword->setText("secret");
+        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(App().aID_Sites, 1);
+    }
+
+    void unreachableDatabaseShowsTheErrorAndStays()
+    {
+        ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "/nonexistent/folder/BASE.BRZ"}});
+        TfMain main;
+        TfLogin login;
+        MessageRecorder messages;
+        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(!messages.last().isEmpty());
+        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(quits, 0);
+        QVERIFY(!login.tClose->isActive());
+    }
+
+    void quitButtonEndsTheProgram()
+    {
+        ShellFixture shell;
+        TfLogin login;
+        QTest::mouseClick(login.BitBtn2, Qt::LeftButton);
+        QCOMPARE(quits, 1);
+    }
+
+    void screenshot()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.resize(1100, 700);
+        main.show();
+        auto *login = new TfLogin;
+        platform::showChild(login, platform::ChildPlacement::Centred);
+        QTest::qWait(50);
+        shot(&main, "main-login");
+        TfLogin::quitApplication = [] {};
+    }
+};
+CADRELLE_TEST(TestLogin)
+
+class TestDatabaseModule : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void paramDatabase_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected"); // "@BDD" stands for adBDD
+        QTest::newRow("server and path") << "srv-depot" << "/data/BRISANE.BRZ" << "srv-depot:/data/BRISANE.BRZ";
+        QTest::newRow("path only") << "" << "/data/BRISANE.BRZ" << "/data/BRISANE.BRZ";
+        QTest::newRow("server without path") << "srv-depot" << "" << "@BDD";
+    }
+    void paramDatabase()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        ShellFixture shell(TestDatabase::Empty, {{"vFBServeur", server}, {"vFBPath", path}, {"vFBUser", ""}});
+        fb::Database &db = *shell.module->UIBdbBrisane;
+        QCOMPARE(db.databaseName(), expected == "@BDD" ? App().adBDD : expected);
+        QCOMPARE(db.userName(), QString("SYSDBA"));
+        QCOMPARE(db.passWord(), QString("plumbrook"));
+        QCOMPARE(shell.module->fAdSavebackUp, QString("BRISANE.FBK"));
+        QCOMPARE(db.libraryName(), platform::programFolder() + "fbclient.dll");
+        QVERIFY(!db.connected());
+    }
+
+    void emptyPreferenceFileActsAsMissing()
+    {
+        ShellFixture shell(TestDatabase::Empty, {{"x", "y"}});
+        auto prefs = NewPreferenceSet();
+        SavePreferences(*prefs, App().UserPrefs); // a file without records
+        shell.module->ParamDatabase();
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), App().adBDD);
+        QCOMPARE(App().aSave, App().adUserPath + "BRISANE.FBK");
+        QFile::remove(App().UserPrefs);
+        shell.module->ParamDatabase();
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), App().adBDD);
+    }
+
+    void userSettingsAreTaken()
+    {
+        ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/b.fdb"},
+                                                 {"vFBUser", "DEPOT"},
+                                                 {"vFBPassword", "secret"},
+                                                 {"vLibrairie", "/opt/fb/libfbclient.so"},
+                                                 {"vFBBackUp", "/sauve/b.fbk"},
+                                                 {"vProtocol", "proTCPIP"},
+                                                 {"adBackUp", "X.FBK"}});
+        fb::Database &db = *shell.module->UIBdbBrisane;
+        QCOMPARE(db.userName(), QString("DEPOT"));
+        QCOMPARE(db.passWord(), QString("secret"));
+        QCOMPARE(db.libraryName(), QString("/opt/fb/libfbclient.so"));
+        QCOMPARE(App().aSave, QString("/sauve/b.fbk"));
+        QCOMPARE(shell.module->vProtocol, QString("proTCPIP"));
+        QCOMPARE(shell.module->fAdSavebackUp, QString("X.FBK"));
+    }
+
+    void unreadablePreferenceFileKeepsTheProgramRunning()
+    {
+        TempUserFolder home;
+        initAppPaths(App());
+        writeFile(App().UserPrefs, "<DATAPACKET><not closed");
+        try {
+            TdmBrisane module;
+            QCOMPARE(module.UIBdbBrisane->databaseName(), App().adBDD);
+            QVERIFY(fileText(Config()->FFileLog).contains("TdmBrisane.ParamDatabase erreur: "));
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable("the module must start: " + QString::fromUtf8(e.what())));
+        }
+    }
+};
+CADRELLE_TEST(TestDatabaseModule)
+
+class TestPreferencesWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void saveWritesTheEightSettingsInOrder()
+    {
+        ShellFixture shell;
+        QFile::remove(App().UserPrefs);
+        TfPreferencesReseaux window;
+        window.eServeur->clear();
+        window.ePath->setText(shell.database.path());
+        window.ePassword->setText("plumbrook");
+        QTest::mouseClick(window.b3, Qt::LeftButton);
+        const auto saved = ShellFixture::readPreferences();
+        QStringList names;
+        for (const auto &[name, value] : saved)
+            names << name;
+        QCOMPARE(names, (QStringList{"vWeb", "vLibrairie", "vFBServeur", "vFBPath", "vProtocol", "vFBUser",
+                                     "vFBPassword", "vFBBackUp"}));
+        QCOMPARE(saved.at(3).second, shell.database.path());
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.database.path());
+        QCOMPARE(QFile::permissions(App().UserPrefs) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+    }
+
+    void opensWithTheSavedSettings()
+    {
+        ShellFixture shell(TestDatabase::Empty, {{"vFBServeur", "depot"}, {"vFBPath", "/d/b.fdb"}, {"vProtocol", "proTCPIP"}});
+        TfPreferencesReseaux window;
+        QCOMPARE(window.eServeur->text(), QString("depot"));
+        QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("proTCPIP"));
+        QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
+        QCOMPARE(window.eLibrary->text(), platform::programFolder() + "fbembed.dll");
+        QVERIFY(!window.b1->isEnabled());
+        TfPreferencesReseaux::chooseFile = [](const QString &) { return QString("/chosen/base.fdb"); };
+        QTest::mouseClick(window.b4, Qt::LeftButton);
+        QCOMPARE(window.ePath->text(), QString("/chosen/base.fdb"));
+    }
+
+    void testConnectsEmbeddedAndReportsFailures()
+    {
+        ShellFixture shell;
+        TfPreferencesReseaux window;
+        window.eLibrary->clear();
+        window.eServeur->clear();
+        window.ePath->setText(shell.database.path());
+        window.eUser->setText("SYSDBA");
+        window.ePassword->setText("plumbrook");
+        MessageRecorder messages;
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("Connection réussie"));
+        window.ePath->setText("/nonexistent/base.fdb");
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QVERIFY2(messages.last().startsWith("Connection échouée : "), qPrintable(messages.last()));
+        QVERIFY(!QFile::exists(App().UserPrefs + ".tmp"));
+    }
+
+    void testConnectsThroughTheServer()
+    {
+        if (!serverAnswers())
+            QSKIP("No Firebird server on 127.0.0.1:3050: start it with scripts/start-firebird-server.sh");
+        ShellFixture shell(TestDatabase::Empty);
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        const QString path = dir.path() + "/serveur.fdb";
+        fb::Database::createDatabase("localhost:" + path, "SYSDBA", "plumbrook");
+        TfPreferencesReseaux window;
+        window.eServeur->setText("localhost");
+        window.ePath->setText(path);
+        window.ePassword->setText("plumbrook");
+        MessageRecorder messages;
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("Connection réussie"));
+        window.ePassword->setText("mauvais");
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QVERIFY(messages.last().startsWith("Connection échouée : "));
+        fb::Database::dropDatabase("localhost:" + path, "SYSDBA", "plumbrook");
+    }
+};
+CADRELLE_TEST(TestPreferencesWindow)
+
+class TestInformationWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void systemInformationWithADatabase()
+    {
+        ShellFixture shell;
+        TfInfosSystem window;
+        const QString text = window.mInfos->toPlainText();
+        QVERIFY2(text.contains("Version du moteur de base de données Firebird : 3."), qPrintable(text));
+        QVERIFY(text.contains("Version de la base de données : 1\n"));
+        QVERIFY(QRegularExpression("\\n[1-9]\\d* utilisateurs connectés\\.").match(text).hasMatch());
+        QVERIFY(QRegularExpression("Taille de la base de donnée\\.\\d+,\\d+ Mo").match(text).hasMatch());
+        QVERIFY(text.startsWith("Version de Windows : "));
+        QVERIFY(!shell.module->UIBdbBrisane->connected());
+        shot(&window, "infos-system");
+    }
+
+    void systemInformationWithoutDatabase()
+    {
+        ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/nonexistent/base.fdb"}});
+        TfInfosSystem window;
+        const QString text = window.mInfos->toPlainText();
+        QVERIFY(text.contains("Version du moteur de base de données Firebird : inaccessible"));
+        QVERIFY(text.contains("Version de la base de données : version inconnue"));
+        QVERIFY(text.contains("\n0 utilisateurs connectés."));
+        QVERIFY(text.contains("Taille de la base de donnée.0 Mo"));
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12 345 678") << qint64(12345678) << "12,345";
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("2 000 000 000") << qint64(2000000000) << "2000";
+    }
+    void sizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(DatabaseSizeText(bytes, QLocale(QLocale::French, QLocale::France)), text);
+    }
+
+    void aboutHistorySponsorScreenshots()
+    {
+        ShellFixture shell;
+        TfApropos about;
+        about.show();
+        shot(&about, "about");
+        TfMain main;
+        for (const QString &item : {"Historique", "Sponsor"})
+            main.findItem(main.mmAdministrateur, "Aide", item)->trigger();
+        main.resize(1100, 720);
+        main.show();
+        QTest::qWait(50);
+        for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
+            shot(sub, sub->widget()->objectName());
+        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+    }
+};
+CADRELLE_TEST(TestInformationWindows)
+#include "tst_shell.moc"

@@ -1,0 +1,20 @@
+#include "CliCommand.h"
+
+#include "db/DatabaseCreation.h"
+
+namespace {
+int createDb(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args, {"--demo"});
+    if (positional.size() != 1) {
+        err << "usage: cadrelle-cli create-db PATH [--demo] [--user NAME --password PASSWORD]" << Qt::endl;
+        return 2;
+    }
+    CreateDatabaseFromScripts(positional.first(), cliFlag(args, "--demo"), cliOption(args, "--user", "SYSDBA"),
+                              cliOption(args, "--password", "plumbrook"),
+                              [&out](const QString &line) { out << line << Qt::endl; });
+    return 0;
+}
+} // namespace
+
+CADRELLE_CLI_COMMAND(createDb, "create-db", "create-db PATH [--demo] [--user NAME --password PASSWORD]", createDb)

@@ -1,0 +1,50 @@
+// cadrelle-cli send-order: sends one transport order to the partner's order server named in SOCIETE (IDHost,
+// IDPort, TCPPassword) and prints the order number and the partner's number, tab-separated.
+#include "CliCommand.h"
+
+#include "deliveries/tcp/TcpOrderProtocol.h"
+#include "deliveries/tcp/TdmTcpClient.h"
+#include "platform/Error.h"
+#include "platform/fb/Database.h"
+
+namespace {
+
+const QString Usage = QStringLiteral("send-order DATABASE S_ID [--user NAME --password PASSWORD]");
+
+qint64 orderNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    if (!ok || id <= 0)
+        throw platform::Error("numéro de livraison invalide : " + text);
+    return id;
+}
+
+int sendOrder(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args);
+    if (positional.size() != 2) {
+        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        return 2;
+    }
+    const qint64 id = orderNumber(positional.at(1));
+    fb::Database db;
+    db.setDatabaseName(positional.first());
+    db.setUserName(cliOption(args, "--user", "SYSDBA"));
+    db.setPassWord(cliOption(args, "--password", "plumbrook"));
+    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    db.setCharacterSet("UTF8");
+
+    TdmTcpClient client(&db);
+    if (client.SendOrderOnce(id)) {
+        out << id << '\t' << tcporder::PartnerNumberText(client.lastReply()) << Qt::endl;
+        return 0;
+    }
+    if (!client.lastReply().isEmpty())
+        err << "réponse du partenaire : " << client.lastReply() << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(sendOrder, "send-order", Usage, sendOrder)
