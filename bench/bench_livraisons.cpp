@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 using platform::FieldType;
@@ -139,23 +140,32 @@ public:
     }
 };
 
-qint64 loadThroughBinding(fb::Database &db, int &rowCount)
+struct Measure {
+    qint64 wallMs = 0;
+    double cpuSeconds = 0;
+    QString text() const { return QString("%1 ms, %2 s processeur").arg(wallMs).arg(cpuSeconds, 0, 'f', 2); }
+};
+
+// Elapsed and processor time of one run (the machine may be shared: the processor time is the steadier).
+Measure measure(const std::function<void()> &run)
 {
-    const QList<fb::Column> columns = tableColumns(db);
-    db.disconnect();
     QElapsedTimer timer;
     timer.start();
-    LivraisonsStore store(db, columns);
+    const std::clock_t cpu = std::clock();
+    run();
+    return {timer.elapsed(), double(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
+void loadThroughBinding(fb::Database &db, int &rowCount)
+{
+    LivraisonsStore store(db, tableColumns(db));
     store.open();
     rowCount = store.recordCount();
-    return timer.elapsed();
 }
 
 // The binding alone: every column of every row read as its natural value.
-qint64 readThroughBinding(fb::Database &db, int &rowCount)
+void readThroughBinding(fb::Database &db, int &rowCount)
 {
-    QElapsedTimer timer;
-    timer.start();
     fb::Transaction tr(db);
     fb::Statement st(tr, "select * from LIVRAISONS0");
     st.execute();
@@ -166,13 +176,10 @@ qint64 readThroughBinding(fb::Database &db, int &rowCount)
         ++rowCount;
     }
     tr.commit();
-    return timer.elapsed();
 }
 
-qint64 loadThroughQIBase(const QString &path, int &rowCount)
+void loadThroughQIBase(const QString &path, int &rowCount)
 {
-    QElapsedTimer timer;
-    timer.start();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QIBASE", "bench");
         db.setDatabaseName(path);
@@ -189,7 +196,6 @@ qint64 loadThroughQIBase(const QString &path, int &rowCount)
         db.close();
     }
     QSqlDatabase::removeDatabase("bench");
-    return timer.elapsed();
 }
 
 } // namespace
@@ -214,20 +220,17 @@ int main(int argc, char **argv)
         configure(db, path);
 
         int bindingRows = 0, qibaseRows = 0, readRows = 0;
-        std::clock_t cpu = std::clock();
-        const qint64 binding = loadThroughBinding(db, bindingRows);
-        const double bindingCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+        const Measure binding = measure([&] { loadThroughBinding(db, bindingRows); });
         db.disconnect();
-        cpu = std::clock();
-        const qint64 qibase = loadThroughQIBase(path, qibaseRows);
-        const double qibaseCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        const qint64 read = readThroughBinding(db, readRows);
-        out << "liaison seule, lecture de chaque colonne : " << readRows << " lignes en " << read << " ms" << Qt::endl;
-        out << "temps processeur : liaison + record set " << bindingCpu << " s, QIBASE + modèle " << qibaseCpu
-            << " s" << Qt::endl;
-        out << "liaison Firebird -> record set : " << bindingRows << " lignes en " << binding << " ms" << Qt::endl;
-        out << "QIBASE -> QSqlQueryModel     : " << qibaseRows << " lignes en " << qibase << " ms" << Qt::endl;
-        out << "rapport liaison / QIBASE     : " << QString::number(double(binding) / double(qMax<qint64>(qibase, 1)), 'f', 2)
+        const Measure qibase = measure([&] { loadThroughQIBase(path, qibaseRows); });
+        const Measure read = measure([&] { readThroughBinding(db, readRows); });
+        out << "(temps écoulé, temps processeur du programme)" << Qt::endl;
+        out << "liaison Firebird -> record set : " << bindingRows << " lignes, " << binding.text() << Qt::endl;
+        out << "QIBASE -> QSqlQueryModel     : " << qibaseRows << " lignes, " << qibase.text() << Qt::endl;
+        out << "liaison seule (chaque colonne lue) : " << readRows << " lignes, " << read.text() << Qt::endl;
+        out << "rapport liaison / QIBASE     : écoulé "
+            << QString::number(double(binding.wallMs) / double(qMax<qint64>(qibase.wallMs, 1)), 'f', 2)
+            << ", processeur " << QString::number(binding.cpuSeconds / qMax(qibase.cpuSeconds, 0.001), 'f', 2)
             << Qt::endl;
         return bindingRows == rows && qibaseRows == rows ? 0 : 1;
     } catch (const std::exception &e) {

@@ -3,6 +3,8 @@
 
 #include "platform/fb/Error.h"
 #include "platform/fb/Services.h"
+#include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
 
 #include <QFileInfo>
 #include <QTcpSocket>
@@ -43,6 +45,24 @@ private Q_SLOTS:
         } catch (const fb::Error &e) {
             QVERIFY(!e.message().isEmpty());
         }
+    }
+
+    void quietBackupAndRestoreWaitForTheEnd()
+    {
+        TestDatabase t; // the whole schema: a backup that takes a moment
+        const QString folder = QFileInfo(t.path()).path();
+        const int tables = t.scalar("select count(*) from rdb$relations where rdb$system_flag = 0").toInt();
+        t.db().disconnect();
+        const fb::Services services(t.db());
+        services.backup(t.path(), folder + "/quiet.fbk");
+        services.restore(folder + "/quiet.fbk", folder + "/quiet.fdb", false);
+        fb::Database restored;
+        TestDatabase::configure(restored, folder + "/quiet.fdb");
+        fb::Transaction tr(restored);
+        fb::Statement st(tr, "select count(*) from rdb$relations where rdb$system_flag = 0");
+        st.execute();
+        QVERIFY(st.fetch());
+        QCOMPARE(st.asInteger(0), tables);
     }
 
     void backupToMissingFolderFails()
