@@ -7,22 +7,29 @@
 #include <cmath>
 #include <limits>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 using Wide = __int128;
 
 constexpr int MaxPower = 38; // 10^38 still fits in a signed 128-bit integer
 
 // An exact decimal number: mantissa * 10^-scale.
-struct Decimal
-{
+struct Decimal {
     Wide mantissa = 0;
     int scale = 0;
 };
 
-[[noreturn]] void overflow() { throw Error(QStringLiteral("Dépassement de capacité du montant")); }
-[[noreturn]] void divisionByZero() { throw Error(QStringLiteral("Division par zéro")); }
+[[noreturn]] void overflow()
+{
+    throw Error(QStringLiteral("Dépassement de capacité du montant"));
+}
+[[noreturn]] void divisionByZero()
+{
+    throw Error(QStringLiteral("Division par zéro"));
+}
 
 Wide pow10(int n)
 {
@@ -40,7 +47,10 @@ Wide mulChecked(Wide a, Wide b)
     return r;
 }
 
-Wide absWide(Wide v) { return v < 0 ? -v : v; }
+Wide absWide(Wide v)
+{
+    return v < 0 ? -v : v;
+}
 
 // num / den rounded half-even; den is not zero.
 Wide divHalfEven(Wide num, Wide den)
@@ -79,9 +89,15 @@ Wide shifted(Wide value, int shift)
     return divHalfEven(value, pow10(-shift));
 }
 
-qint64 fromDecimal(const Decimal &d) { return narrow(shifted(d.mantissa, Currency::Decimals - d.scale)); }
+qint64 fromDecimal(const Decimal &d)
+{
+    return narrow(shifted(d.mantissa, Currency::Decimals - d.scale));
+}
 
-Wide multiply(qint64 raw, const Decimal &factor) { return shifted(mulChecked(raw, factor.mantissa), -factor.scale); }
+Wide multiply(qint64 raw, const Decimal &factor)
+{
+    return shifted(mulChecked(raw, factor.mantissa), -factor.scale);
+}
 
 Wide divide(qint64 raw, const Decimal &divisor)
 {
@@ -153,13 +169,15 @@ Decimal decimalOfDouble(double value)
     return d;
 }
 
-bool isSpace(QChar c) { return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F); }
+bool isSpace(QChar c)
+{
+    return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F);
+}
 
 // Takes the currency sign off either end: "12,50 €", "$ 3".
 QString withoutCurrencySign(QString s)
 {
-    static const QStringList signs{QStringLiteral("€"), QStringLiteral("$"), QStringLiteral("£"),
-                                   QStringLiteral("FF")};
+    static const QStringList signs{QStringLiteral("€"), QStringLiteral("$"), QStringLiteral("£"), QStringLiteral("FF")};
     s = s.trimmed();
     for (const QString &sign : signs) {
         if (s.endsWith(sign))
@@ -191,11 +209,20 @@ std::optional<QString> normalisedSeparators(QString s)
 
 } // namespace
 
-Currency Currency::fromUnits(qint64 units) { return Currency(narrow(mulChecked(units, Scale))); }
+Currency Currency::fromUnits(qint64 units)
+{
+    return Currency(narrow(mulChecked(units, Scale)));
+}
 
-Currency Currency::fromScaled(qint64 value, int scale) { return Currency(fromDecimal(Decimal{value, scale})); }
+Currency Currency::fromScaled(qint64 value, int scale)
+{
+    return Currency(fromDecimal(Decimal{value, scale}));
+}
 
-Currency Currency::fromDouble(double value) { return Currency(fromDecimal(decimalOfDouble(value))); }
+Currency Currency::fromDouble(double value)
+{
+    return Currency(fromDecimal(decimalOfDouble(value)));
+}
 
 std::optional<Currency> Currency::tryParse(const QString &text)
 {
@@ -228,7 +255,10 @@ Currency Currency::parse(const QString &text)
     throw Error(QStringLiteral("'%1' n'est pas un montant valide").arg(text));
 }
 
-Currency Currency::abs() const { return value_ < 0 ? -*this : *this; }
+Currency Currency::abs() const
+{
+    return value_ < 0 ? -*this : *this;
+}
 
 Currency Currency::rounded(int decimals) const
 {
@@ -262,9 +292,15 @@ QString Currency::toPlainString(QChar separator) const
     return text;
 }
 
-QString Currency::format(const QString &mask, const QLocale &locale) const { return formatMasked(mask, *this, locale); }
+QString Currency::format(const QString &mask, const QLocale &locale) const
+{
+    return formatMasked(mask, *this, locale);
+}
 
-Currency Currency::operator-() const { return Currency(narrow(-Wide(value_))); }
+Currency Currency::operator-() const
+{
+    return Currency(narrow(-Wide(value_)));
+}
 
 Currency &Currency::operator+=(const Currency &other)
 {
@@ -294,14 +330,20 @@ Currency operator/(const Currency &a, const Currency &b)
     return Currency(narrow(divide(a.value_, Decimal{b.value_, Currency::Decimals})));
 }
 
-Currency operator*(const Currency &a, double factor) { return Currency(narrow(multiply(a.value_, decimalOfDouble(factor)))); }
+Currency operator*(const Currency &a, double factor)
+{
+    return Currency(narrow(multiply(a.value_, decimalOfDouble(factor))));
+}
 
 Currency operator/(const Currency &a, double divisor)
 {
     return Currency(narrow(divide(a.value_, decimalOfDouble(divisor))));
 }
 
-Currency Currency::timesInteger(qint64 factor) const { return Currency(narrow(multiply(value_, Decimal{factor, 0}))); }
+Currency Currency::timesInteger(qint64 factor) const
+{
+    return Currency(narrow(multiply(value_, Decimal{factor, 0})));
+}
 
 Currency Currency::dividedByInteger(qint64 divisor) const
 {

@@ -10,7 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace platform
+{
 
 // An exact amount of money: a 64-bit count of ten-thousandths of a unit. Every product and quotient is
 // rounded half-even to four decimals; results that leave the 64-bit range and divisions by zero raise

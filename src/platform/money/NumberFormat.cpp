@@ -5,12 +5,13 @@
 #include <cmath>
 #include <functional>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 // The digits of a value rounded to a number of decimals, without sign.
-struct Digits
-{
+struct Digits {
     bool negative = false;
     QString integer;  // at least "0"
     QString fraction; // exactly the requested number of digits
@@ -34,17 +35,19 @@ Digits splitPlain(const QString &text, bool negative)
 }
 
 // One section of a mask: literal text around a run of placeholders.
-struct Section
-{
+struct Section {
     QString prefix, suffix;
-    int integerMinimum = 0;  // '0' placeholders before the decimal point
+    int integerMinimum = 0; // '0' placeholders before the decimal point
     bool grouping = false;
     int fractionMaximum = 0; // placeholders after the decimal point
     int fractionMinimum = 0; // up to the last '0' after the decimal point
     bool hasPlaceholder = false;
 };
 
-bool isPlaceholder(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
+bool isPlaceholder(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('#');
+}
 
 Section parseSection(const QString &mask)
 {

@@ -3,7 +3,8 @@
 #include <QLocale>
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 class Currency;
 

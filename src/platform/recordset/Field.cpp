@@ -6,9 +6,11 @@
 
 #include <QLocale>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 Qt::Alignment defaultAlignment(FieldType type)
 {
@@ -23,37 +25,118 @@ Field::Field(RecordSet &set, int index, const QString &name, FieldType type, int
 {
 }
 
-bool Field::isNull() const { return value().isNull(); }
-QVariant Field::value() const { return set_.fieldValue(index_); }
-QVariant Field::as(FieldType type) const { return fieldvalue::coerce(type, 0, value(), name_); }
+bool Field::isNull() const
+{
+    return value().isNull();
+}
+QVariant Field::value() const
+{
+    return set_.fieldValue(index_);
+}
+QVariant Field::as(FieldType type) const
+{
+    return fieldvalue::coerce(type, 0, value(), name_);
+}
 
-QString Field::asString() const { return fieldvalue::textOf(value()); }
-int Field::asInteger() const { return as(FieldType::Integer).toInt(); }
-qint64 Field::asInt64() const { return as(FieldType::LargeInt).toLongLong(); }
-double Field::asFloat() const { return as(FieldType::Float).toDouble(); }
-Currency Field::asCurrency() const { return as(FieldType::Currency).value<Currency>(); }
-QDate Field::asDate() const { return as(FieldType::Date).toDate(); }
-QDateTime Field::asDateTime() const { return as(FieldType::DateTime).toDateTime(); }
-QTime Field::asTime() const { return as(FieldType::Time).toTime(); }
-bool Field::asBoolean() const { return as(FieldType::Boolean).toBool(); }
-QByteArray Field::asBytes() const { return as(FieldType::Blob).toByteArray(); }
+QString Field::asString() const
+{
+    return fieldvalue::textOf(value());
+}
+int Field::asInteger() const
+{
+    return as(FieldType::Integer).toInt();
+}
+qint64 Field::asInt64() const
+{
+    return as(FieldType::LargeInt).toLongLong();
+}
+double Field::asFloat() const
+{
+    return as(FieldType::Float).toDouble();
+}
+Currency Field::asCurrency() const
+{
+    return as(FieldType::Currency).value<Currency>();
+}
+QDate Field::asDate() const
+{
+    return as(FieldType::Date).toDate();
+}
+QDateTime Field::asDateTime() const
+{
+    return as(FieldType::DateTime).toDateTime();
+}
+QTime Field::asTime() const
+{
+    return as(FieldType::Time).toTime();
+}
+bool Field::asBoolean() const
+{
+    return as(FieldType::Boolean).toBool();
+}
+QByteArray Field::asBytes() const
+{
+    return as(FieldType::Blob).toByteArray();
+}
 
-QVariant Field::converted(const QVariant &value) const { return fieldvalue::coerce(type_, size_, value, name_); }
+QVariant Field::converted(const QVariant &value) const
+{
+    return fieldvalue::coerce(type_, size_, value, name_);
+}
 
-void Field::setValue(const QVariant &value) { set_.setFieldValue(index_, converted(value)); }
-void Field::setAsString(const QString &value) { setValue(value); }
-void Field::setAsInteger(int value) { setValue(value); }
-void Field::setAsInt64(qint64 value) { setValue(value); }
-void Field::setAsFloat(double value) { setValue(value); }
-void Field::setAsCurrency(const Currency &value) { setValue(QVariant::fromValue(value)); }
-void Field::setAsDate(const QDate &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setAsDateTime(const QDateTime &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setAsTime(const QTime &value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
-void Field::setAsBoolean(bool value) { setValue(value); }
-void Field::setAsBytes(const QByteArray &value) { setValue(value.isNull() ? QVariant() : QVariant(value)); }
-void Field::clear() { set_.setFieldValue(index_, QVariant()); }
+void Field::setValue(const QVariant &value)
+{
+    set_.setFieldValue(index_, converted(value));
+}
+void Field::setAsString(const QString &value)
+{
+    setValue(value);
+}
+void Field::setAsInteger(int value)
+{
+    setValue(value);
+}
+void Field::setAsInt64(qint64 value)
+{
+    setValue(value);
+}
+void Field::setAsFloat(double value)
+{
+    setValue(value);
+}
+void Field::setAsCurrency(const Currency &value)
+{
+    setValue(QVariant::fromValue(value));
+}
+void Field::setAsDate(const QDate &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setAsDateTime(const QDateTime &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setAsTime(const QTime &value)
+{
+    setValue(value.isValid() ? QVariant(value) : QVariant());
+}
+void Field::setAsBoolean(bool value)
+{
+    setValue(value);
+}
+void Field::setAsBytes(const QByteArray &value)
+{
+    setValue(value.isNull() ? QVariant() : QVariant(value));
+}
+void Field::clear()
+{
+    set_.setFieldValue(index_, QVariant());
+}
 
-QString Field::displayText() const { return displayTextOf(value()); }
+QString Field::displayText() const
+{
+    return displayTextOf(value());
+}
 
 QString Field::displayTextOf(const QVariant &stored) const
 {

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace platform {
+namespace platform
+{
 
 class RecordSet;
 

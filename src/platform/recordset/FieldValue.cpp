@@ -8,8 +8,10 @@
 #include <cmath>
 #include <limits>
 
-namespace platform::fieldvalue {
-namespace {
+namespace platform::fieldvalue
+{
+namespace
+{
 
 QLocale plainLocale()
 {
@@ -18,7 +20,10 @@ QLocale plainLocale()
     return l;
 }
 
-bool isCurrency(const QVariant &v) { return v.metaType() == QMetaType::fromType<Currency>(); }
+bool isCurrency(const QVariant &v)
+{
+    return v.metaType() == QMetaType::fromType<Currency>();
+}
 
 [[noreturn]] void invalid(const QVariant &value, const QString &kind, const QString &fieldName)
 {
@@ -28,7 +33,10 @@ bool isCurrency(const QVariant &v) { return v.metaType() == QMetaType::fromType<
     throw Error(text);
 }
 
-bool isText(const QVariant &v) { return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray; }
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray;
+}
 
 bool isIntegral(const QVariant &v)
 {
@@ -50,7 +58,10 @@ bool isIntegral(const QVariant &v)
     }
 }
 
-bool isFloating(const QVariant &v) { return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float; }
+bool isFloating(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
 
 qint64 toInteger(const QVariant &v, qint64 low, qint64 high, const QString &fieldName)
 {
@@ -151,7 +162,10 @@ bool toBoolean(const QVariant &v, const QString &fieldName)
     invalid(v, QStringLiteral("booléenne"), fieldName);
 }
 
-bool isEmptyText(const QVariant &v) { return isText(v) && v.toString().trimmed().isEmpty(); }
+bool isEmptyText(const QVariant &v)
+{
+    return isText(v) && v.toString().trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -184,8 +198,8 @@ std::optional<bool> parseBoolean(const QString &text)
 QDateTime parseDateTime(const QString &text)
 {
     const QString t = text.trimmed();
-    static const char *const withTime[] = {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss", "dd/MM/yyyy HH:mm",
-                                           "d/M/yyyy H:mm", "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
+    static const char *const withTime[] = {"dd/MM/yyyy HH:mm:ss", "d/M/yyyy H:mm:ss",        "dd/MM/yyyy HH:mm",
+                                           "d/M/yyyy H:mm",       "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                            "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm"};
     for (const char *format : withTime) {
         const QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
@@ -208,8 +222,8 @@ QVariant coerce(FieldType type, int size, const QVariant &value, const QString &
         return {};
     switch (type) {
     case FieldType::Integer:
-        return static_cast<int>(toInteger(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
-                                          fieldName));
+        return static_cast<int>(
+            toInteger(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), fieldName));
     case FieldType::LargeInt:
         return toInteger(value, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), fieldName);
     case FieldType::String: {
@@ -264,10 +278,15 @@ QString textOf(const QVariant &value)
 
 } // namespace platform::fieldvalue
 
-namespace platform::fieldvalue {
-namespace {
+namespace platform::fieldvalue
+{
+namespace
+{
 
-template <typename T> int threeWay(const T &a, const T &b) { return a < b ? -1 : (b < a ? 1 : 0); }
+template <typename T> int threeWay(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 } // namespace
 

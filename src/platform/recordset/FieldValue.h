@@ -6,7 +6,8 @@
 
 // The conversions of field values, as a data-aware record set makes them: "12" into an integer, 3 into a
 // currency, a French date text into a date, and back to text.
-namespace platform::fieldvalue {
+namespace platform::fieldvalue
+{
 
 // The value in the storage form of the type (int, qint64, QString, double, Currency, QDate, QDateTime, QTime,
 // QString for memos, QByteArray for blobs and graphics, bool); a null input or an empty text for a
@@ -25,7 +26,8 @@ QDateTime parseDateTime(const QString &text); // invalid when not a date
 
 } // namespace platform::fieldvalue
 
-namespace platform::fieldvalue {
+namespace platform::fieldvalue
+{
 
 // Orders two stored values of a field type: null first, then by value; texts by code points (case-insensitive
 // on request). Negative, zero or positive.

@@ -3,33 +3,32 @@
 #include "platform/Error.h"
 #include "platform/recordset/FieldValue.h"
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
 
-struct Token
-{
+struct Token {
     enum Kind { End, LParen, RParen, Operator, Text, Number, Name, And, Or, Not, Is, Null, True, False } kind = End;
     QString text;
 };
 
-struct Operand
-{
+struct Operand {
     enum Kind { FieldRef, Literal } kind = Literal;
-    QString name;        // field name
-    QVariant literal;    // as written: QString, double or bool
+    QString name;     // field name
+    QVariant literal; // as written: QString, double or bool
     const Field *field = nullptr;
-    QVariant converted;  // literal in the type of the field it is compared with
+    QVariant converted; // literal in the type of the field it is compared with
     bool isConverted = false;
     bool partial = false; // 'abc*'
 };
 
 } // namespace
 
-struct FilterExpression::Node
-{
+struct FilterExpression::Node {
     enum Kind { And, Or, Not, Compare, IsNull } kind = Compare;
     std::unique_ptr<Node> left, right;
     Operand a, b;
@@ -37,7 +36,8 @@ struct FilterExpression::Node
     bool negate = false; // IS NOT NULL
 };
 
-namespace {
+namespace
+{
 
 using Node = FilterExpression::Node;
 
@@ -134,7 +134,7 @@ private:
             ++pos_;
         const QString w = text_.mid(start, pos_ - start);
         static const std::pair<const char *, Token::Kind> keywords[] = {
-            {"AND", Token::And}, {"OR", Token::Or},     {"NOT", Token::Not},    {"IS", Token::Is},
+            {"AND", Token::And},   {"OR", Token::Or},     {"NOT", Token::Not},    {"IS", Token::Is},
             {"NULL", Token::Null}, {"TRUE", Token::True}, {"FALSE", Token::False}};
         for (const auto &[k, kind] : keywords)
             if (w.compare(QLatin1String(k), Qt::CaseInsensitive) == 0)
@@ -345,7 +345,10 @@ bool holds(Op op, int c)
     return false;
 }
 
-bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+bool isText(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::Memo;
+}
 
 QVariant valueOf(const Operand &o, const QVector<QVariant> &values)
 {
@@ -374,7 +377,8 @@ bool compareNode(const Node &n, const QVector<QVariant> &values, RecordSet::Filt
         if (n.b.partial && options.noPartialCompare) {
             right = n.b.literal;
         } else if (n.b.partial) {
-            const bool starts = left.toString().startsWith(right.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            const bool starts =
+                left.toString().startsWith(right.toString(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return n.op == Op::Eq ? starts : !starts;
         }
     } else if (left.isNull() || right.isNull()) {

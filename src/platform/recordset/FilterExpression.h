@@ -6,7 +6,8 @@
 #include <QVector>
 #include <memory>
 
-namespace platform {
+namespace platform
+{
 
 // A filter expression over the fields of a record set:
 //   comparisons  = <> != < > <= >=  between fields, text literals ('it''s') and numbers (12, -3.5),

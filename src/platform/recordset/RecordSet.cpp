@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform
+{
 
 // Observers hear nothing while it lives, then one reset.
 class RecordSet::ControlsGuard
@@ -21,7 +22,8 @@ private:
     RecordSet &set_;
 };
 
-namespace {
+namespace
+{
 
 const QString NotEditing = QStringLiteral("Le jeu de données n'est pas en mode édition");
 
@@ -80,7 +82,10 @@ void RecordSet::clearFields()
     fields_.clear();
 }
 
-Field *RecordSet::findField(const QString &name) const { return fieldsByName_.value(name.toCaseFolded()); }
+Field *RecordSet::findField(const QString &name) const
+{
+    return fieldsByName_.value(name.toCaseFolded());
+}
 
 Field &RecordSet::field(const QString &name) const
 {
@@ -234,7 +239,10 @@ void RecordSet::emitCurrent()
         emit currentChanged(current_);
 }
 
-void RecordSet::disableControls() { ++controlsDisabled_; }
+void RecordSet::disableControls()
+{
+    ++controlsDisabled_;
+}
 
 void RecordSet::enableControls()
 {
@@ -325,7 +333,10 @@ void RecordSet::emptyDataSet()
     }
 }
 
-int RecordSet::recordCount() const { return rowCount() - (pending_ ? 1 : 0); }
+int RecordSet::recordCount() const
+{
+    return rowCount() - (pending_ ? 1 : 0);
+}
 
 // ---- storage in natural order
 
@@ -344,7 +355,8 @@ int RecordSet::naturalIndex(const Record *record) const
     for (auto i = it; i != records_.end() && (*i)->order == record->order; ++i)
         if (i->get() == record)
             return static_cast<int>(i - records_.begin());
-    const auto linear = std::find_if(records_.begin(), records_.end(), [&](const auto &r) { return r.get() == record; });
+    const auto linear =
+        std::find_if(records_.begin(), records_.end(), [&](const auto &r) { return r.get() == record; });
     return linear == records_.end() ? -1 : static_cast<int>(linear - records_.begin());
 }
 
@@ -384,8 +396,14 @@ bool RecordSet::checkBrowseMode()
     return modified_ ? post() : cancel();
 }
 
-bool RecordSet::append() { return startInsert(true); }
-bool RecordSet::insert() { return startInsert(false); }
+bool RecordSet::append()
+{
+    return startInsert(true);
+}
+bool RecordSet::insert()
+{
+    return startInsert(false);
+}
 
 bool RecordSet::startInsert(bool appending)
 {
@@ -639,7 +657,10 @@ bool RecordSet::prior()
     return true;
 }
 
-bool RecordSet::setRecNo(int recNo) { return setCurrentRow(recNo - 1); }
+bool RecordSet::setRecNo(int recNo)
+{
+    return setCurrentRow(recNo - 1);
+}
 
 bool RecordSet::setCurrentRow(int row)
 {

@@ -15,27 +15,25 @@
 #include <memory>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 class FilterExpression;
 
 // A named sort order: fields separated by ";" in `fields`.
-struct IndexDef
-{
+struct IndexDef {
     QString name;
     QStringList fields;
     bool descending = false;
     bool caseInsensitive = false;
 };
 
-struct LocateOptions
-{
+struct LocateOptions {
     bool caseInsensitive = false;
     bool partialKey = false; // the value is the start of the text
 };
 
-struct FilterOptions
-{
+struct FilterOptions {
     bool caseInsensitive = false;
     bool noPartialCompare = false; // without it, = 'abc*' matches texts that start with abc
 };
@@ -97,7 +95,7 @@ public:
     bool edit();   // on an empty set: append
     bool post();
     bool cancel();
-    bool remove(); // delete the current record
+    bool remove();          // delete the current record
     bool checkBrowseMode(); // post a modified edit, cancel an unmodified one; false when aborted
     void emptyDataSet();    // every record gone, no delete event
     bool isEmpty() const { return recordCount() == 0; }
@@ -169,9 +167,9 @@ public:
 
 signals:
     void stateChanged();
-    void currentChanged(int row);                  // the current record moved (-1: none)
-    void fieldChanged(int row, int fieldIndex);    // one value of a row changed (while editing)
-    void rowChanged(int row);                      // the values of a row changed (post, cancel)
+    void currentChanged(int row);               // the current record moved (-1: none)
+    void fieldChanged(int row, int fieldIndex); // one value of a row changed (while editing)
+    void rowChanged(int row);                   // the values of a row changed (post, cancel)
     void rowAboutToBeInserted(int row);
     void rowInserted(int row);
     void rowAboutToBeRemoved(int row);
@@ -181,8 +179,7 @@ signals:
 
 private:
     friend class Field;
-    struct Record
-    {
+    struct Record {
         quint64 id = 0;
         double order = 0; // natural order; a record inserted between two takes the middle
         QVector<QVariant> values;
@@ -234,18 +231,18 @@ private:
     bool quiet() const { return controlsDisabled_ > 0; }
 
     std::vector<std::unique_ptr<Field>> fields_;
-    QHash<QString, Field *> fieldsByName_; // case-folded name
+    QHash<QString, Field *> fieldsByName_;         // case-folded name
     std::vector<std::unique_ptr<Record>> records_; // natural order (by Record::order)
-    std::unique_ptr<Record> pending_; // the record being inserted
-    Record *pendingBefore_ = nullptr; // the record it goes before, null when appended
-    Record *pendingReturn_ = nullptr; // the current record before the insert, again current on cancel
+    std::unique_ptr<Record> pending_;              // the record being inserted
+    Record *pendingBefore_ = nullptr;              // the record it goes before, null when appended
+    Record *pendingReturn_ = nullptr;              // the current record before the insert, again current on cancel
     std::vector<Record *> view_;
     int current_ = -1;
     bool bof_ = true;
     bool eof_ = true;
     State state_ = State::Inactive;
     State stateBeforeCalc_ = State::Inactive;
-    QVector<QVariant> buffer_;              // values of the record being edited or inserted
+    QVector<QVariant> buffer_;                // values of the record being edited or inserted
     QVector<QVariant> *calcTarget_ = nullptr; // values being calculated
     bool modified_ = false;
     quint64 nextId_ = 1;
@@ -258,8 +255,7 @@ private:
     std::vector<IndexDef> indexes_;
     QString indexName_;
     QString indexFieldNames_;
-    struct SortKey
-    {
+    struct SortKey {
         int field;
         bool descending;
         bool caseInsensitive;

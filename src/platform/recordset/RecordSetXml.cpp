@@ -12,19 +12,19 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-namespace platform {
-
-namespace {
-
-struct FieldMeta
+namespace platform
 {
+
+namespace
+{
+
+struct FieldMeta {
     QString name;
     FieldType type = FieldType::String;
     int size = 0;
 };
 
-struct Packet
-{
+struct Packet {
     std::vector<FieldMeta> fields;
     std::vector<QXmlStreamAttributes> rows;
 };
@@ -113,8 +113,8 @@ FieldType typeOf(const QXmlStreamAttributes &a)
     const QString subtype = a.value(QLatin1String("SUBTYPE")).toString();
     if (t == QLatin1String("string") || t == QLatin1String("string.uni"))
         return FieldType::String;
-    if (t == QLatin1String("i1") || t == QLatin1String("i2") || t == QLatin1String("i4") ||
-        t == QLatin1String("ui1") || t == QLatin1String("ui2") || t == QLatin1String("ui4"))
+    if (t == QLatin1String("i1") || t == QLatin1String("i2") || t == QLatin1String("i4") || t == QLatin1String("ui1") ||
+        t == QLatin1String("ui2") || t == QLatin1String("ui4"))
         return FieldType::Integer;
     if (t == QLatin1String("i8") || t == QLatin1String("ui8"))
         return FieldType::LargeInt;
@@ -287,8 +287,7 @@ void RecordSet::loadFromXml(const QByteArray &xml)
 {
     const Packet packet = readPacket(xml);
     // Where each field of the file goes: a field of this set by name, or a new field when the set has none.
-    struct Target
-    {
+    struct Target {
         FieldType fileType;
         int index = -1;
         FieldType type;

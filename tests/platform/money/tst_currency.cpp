@@ -8,9 +8,13 @@
 
 using platform::Currency;
 
-namespace {
+namespace
+{
 
-Currency raw(qint64 tenThousandths) { return Currency::fromRaw(tenThousandths); }
+Currency raw(qint64 tenThousandths)
+{
+    return Currency::fromRaw(tenThousandths);
+}
 
 } // namespace
 
@@ -115,8 +119,8 @@ private Q_SLOTS:
         QTest::newRow("0.0003 / 2") << raw(3) / 2 << qint64(2);
         QTest::newRow("10 / 4 as currency") << Currency::fromUnits(10) / Currency::fromUnits(4) << qint64(25000);
         QTest::newRow("divided by double") << Currency::fromUnits(1) / 0.3 << qint64(33333);
-        QTest::newRow("wide intermediate") << Currency::fromUnits(800000000000000) * raw(5000)
-                                           << qint64(4000000000000000000);
+        QTest::newRow("wide intermediate")
+            << Currency::fromUnits(800000000000000) * raw(5000) << qint64(4000000000000000000);
         QTest::newRow("wide quotient") << Currency::fromUnits(800000000000000) / Currency::fromUnits(2)
                                        << qint64(4000000000000000000);
         QTest::newRow("sum") << raw(15) + raw(-20) << qint64(-5);
@@ -182,12 +186,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("two decimals") << qint64(12345000) << 2 << "," << "1234,50";
-        QTest::newRow("dot") << qint64(12345000) << 2 << "." << "1234.50";
-        QTest::newRow("negative") << qint64(-5) << 4 << "," << "-0,0005";
-        QTest::newRow("negative rounding to zero") << qint64(-40) << 2 << "," << "0,00";
-        QTest::newRow("no decimals") << qint64(25000) << 0 << "," << "2";
-        QTest::newRow("large") << qint64(9223372036854775807) << 4 << "," << "922337203685477,5807";
+        QTest::newRow("two decimals") << qint64(12345000) << 2 << ","
+                                      << "1234,50";
+        QTest::newRow("dot") << qint64(12345000) << 2 << "."
+                             << "1234.50";
+        QTest::newRow("negative") << qint64(-5) << 4 << ","
+                                  << "-0,0005";
+        QTest::newRow("negative rounding to zero") << qint64(-40) << 2 << ","
+                                                   << "0,00";
+        QTest::newRow("no decimals") << qint64(25000) << 0 << ","
+                                     << "2";
+        QTest::newRow("large") << qint64(9223372036854775807) << 4 << ","
+                               << "922337203685477,5807";
     }
     void writesTextWithoutGrouping()
     {
@@ -213,8 +223,8 @@ private Q_SLOTS:
         QTest::newRow("# half-even down") << "#" << qint64(125000) << "12";
         QTest::newRow("# half-even up") << "#" << qint64(135000) << "14";
         QTest::newRow("0.## trims zeros") << "0.##" << qint64(12000) << "1,2";
-        QTest::newRow("grouping") << "#,##0.00" << qint64(12345678910) << "1" + french.groupSeparator() + "234"
-                                                                              + french.groupSeparator() + "567,89";
+        QTest::newRow("grouping") << "#,##0.00" << qint64(12345678910)
+                                  << "1" + french.groupSeparator() + "234" + french.groupSeparator() + "567,89";
         QTest::newRow("literal suffix") << "0.00 \"€\"" << qint64(125000) << "12,50 €";
         QTest::newRow("negative section") << "0.00;(0.00)" << qint64(-125000) << "(12,50)";
         QTest::newRow("zero section") << "0.00;-0.00;\"néant\"" << qint64(0) << "néant";

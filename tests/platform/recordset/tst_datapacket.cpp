@@ -11,20 +11,20 @@ using platform::Currency;
 using platform::FieldType;
 using platform::RecordSet;
 
-namespace {
-
-struct TypedField
+namespace
 {
+
+struct TypedField {
     const char *name;
     FieldType type;
     int size;
 };
 
 const TypedField everyType[] = {
-    {"ENTIER", FieldType::Integer, 0},     {"GRAND", FieldType::LargeInt, 0},  {"TEXTE", FieldType::String, 30},
-    {"REEL", FieldType::Float, 0},         {"MONTANT", FieldType::Currency, 0}, {"JOUR", FieldType::Date, 0},
-    {"MOMENT", FieldType::DateTime, 0},    {"HEURE", FieldType::Time, 0},      {"NOTE", FieldType::Memo, 0},
-    {"DONNEES", FieldType::Blob, 0},       {"LOGO", FieldType::Graphic, 0},    {"ACTIF", FieldType::Boolean, 0},
+    {"ENTIER", FieldType::Integer, 0},  {"GRAND", FieldType::LargeInt, 0},   {"TEXTE", FieldType::String, 30},
+    {"REEL", FieldType::Float, 0},      {"MONTANT", FieldType::Currency, 0}, {"JOUR", FieldType::Date, 0},
+    {"MOMENT", FieldType::DateTime, 0}, {"HEURE", FieldType::Time, 0},       {"NOTE", FieldType::Memo, 0},
+    {"DONNEES", FieldType::Blob, 0},    {"LOGO", FieldType::Graphic, 0},     {"ACTIF", FieldType::Boolean, 0},
 };
 
 QVariantList sampleValues()
@@ -163,9 +163,10 @@ private Q_SLOTS:
         QTest::newRow("no fields") << QByteArray("<DATAPACKET Version=\"2.0\"><ROWDATA/></DATAPACKET>");
         QTest::newRow("unknown type") << QByteArray(
             "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"xyz\"/></FIELDS></METADATA></DATAPACKET>");
-        QTest::newRow("bad date") << QByteArray("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"date\"/>"
-                                                "</FIELDS></METADATA><ROWDATA><ROW A=\"2018-03-15\"/></ROWDATA>"
-                                                "</DATAPACKET>");
+        QTest::newRow("bad date") << QByteArray(
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"date\"/>"
+            "</FIELDS></METADATA><ROWDATA><ROW A=\"2018-03-15\"/></ROWDATA>"
+            "</DATAPACKET>");
         QTest::newRow("truncated") << QByteArray(handWritten).left(300);
     }
     void refusesBadFilesAndKeepsTheSet()

@@ -36,9 +36,9 @@ private Q_SLOTS:
         QTest::newRow("integer 0") << FieldType::Integer << "0" << QVariant(0) << "0";
         QTest::newRow("date format") << FieldType::Date << "dd/MM/yy" << QVariant(QDate(2018, 3, 15)) << "15/03/18";
         QTest::newRow("date default") << FieldType::Date << "" << QVariant(QDate(2018, 3, 15)) << "15/03/2018";
-        QTest::newRow("date-time default") << FieldType::DateTime << ""
-                                           << QVariant(QDateTime(QDate(2018, 3, 15), QTime(14, 2, 11)))
-                                           << "15/03/2018 14:02:11";
+        QTest::newRow("date-time default")
+            << FieldType::DateTime << "" << QVariant(QDateTime(QDate(2018, 3, 15), QTime(14, 2, 11)))
+            << "15/03/2018 14:02:11";
         QTest::newRow("boolean pair") << FieldType::Boolean << "Oui;Non" << QVariant(false) << "Non";
         QTest::newRow("memo") << FieldType::Memo << "" << QVariant("ligne 1\nligne 2") << "ligne 1\nligne 2";
         QTest::newRow("null") << FieldType::Currency << "#.00" << QVariant() << "";

@@ -13,7 +13,8 @@ using platform::FieldType;
 using platform::RecordSet;
 using State = RecordSet::State;
 
-namespace {
+namespace
+{
 
 QString stateName(State s)
 {
@@ -87,16 +88,17 @@ private Q_SLOTS:
         QVERIFY(set->append());
         set->field("NOM").setAsString("Dupont");
         QVERIFY(set->post());
-        QCOMPARE(trace, QStringList({"beforeInsert:Browse", "beforeScroll:Browse", "onNewRecord:Insert",
-                                     "afterInsert:Insert", "afterScroll:Insert", "beforePost:Insert:Dupont",
-                                     "afterPost:Browse"}));
+        QCOMPARE(trace,
+                 QStringList({"beforeInsert:Browse", "beforeScroll:Browse", "onNewRecord:Insert", "afterInsert:Insert",
+                              "afterScroll:Insert", "beforePost:Insert:Dupont", "afterPost:Browse"}));
 
         trace.clear();
         QVERIFY(set->edit());
         set->field("NOM").setAsString("Durand");
         QVERIFY(set->cancel());
         QCOMPARE(set->field("NOM").asString(), QString("Dupont"));
-        QCOMPARE(trace, QStringList({"beforeEdit:Browse", "afterEdit:Edit", "beforeCancel:Edit", "afterCancel:Browse"}));
+        QCOMPARE(trace,
+                 QStringList({"beforeEdit:Browse", "afterEdit:Edit", "beforeCancel:Edit", "afterCancel:Browse"}));
 
         trace.clear();
         QVERIFY(set->remove());

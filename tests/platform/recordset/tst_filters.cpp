@@ -8,7 +8,8 @@
 using platform::FieldType;
 using platform::RecordSet;
 
-namespace {
+namespace
+{
 
 // Deliveries with a follow-up status, a carrier, a price and a variable name, some of them null.
 std::unique_ptr<RecordSet> followUps()
@@ -37,7 +38,10 @@ std::unique_ptr<RecordSet> followUps()
     return set;
 }
 
-QString visibleIds(RecordSet &set) { return column(set, "ID").join(','); }
+QString visibleIds(RecordSet &set)
+{
+    return column(set, "ID").join(',');
+}
 
 } // namespace
 
