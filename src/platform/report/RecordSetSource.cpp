@@ -1,6 +1,7 @@
 #include "platform/report/RecordSetSource.h"
 
 #include "platform/recordset/RecordSet.h"
+#include "platform/report/DisplayFormat.h"
 
 namespace platform::report {
 
@@ -36,7 +37,11 @@ QVariant RecordSetSource::value(const QString &field) const
 
 QString RecordSetSource::display(const QString &field) const
 {
-    return set_.isEmpty() ? QString() : set_.field(field).displayText();
+    // The field's own display format, in the French of printed documents whatever the machine's locale.
+    if (set_.isEmpty())
+        return {};
+    const Field &f = set_.field(field);
+    return formatValue(f.value(), f.displayFormat());
 }
 
 } // namespace platform::report

@@ -9,7 +9,7 @@ class RecordSet;
 namespace platform::report {
 
 // A report data source over a record set: the report moves the set's cursor and shows each field by its
-// display format. The set must be open.
+// display format, in French. The set must be open.
 class RecordSetSource : public DataSource
 {
 public:
