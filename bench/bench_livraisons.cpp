@@ -19,12 +19,13 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 using platform::FieldType;
 
-namespace {
+namespace
+{
 
 QTextStream out(stdout);
 

@@ -11,9 +11,13 @@
 
 #include <map>
 
-namespace {
+namespace
+{
 
-QString dataFile(const QString &name) { return QString(CADRELLE_TEST_DATA_DIR) + '/' + name; }
+QString dataFile(const QString &name)
+{
+    return QString(CADRELLE_TEST_DATA_DIR) + '/' + name;
+}
 
 void runScriptIfPresent(fb::Database &db, const QString &name)
 {
@@ -78,7 +82,10 @@ TestDatabase::~TestDatabase()
     }
 }
 
-void TestDatabase::exec(const QString &sql) { db_->executeImmediate(sql); }
+void TestDatabase::exec(const QString &sql)
+{
+    db_->executeImmediate(sql);
+}
 
 QVariant TestDatabase::scalar(const QString &sql)
 {
@@ -90,4 +97,7 @@ QVariant TestDatabase::scalar(const QString &sql)
     return value;
 }
 
-int TestDatabase::count(const QString &table) { return scalar("select count(*) from " + table).toInt(); }
+int TestDatabase::count(const QString &table)
+{
+    return scalar("select count(*) from " + table).toInt();
+}

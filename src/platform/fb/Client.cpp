@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 const char *const kSystemLibrary = "libfbclient.so.2";
 const char *const kLibraryFile = "libfbclient.so";
@@ -23,7 +25,10 @@ bool isWindowsClientName(const QString &fileName)
     return names.contains(fileName, Qt::CaseInsensitive);
 }
 
-QString existingOrEmpty(const QString &path) { return QFileInfo::exists(path) ? path : QString(); }
+QString existingOrEmpty(const QString &path)
+{
+    return QFileInfo::exists(path) ? path : QString();
+}
 
 QString fallbackLibrary()
 {
@@ -107,19 +112,34 @@ ParamBlock::ParamBlock(const Client &client, unsigned kind)
 {
 }
 
-ParamBlock::~ParamBlock() { builder_->dispose(); }
+ParamBlock::~ParamBlock()
+{
+    builder_->dispose();
+}
 
 void ParamBlock::addString(unsigned char tag, const QByteArray &value)
 {
     builder_->insertBytes(&status_, tag, value.constData(), unsigned(value.size()));
 }
 
-void ParamBlock::addInt(unsigned char tag, int value) { builder_->insertInt(&status_, tag, value); }
+void ParamBlock::addInt(unsigned char tag, int value)
+{
+    builder_->insertInt(&status_, tag, value);
+}
 
-void ParamBlock::addTag(unsigned char tag) { builder_->insertTag(&status_, tag); }
+void ParamBlock::addTag(unsigned char tag)
+{
+    builder_->insertTag(&status_, tag);
+}
 
-unsigned ParamBlock::length() { return builder_->getBufferLength(&status_); }
+unsigned ParamBlock::length()
+{
+    return builder_->getBufferLength(&status_);
+}
 
-const unsigned char *ParamBlock::buffer() { return builder_->getBuffer(&status_); }
+const unsigned char *ParamBlock::buffer()
+{
+    return builder_->getBuffer(&status_);
+}
 
 } // namespace fb

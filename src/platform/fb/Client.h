@@ -7,7 +7,8 @@
 #include <QLibrary>
 #include <QString>
 
-namespace fb {
+namespace fb
+{
 
 // The file to load for a configured client library name. Windows names of old preference files ("fbclient.dll",
 // "fbembed.dll", "gds32.dll") stand for libfbclient.so in the same folder; when that file is missing the program

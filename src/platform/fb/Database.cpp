@@ -8,9 +8,11 @@
 
 #include <algorithm>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 struct DpbItem {
     const char *name;
@@ -19,11 +21,11 @@ struct DpbItem {
 };
 
 const DpbItem kDpbItems[] = {
-    {"user_name", isc_dpb_user_name, false},   {"user", isc_dpb_user_name, false},
-    {"password", isc_dpb_password, false},     {"lc_ctype", isc_dpb_lc_ctype, false},
+    {"user_name", isc_dpb_user_name, false},         {"user", isc_dpb_user_name, false},
+    {"password", isc_dpb_password, false},           {"lc_ctype", isc_dpb_lc_ctype, false},
     {"sql_role_name", isc_dpb_sql_role_name, false}, {"sql_dialect", isc_dpb_sql_dialect, true},
-    {"num_buffers", isc_dpb_num_buffers, true}, {"connect_timeout", isc_dpb_connect_timeout, true},
-    {"force_write", isc_dpb_force_write, true}, {"page_size", isc_dpb_page_size, true},
+    {"num_buffers", isc_dpb_num_buffers, true},      {"connect_timeout", isc_dpb_connect_timeout, true},
+    {"force_write", isc_dpb_force_write, true},      {"page_size", isc_dpb_page_size, true},
 };
 
 const DpbItem &dpbItem(const QString &name)
@@ -142,8 +144,8 @@ void Database::connect()
             addParam(dpb, name, value);
     }
     Status status(library);
-    attachment_ = library.provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(),
-                                                      dpb.buffer());
+    attachment_ =
+        library.provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(), dpb.buffer());
     connectionCharSet_ = text::charSetId(characterSet());
     ++generation_;
     emit afterConnect();
@@ -188,7 +190,10 @@ void Database::executeImmediate(const QString &sql)
     transaction.commit();
 }
 
-void Database::attach(Transaction *transaction) { transactions_.push_back(transaction); }
+void Database::attach(Transaction *transaction)
+{
+    transactions_.push_back(transaction);
+}
 
 void Database::detach(Transaction *transaction)
 {

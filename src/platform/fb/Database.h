@@ -6,11 +6,13 @@
 
 #include <vector>
 
-namespace Firebird {
+namespace Firebird
+{
 class IAttachment;
 }
 
-namespace fb {
+namespace fb
+{
 
 class Client;
 class Transaction;
@@ -61,9 +63,8 @@ public:
     void executeImmediate(const QString &sql);
 
     // Creates a new database (SQL dialect 3) and leaves it closed.
-    static void createDatabase(const QString &name, const QString &user, const QString &password,
-                               int pageSize = 8192, const QString &defaultCharSet = "UTF8",
-                               const QString &libraryName = {});
+    static void createDatabase(const QString &name, const QString &user, const QString &password, int pageSize = 8192,
+                               const QString &defaultCharSet = "UTF8", const QString &libraryName = {});
     // Removes a database and its file.
     static void dropDatabase(const QString &name, const QString &user, const QString &password,
                              const QString &libraryName = {});

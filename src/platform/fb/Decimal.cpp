@@ -7,9 +7,11 @@
 #include <cmath>
 #include <limits>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 qint64 powerOfTen(int exponent)
 {
@@ -45,7 +47,10 @@ Decimal Decimal::rescaled(int newScale) const
     return {quotient, newScale};
 }
 
-double Decimal::toDouble() const { return double(value) / double(powerOfTen(scale)); }
+double Decimal::toDouble() const
+{
+    return double(value) / double(powerOfTen(scale));
+}
 
 QString Decimal::toString() const
 {
@@ -63,7 +68,8 @@ Decimal Decimal::fromString(const QString &text, bool *ok)
     const QRegularExpressionMatch match = pattern.match(text);
     const QString whole = match.captured(2);
     const QString decimals = match.captured(3);
-    const bool valid = match.hasMatch() && !(whole.isEmpty() && decimals.isEmpty()) && whole.size() + decimals.size() <= 18;
+    const bool valid =
+        match.hasMatch() && !(whole.isEmpty() && decimals.isEmpty()) && whole.size() + decimals.size() <= 18;
     if (ok)
         *ok = valid;
     if (!valid)

@@ -3,7 +3,8 @@
 #include <QMetaType>
 #include <QString>
 
-namespace fb {
+namespace fb
+{
 
 // An exact decimal as NUMERIC and DECIMAL columns hold it: value / 10^scale (scale = number of decimals, >= 0).
 struct Decimal {

@@ -2,7 +2,8 @@
 
 #include "platform/Error.h"
 
-namespace fb {
+namespace fb
+{
 
 // A failure of the Firebird client library or of the server. message() is the server's formatted text (every
 // line of the status vector, joined by line breaks); the codes are those of the status vector.

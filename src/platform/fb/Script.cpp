@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 // Cuts a script into terminated statements, following SET TERM.
 class Splitter
@@ -111,7 +113,8 @@ private:
     // isql commands: SET TERM changes the terminator, COMMIT/ROLLBACK end the transaction, display settings go.
     bool handleCommand(const QString &sql)
     {
-        static const QRegularExpression setTerm(R"(^SET\s+TERM\s+(\S+)\s*$)", QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression setTerm(R"(^SET\s+TERM\s+(\S+)\s*$)",
+                                                QRegularExpression::CaseInsensitiveOption);
         static const QRegularExpression ignored(
             R"(^SET\s+(SQL\s+DIALECT|NAMES|AUTODDL|ECHO|LIST|BAIL|COUNT|HEADING|STATS|TIME|PLAN|PLANONLY|WARNINGS|BLOB|WIDTH|ROWCOUNT|BLOBDISPLAY|NOWARNINGS|EXEC_PATH_DISPLAY|KEEP_TRAN_PARAMS)\b)",
             QRegularExpression::CaseInsensitiveOption);
@@ -148,7 +151,10 @@ private:
 
 Script::Script(Database &database) : database_(database) {}
 
-QVector<ScriptStatement> Script::split(const QString &text) { return Splitter(text).run(); }
+QVector<ScriptStatement> Script::split(const QString &text)
+{
+    return Splitter(text).run();
+}
 
 void Script::runFile(const QString &path)
 {

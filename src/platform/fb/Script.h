@@ -5,7 +5,8 @@
 
 #include <functional>
 
-namespace fb {
+namespace fb
+{
 
 class Database;
 
@@ -13,7 +14,7 @@ class Database;
 struct ScriptStatement {
     enum Kind { Sql, Commit, Rollback };
     Kind kind = Sql;
-    QString sql; // without its terminator
+    QString sql;  // without its terminator
     int line = 1; // line of its first character
 };
 

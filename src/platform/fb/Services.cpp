@@ -6,9 +6,11 @@
 
 #include <QRegularExpression>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 struct Location {
     QString host; // empty for the local (embedded) services manager
@@ -29,8 +31,7 @@ Location locate(const QString &name)
 class ServiceManager
 {
 public:
-    ServiceManager(Client &client, const QString &host, const QString &user, const QString &password)
-        : status_(client)
+    ServiceManager(Client &client, const QString &host, const QString &user, const QString &password) : status_(client)
     {
         ParamBlock spb(client, Firebird::IXpbBuilder::SPB_ATTACH);
         if (!user.isEmpty())
@@ -86,7 +87,8 @@ private:
                 continue;
             more = true;
             if (onLine)
-                onLine(text::decode(reinterpret_cast<const char *>(p), qsizetype(std::min<qsizetype>(length, end - p))));
+                onLine(
+                    text::decode(reinterpret_cast<const char *>(p), qsizetype(std::min<qsizetype>(length, end - p))));
             p += length;
         }
         return more;

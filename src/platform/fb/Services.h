@@ -4,7 +4,8 @@
 
 #include <functional>
 
-namespace fb {
+namespace fb
+{
 
 class Database;
 

@@ -2,12 +2,20 @@
 
 #include <QRegularExpression>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
-bool isIdentifierStart(QChar c) { return c.isLetter() || c == '_'; }
-bool isIdentifierPart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '$'; }
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == '_';
+}
+bool isIdentifierPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == '_' || c == '$';
+}
 
 // Index just past a literal or comment starting at i, or i when none starts there.
 qsizetype skipLiteralOrComment(const QString &sql, qsizetype i)
@@ -59,8 +67,8 @@ qsizetype parameterZoneEnd(const QString &sql)
             i = skipped;
             continue;
         }
-        const QRegularExpressionMatch m = as.match(sql, i, QRegularExpression::NormalMatch,
-                                                   QRegularExpression::AnchorAtOffsetMatchOption);
+        const QRegularExpressionMatch m =
+            as.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (m.hasMatch())
             return i;
         ++i;

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace fb {
+namespace fb
+{
 
 // A statement text with its named parameters (":sID") turned into positional markers ("?").
 struct ParsedSql {

@@ -10,7 +10,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace fb {
+namespace fb
+{
 
 using Firebird::IMessageMetadata;
 
@@ -31,12 +32,12 @@ struct Statement::Field {
 
     bool sameWire(const Field &o) const
     {
-        return type == o.type && subType == o.subType && length == o.length && scale == o.scale &&
-               charSet == o.charSet;
+        return type == o.type && subType == o.subType && length == o.length && scale == o.scale && charSet == o.charSet;
     }
 };
 
-namespace {
+namespace
+{
 
 constexpr int kJulianDayOfFirebirdZero = 2400001; // 17 November 1858
 constexpr unsigned kMaxVarChar = 32765;
@@ -50,12 +51,27 @@ template <typename T> T load(const unsigned char *p)
     return value;
 }
 
-template <typename T> void store(unsigned char *p, T value) { std::memcpy(p, &value, sizeof value); }
+template <typename T> void store(unsigned char *p, T value)
+{
+    std::memcpy(p, &value, sizeof value);
+}
 
-QDate decodeDate(ISC_DATE date) { return QDate::fromJulianDay(qint64(date) + kJulianDayOfFirebirdZero); }
-QTime decodeTime(ISC_TIME time) { return QTime::fromMSecsSinceStartOfDay(int(time / 10)); }
-ISC_DATE encodeDate(const QDate &date) { return ISC_DATE(date.toJulianDay() - kJulianDayOfFirebirdZero); }
-ISC_TIME encodeTime(const QTime &time) { return ISC_TIME(time.msecsSinceStartOfDay()) * 10; }
+QDate decodeDate(ISC_DATE date)
+{
+    return QDate::fromJulianDay(qint64(date) + kJulianDayOfFirebirdZero);
+}
+QTime decodeTime(ISC_TIME time)
+{
+    return QTime::fromMSecsSinceStartOfDay(int(time / 10));
+}
+ISC_DATE encodeDate(const QDate &date)
+{
+    return ISC_DATE(date.toJulianDay() - kJulianDayOfFirebirdZero);
+}
+ISC_TIME encodeTime(const QTime &time)
+{
+    return ISC_TIME(time.msecsSinceStartOfDay()) * 10;
+}
 
 qint64 powerOfTen(int exponent)
 {
@@ -100,7 +116,10 @@ ColumnType columnType(unsigned type, int scale, int subType)
     }
 }
 
-bool isTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+bool isTextType(unsigned type)
+{
+    return type == SQL_TEXT || type == SQL_VARYING;
+}
 
 bool isDateLike(const QVariant &value)
 {
@@ -150,7 +169,10 @@ Statement::Statement(Transaction &transaction)
     transaction.statements_.push_back(this);
 }
 
-Statement::Statement(Transaction &transaction, const QString &sql) : Statement(transaction) { prepare(sql); }
+Statement::Statement(Transaction &transaction, const QString &sql) : Statement(transaction)
+{
+    prepare(sql);
+}
 
 Statement::~Statement()
 {
@@ -172,7 +194,10 @@ Transaction &Statement::transaction() const
     return *transaction_;
 }
 
-Status &Statement::status() const { return *status_; }
+Status &Statement::status() const
+{
+    return *status_;
+}
 
 // ----------------------------------------------------------------------------------------------- preparing
 
@@ -329,9 +354,15 @@ QStringList Statement::paramNames() const
     return names;
 }
 
-int Statement::paramCount() const { return int(params_.size()); }
+int Statement::paramCount() const
+{
+    return int(params_.size());
+}
 
-bool Statement::hasParam(const QString &name) const { return paramByName_.contains(upperName(name)); }
+bool Statement::hasParam(const QString &name) const
+{
+    return paramByName_.contains(upperName(name));
+}
 
 Statement::Param &Statement::param(const QString &name)
 {
@@ -341,7 +372,10 @@ Statement::Param &Statement::param(const QString &name)
     return params_[size_t(*found)];
 }
 
-void Statement::setParam(const QString &name, const QVariant &value) { param(name).value = value; }
+void Statement::setParam(const QString &name, const QVariant &value)
+{
+    param(name).value = value;
+}
 
 void Statement::setParam(int index, const QVariant &value)
 {
@@ -350,21 +384,54 @@ void Statement::setParam(int index, const QVariant &value)
     params_[size_t(index)].value = value;
 }
 
-void Statement::setNull(const QString &name) { setParam(name, QVariant()); }
-void Statement::setInteger(const QString &name, int value) { setParam(name, value); }
-void Statement::setInt64(const QString &name, qint64 value) { setParam(name, QVariant::fromValue(value)); }
-void Statement::setDouble(const QString &name, double value) { setParam(name, value); }
-void Statement::setString(const QString &name, const QString &value) { setParam(name, value); }
-void Statement::setDate(const QString &name, const QDate &value) { setParam(name, value); }
-void Statement::setDateTime(const QString &name, const QDateTime &value) { setParam(name, value); }
-void Statement::setTime(const QString &name, const QTime &value) { setParam(name, value); }
-void Statement::setBoolean(const QString &name, bool value) { setParam(name, value); }
-void Statement::setBytes(const QString &name, const QByteArray &value) { setParam(name, value); }
+void Statement::setNull(const QString &name)
+{
+    setParam(name, QVariant());
+}
+void Statement::setInteger(const QString &name, int value)
+{
+    setParam(name, value);
+}
+void Statement::setInt64(const QString &name, qint64 value)
+{
+    setParam(name, QVariant::fromValue(value));
+}
+void Statement::setDouble(const QString &name, double value)
+{
+    setParam(name, value);
+}
+void Statement::setString(const QString &name, const QString &value)
+{
+    setParam(name, value);
+}
+void Statement::setDate(const QString &name, const QDate &value)
+{
+    setParam(name, value);
+}
+void Statement::setDateTime(const QString &name, const QDateTime &value)
+{
+    setParam(name, value);
+}
+void Statement::setTime(const QString &name, const QTime &value)
+{
+    setParam(name, value);
+}
+void Statement::setBoolean(const QString &name, bool value)
+{
+    setParam(name, value);
+}
+void Statement::setBytes(const QString &name, const QByteArray &value)
+{
+    setParam(name, value);
+}
 void Statement::setDecimal(const QString &name, qint64 scaledValue, int scale)
 {
     setParam(name, QVariant::fromValue(Decimal{scaledValue, scale}));
 }
-void Statement::setDecimal(const QString &name, const Decimal &value) { setParam(name, QVariant::fromValue(value)); }
+void Statement::setDecimal(const QString &name, const Decimal &value)
+{
+    setParam(name, QVariant::fromValue(value));
+}
 
 void Statement::clearParams()
 {
@@ -526,19 +593,19 @@ void Statement::writeValue(const Field &f, const QVariant &value)
         break;
     }
     case SQL_VARYING: {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                          : text::encode(value.toString(), connection);
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : text::encode(value.toString(), connection);
         store<quint16>(data, quint16(bytes.size()));
         std::memcpy(data + 2, bytes.constData(), size_t(bytes.size()));
         break;
     }
     case SQL_BLOB: {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                          : text::encode(value.toString(), connection);
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : text::encode(value.toString(), connection);
         Status &st = status();
         ISC_QUAD id{};
-        Ref<Firebird::IBlob> blob(transaction().database().attachment()->createBlob(
-            &st, transaction().handle(), &id, 0, nullptr));
+        Ref<Firebird::IBlob> blob(
+            transaction().database().attachment()->createBlob(&st, transaction().handle(), &id, 0, nullptr));
         for (qsizetype done = 0; done < bytes.size(); done += kBlobChunk) {
             const auto chunk = unsigned(std::min<qsizetype>(kBlobChunk, bytes.size() - done));
             blob->putSegment(&st, chunk, bytes.constData() + done);
@@ -634,7 +701,10 @@ QStringList Statement::columnNames() const
     return names;
 }
 
-int Statement::columnIndex(const QString &name) const { return columnByName_.value(name.trimmed().toUpper(), -1); }
+int Statement::columnIndex(const QString &name) const
+{
+    return columnByName_.value(name.trimmed().toUpper(), -1);
+}
 
 int Statement::indexOf(const QString &name) const
 {
@@ -655,7 +725,10 @@ const unsigned char *Statement::cell(int index) const
     return outputBuffer_.data() + f.offset;
 }
 
-bool Statement::isNull(int index) const { return cell(index) == nullptr; }
+bool Statement::isNull(int index) const
+{
+    return cell(index) == nullptr;
+}
 
 QByteArray Statement::readBlob(const unsigned char *blobId) const
 {
@@ -780,7 +853,10 @@ qint64 Statement::asInt64(int index) const
     }
 }
 
-int Statement::asInteger(int index) const { return int(asInt64(index)); }
+int Statement::asInteger(int index) const
+{
+    return int(asInt64(index));
+}
 
 double Statement::asDouble(int index) const
 {

@@ -14,13 +14,15 @@
 #include <memory>
 #include <vector>
 
-namespace Firebird {
+namespace Firebird
+{
 class IStatement;
 class IMessageMetadata;
 class IResultSet;
 } // namespace Firebird
 
-namespace fb {
+namespace fb
+{
 
 class Transaction;
 class Status;
@@ -185,7 +187,7 @@ private:
     unsigned type_ = 0;
     Firebird::IMessageMetadata *described_ = nullptr; // input as the server describes it
     std::vector<Field> describedFields_;
-    Firebird::IMessageMetadata *input_ = nullptr;     // input as the bound values send it
+    Firebird::IMessageMetadata *input_ = nullptr; // input as the bound values send it
     std::vector<Field> inputFields_;
     std::vector<unsigned char> inputBuffer_;
     Firebird::IMessageMetadata *output_ = nullptr;

@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <array>
 
-namespace fb::text {
+namespace fb::text
+{
 
-namespace {
+namespace
+{
 
 // Windows-1252 characters of the bytes 0x80..0x9F (0 where the code page leaves the byte undefined: it then
 // stands for the C1 control of the same value).
-constexpr std::array<char16_t, 32> kHighControls{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHighControls{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 QString decodeWindows1252(const char *data, qsizetype size)
 {
@@ -58,9 +60,9 @@ QByteArray encodeWindows1252(const QString &text)
 
 int charSetId(const QString &name)
 {
-    static const QHash<QString, int> ids{{"NONE", None},           {"OCTETS", Octets},     {"BINARY", Octets},
-                                         {"ASCII", Ascii},         {"UNICODE_FSS", UnicodeFss}, {"UTF8", Utf8},
-                                         {"UTF-8", Utf8},          {"ISO8859_1", Iso8859_1}, {"LATIN1", Iso8859_1},
+    static const QHash<QString, int> ids{{"NONE", None},      {"OCTETS", Octets},          {"BINARY", Octets},
+                                         {"ASCII", Ascii},    {"UNICODE_FSS", UnicodeFss}, {"UTF8", Utf8},
+                                         {"UTF-8", Utf8},     {"ISO8859_1", Iso8859_1},    {"LATIN1", Iso8859_1},
                                          {"WIN1252", Win1252}};
     return ids.value(name.trimmed().toUpper(), -1);
 }

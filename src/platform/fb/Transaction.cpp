@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-namespace fb {
+namespace fb
+{
 
-namespace {
+namespace
+{
 
 QByteArray transactionParameters(TransactionOptions options)
 {
@@ -22,8 +24,8 @@ QByteArray transactionParameters(TransactionOptions options)
     add(TransactionOption::Consistency, isc_tpb_consistency);
     add(TransactionOption::ReadCommitted, isc_tpb_read_committed);
     if (options.testFlag(TransactionOption::ReadCommitted))
-        tpb.append(char(options.testFlag(TransactionOption::RecordVersion) ? isc_tpb_rec_version
-                                                                             : isc_tpb_no_rec_version));
+        tpb.append(
+            char(options.testFlag(TransactionOption::RecordVersion) ? isc_tpb_rec_version : isc_tpb_no_rec_version));
     add(TransactionOption::Wait, isc_tpb_wait);
     add(TransactionOption::NoWait, isc_tpb_nowait);
     add(TransactionOption::Read, isc_tpb_read);
@@ -96,9 +98,15 @@ void Transaction::end(bool commit)
     handle_ = nullptr; // released by the successful commit or rollback
 }
 
-void Transaction::commit() { end(true); }
+void Transaction::commit()
+{
+    end(true);
+}
 
-void Transaction::rollback() { end(false); }
+void Transaction::rollback()
+{
+    end(false);
+}
 
 void Transaction::commitRetaining()
 {

@@ -5,18 +5,20 @@
 
 #include <vector>
 
-namespace Firebird {
+namespace Firebird
+{
 class ITransaction;
 }
 
-namespace fb {
+namespace fb
+{
 
 class Database;
 class Statement;
 
 enum class TransactionOption : unsigned {
-    Concurrency = 0x01,   // snapshot
-    Consistency = 0x02,   // table-locking snapshot
+    Concurrency = 0x01, // snapshot
+    Consistency = 0x02, // table-locking snapshot
     ReadCommitted = 0x04,
     RecordVersion = 0x08, // with ReadCommitted: read the last committed version
     Wait = 0x10,
@@ -31,8 +33,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TransactionOptions)
 inline constexpr TransactionOptions SnapshotWrite =
     TransactionOption::Concurrency | TransactionOption::Wait | TransactionOption::Write;
 inline constexpr TransactionOptions ReadCommittedRead = TransactionOption::ReadCommitted |
-                                                        TransactionOption::RecordVersion |
-                                                        TransactionOption::NoWait | TransactionOption::Read;
+                                                        TransactionOption::RecordVersion | TransactionOption::NoWait |
+                                                        TransactionOption::Read;
 inline constexpr TransactionOptions ConsistencyWrite = TransactionOption::Consistency | TransactionOption::Write;
 
 // A transaction on a database. It starts on demand (connecting the database if needed); the destructor rolls

@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 bool serverAnswers()
 {
@@ -133,13 +134,17 @@ private Q_SLOTS:
         QVERIFY(lib.open(QIODevice::WriteOnly));
         folder_.reset(dir);
         const QString local = dir->path() + "/libfbclient.so";
-        QTest::newRow("empty") << "" << "libfbclient.so.2";
+        QTest::newRow("empty") << ""
+                               << "libfbclient.so.2";
         QTest::newRow("windows name in folder with the library") << dir->path() + "/fbclient.dll" << local;
-        QTest::newRow("embedded name, backslashes") << QString(dir->path() + "/FBEMBED.DLL").replace('/', '\\')
-                                                    << local;
-        QTest::newRow("gds32 without library beside") << "/opt/none/gds32.dll" << "libfbclient.so.2";
-        QTest::newRow("bare windows name") << "fbclient.dll" << "libfbclient.so.2";
-        QTest::newRow("linux path as it stands") << "/opt/fb/lib/libfbclient.so" << "/opt/fb/lib/libfbclient.so";
+        QTest::newRow("embedded name, backslashes")
+            << QString(dir->path() + "/FBEMBED.DLL").replace('/', '\\') << local;
+        QTest::newRow("gds32 without library beside") << "/opt/none/gds32.dll"
+                                                      << "libfbclient.so.2";
+        QTest::newRow("bare windows name") << "fbclient.dll"
+                                           << "libfbclient.so.2";
+        QTest::newRow("linux path as it stands") << "/opt/fb/lib/libfbclient.so"
+                                                 << "/opt/fb/lib/libfbclient.so";
     }
     void libraryNames()
     {

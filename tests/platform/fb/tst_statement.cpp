@@ -8,8 +8,8 @@
 
 #include <QTest>
 
-
-namespace {
+namespace
+{
 
 // A table with a column of each kind the program uses.
 void createTypesTable(TestDatabase &t)
@@ -34,16 +34,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("named") << "select * from T where ID = :sID and V = :vNom"
                                << "select * from T where ID = ? and V = ?" << QStringList{"sID", "vNom"};
-        QTest::newRow("repeated") << "update T set I = :x where ID = :x" << "update T set I = ? where ID = ?"
-                                  << QStringList{"x", "x"};
+        QTest::newRow("repeated") << "update T set I = :x where ID = :x"
+                                  << "update T set I = ? where ID = ?" << QStringList{"x", "x"};
         QTest::newRow("plain markers") << "insert into T (ID, V) values (?, ?)"
                                        << "insert into T (ID, V) values (?, ?)" << QStringList{"", ""};
-        QTest::newRow("literal untouched") << "select ':pas' || '?' || 'l''x :y' from T where ID=:id"
-                                           << "select ':pas' || '?' || 'l''x :y' from T where ID=?"
-                                           << QStringList{"id"};
+        QTest::newRow("literal untouched")
+            << "select ':pas' || '?' || 'l''x :y' from T where ID=:id"
+            << "select ':pas' || '?' || 'l''x :y' from T where ID=?" << QStringList{"id"};
         QTest::newRow("comments untouched") << "select 1 /* :a ? */ from T -- :b\nwhere ID = :c"
                                             << "select 1 /* :a ? */ from T -- :b\nwhere ID = ?" << QStringList{"c"};
-        QTest::newRow("quoted identifier") << "select \"A:B\" from T" << "select \"A:B\" from T" << QStringList{};
+        QTest::newRow("quoted identifier") << "select \"A:B\" from T"
+                                           << "select \"A:B\" from T" << QStringList{};
         QTest::newRow("trigger body") << "create trigger X for T before insert as begin new.I = :v; end"
                                       << "create trigger X for T before insert as begin new.I = :v; end"
                                       << QStringList{};
@@ -136,7 +137,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("read");
         QTest::newRow("integer") << "I" << QVariant(-2147483647) << QVariant(-2147483647);
         QTest::newRow("smallint") << "S" << QVariant(-32000) << QVariant(-32000);
-        QTest::newRow("bigint") << "B" << QVariant(qlonglong(9007199254740993LL)) << QVariant(qlonglong(9007199254740993LL));
+        QTest::newRow("bigint") << "B" << QVariant(qlonglong(9007199254740993LL))
+                                << QVariant(qlonglong(9007199254740993LL));
         QTest::newRow("double") << "D" << QVariant(1234.5678) << QVariant(1234.5678);
         QTest::newRow("float") << "F" << QVariant(0.5) << QVariant(0.5);
         QTest::newRow("numeric from double") << "N" << QVariant(12.3456) << QVariant(12.3456);
@@ -151,8 +153,8 @@ private Q_SLOTS:
         QTest::newRow("boolean") << "BO" << QVariant(true) << QVariant(true);
         QTest::newRow("text to integer") << "I" << QVariant("42") << QVariant(42);
         QTest::newRow("integer to text") << "V" << QVariant(42) << QVariant("42");
-        QTest::newRow("date to timestamp") << "TS" << QVariant(QDate(2026, 3, 1))
-                                           << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+        QTest::newRow("date to timestamp")
+            << "TS" << QVariant(QDate(2026, 3, 1)) << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QTest::newRow("text blob") << "TX" << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000))
                                    << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000));
         QTest::newRow("latin1 column") << "L1" << QVariant("Éèçà") << QVariant("Éèçà");
@@ -230,8 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("same scale") << fb::Decimal{12345, 4} << "N" << fb::Decimal{12345, 4} << "1.2345";
         QTest::newRow("fewer decimals") << fb::Decimal{-5, 1} << "N" << fb::Decimal{-5000, 4} << "-0.5000";
-        QTest::newRow("largest") << fb::Decimal{999999999999999999LL, 4} << "N"
-                                 << fb::Decimal{999999999999999999LL, 4} << "99999999999999.9999";
+        QTest::newRow("largest") << fb::Decimal{999999999999999999LL, 4} << "N" << fb::Decimal{999999999999999999LL, 4}
+                                 << "99999999999999.9999";
         QTest::newRow("server rounds") << fb::Decimal{12345, 3} << "N2" << fb::Decimal{1235, 2} << "12.35";
         QTest::newRow("negative small") << fb::Decimal{-1, 2} << "N2" << fb::Decimal{-1, 2} << "-0.01";
     }

@@ -8,7 +8,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 void insertRow(fb::Transaction &tr, int id)
 {
