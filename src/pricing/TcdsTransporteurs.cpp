@@ -1,5 +1,7 @@
 #include "pricing/TcdsTransporteurs.h"
 
+#include "pricing/StoreReload.h"
+
 #include "db/DbOperation.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
@@ -33,10 +35,8 @@ TcdsTransporteurs::TcdsTransporteurs(QObject *owner) : TStore(owner)
 
 void TcdsTransporteurs::selectTransporteurByIdEntreprises(int idEntreprise)
 {
-    emptyDataSet();
     SetsqlSelect("select * from TRANSPORTEURS0 where ID_ENTREPRISES =" + QString::number(idEntreprise));
-    close();
-    open();
+    pricing::ReloadStore(*this);
 }
 
 void TcdsTransporteurs::ID_Courant(QString &code) const
@@ -61,4 +61,4 @@ void TcdsTransporteurs::ID_Courant(QString &code) const
     }
 }
 
-void TcdsTransporteurs::RefreshEntreprisesDoc() { RefreshData(); }
+void TcdsTransporteurs::RefreshEntreprisesDoc() { pricing::ReloadStore(*this); }

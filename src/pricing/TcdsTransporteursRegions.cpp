@@ -1,5 +1,7 @@
 #include "pricing/TcdsTransporteursRegions.h"
 
+#include "pricing/StoreReload.h"
+
 using platform::FieldType;
 
 TcdsTransporteursRegions::TcdsTransporteursRegions(QObject *owner) : TStore(owner)
@@ -16,11 +18,9 @@ TcdsTransporteursRegions::TcdsTransporteursRegions(QObject *owner) : TStore(owne
 
 void TcdsTransporteursRegions::SelectTransportRegionaleByIdEntreprise(int idEntreprise)
 {
-    emptyDataSet();
     // The key is text: compare it as text, so that a row holding anything else never breaks the load.
     SetsqlSelect("select * from TRANSPORTEUR0_REGION where ID_ENTREPRISES ='" + QString::number(idEntreprise) + "'");
-    close();
-    open();
+    pricing::ReloadStore(*this);
 }
 
-void TcdsTransporteursRegions::RefreshEntreprisesDoc() { RefreshData(); }
+void TcdsTransporteursRegions::RefreshEntreprisesDoc() { pricing::ReloadStore(*this); }

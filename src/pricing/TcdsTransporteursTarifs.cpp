@@ -1,5 +1,7 @@
 #include "pricing/TcdsTransporteursTarifs.h"
 
+#include "pricing/StoreReload.h"
+
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Statement.h"
@@ -54,7 +56,8 @@ TcdsTransporteursTarifs::TcdsTransporteursTarifs(QObject *owner) : TStore(owner)
 void TcdsTransporteursTarifs::FiltreTarifsBy(const QString &idTransporteur, const QString &codePostal,
                                              const QString &pays)
 {
-    emptyDataSet();
+    if (isActive())
+        emptyDataSet();
     close();
     // The values are bound as parameters, never written into the statement.
     fFiltreTransporteur = idTransporteur;
@@ -90,4 +93,4 @@ void TcdsTransporteursTarifs::checkBeforeWrite()
         ville.setAsString(QStringLiteral("toutes"));
 }
 
-void TcdsTransporteursTarifs::RefreshEntreprisesDoc() { RefreshData(); }
+void TcdsTransporteursTarifs::RefreshEntreprisesDoc() { pricing::ReloadStore(*this); }

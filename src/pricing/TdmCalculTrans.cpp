@@ -12,37 +12,43 @@
 using platform::Currency;
 namespace tarifs = pricing::tarifs;
 
-namespace {
-
-const QString SqlSite = QStringLiteral(
+const QString TdmCalculTrans::Requetes::Site = QStringLiteral(
     "select A.NOM,A.DEPARTEMENT, C.ID_COURANT from ENTREPRISES_ADRESSES A join ENTREPRISES E on A.ID_ENTREPRISES = "
     "E.ID join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where E.ID=:sID_Sites");
 
 // The carrier's company, with its TRANSPORTEURS0 row when there is one (T_ID is then not null).
-const QString SqlTransporteur = QStringLiteral(
+const QString TdmCalculTrans::Requetes::Transporteur = QStringLiteral(
     "select E.ID, C.ID_COURANT, E.NOM, T.ID as T_ID, T.T_MODELE, T.T_C_REMBOURSEMENT_FRACTION, "
     "T.T_C_REMBOURSEMENT_VARIABLE, T.T_C_REMBOURSEMENT_FIXE, T.T_AUGMENTATION, T.T_TIMBRE, T.T_MAJO_CARBURANT, "
     "T.T_REGION_PARISIENNE from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
     "left join TRANSPORTEURS0 T on T.ID_ENTREPRISES = E.ID where C.ID_COURANT = :sID_tranporteurs");
 
-const QString SqlTarifDebut =
+static const QString SqlTarifDebut =
     QStringLiteral("select * from TRANSPORT_TARIFS where (ID_TRANSPORTEUR =:sIDTransporteur and R_CODE_POSTAL "
                    "STARTING WITH :sR_Code_Postal and UPPER(R_PAYS) =UPPER(:sR_Pays) ");
-const QString SqlTarifZone = QStringLiteral("and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) "
-                                            "and (UPPER(L_VILLE) =UPPER(:sl_Ville) ))");
-const QString SqlTarifVille = QStringLiteral(
-    "and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) and (UPPER(L_VILLE) =UPPER(:sl_Ville) "
-    "or UPPER(L_VILLE) =UPPER('toutes') ))");
 
-const QString SqlRegion =
+const QString TdmCalculTrans::Requetes::TarifVille =
+    SqlTarifDebut + QStringLiteral("and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) and "
+                                   "(UPPER(L_VILLE) =UPPER(:sl_Ville) or UPPER(L_VILLE) =UPPER('toutes') ))");
+const QString TdmCalculTrans::Requetes::TarifZone =
+    SqlTarifDebut + QStringLiteral("and L_DEPARTEMENT STARTING WITH :sDep and UPPER(L_Pays) =UPPER(:sL_Pays) "
+                                   "and (UPPER(L_VILLE) =UPPER(:sl_Ville) ))");
+
+const QString TdmCalculTrans::Requetes::Region =
     QStringLiteral("select * from TRANSPORTEUR0_REGION where (ID_ENTREPRISES =:sID and DEP=:sDep)");
 
-QString sqlZone(const QString &table)
+static QString sqlZone(const QString &table)
 {
     return "select ID from " + table +
            " where CODE_POSTAL =:vCode_Postal and Ville=:vVille and Pays=:vPays and "
            "ID_TRANSPORTEUR=:vID_TRANSPORTEUR";
 }
+const QString TdmCalculTrans::Requetes::Montagne = sqlZone(QStringLiteral("TRANSPORTEUR_MONTAGNE"));
+const QString TdmCalculTrans::Requetes::HauteMontagne = sqlZone(QStringLiteral("TRANSPORTEUR_HAUTE_MONTAGNE"));
+
+namespace {
+
+using Sql = TdmCalculTrans::Requetes;
 
 const QString ModeleZones = QStringLiteral("Messagerie 04");
 
@@ -82,10 +88,10 @@ private:
 // The engine's statements, on one read-committed, record-version, no-wait read transaction.
 struct TdmCalculTrans::Statements {
     explicit Statements(fb::Database &db)
-        : transaction(db, fb::ReadCommittedRead), site(transaction, SqlSite), carrier(transaction, SqlTransporteur),
-          tarifVille(transaction, SqlTarifDebut + SqlTarifVille), tarifZone(transaction, SqlTarifDebut + SqlTarifZone),
-          region(transaction, SqlRegion), montagne(transaction, sqlZone("TRANSPORTEUR_MONTAGNE")),
-          hauteMontagne(transaction, sqlZone("TRANSPORTEUR_HAUTE_MONTAGNE"))
+        : transaction(db, fb::ReadCommittedRead), site(transaction, Sql::Site), carrier(transaction, Sql::Transporteur),
+          tarifVille(transaction, Sql::TarifVille), tarifZone(transaction, Sql::TarifZone),
+          region(transaction, Sql::Region), montagne(transaction, Sql::Montagne),
+          hauteMontagne(transaction, Sql::HauteMontagne)
     {
     }
 
@@ -104,7 +110,7 @@ struct TdmCalculTrans::Statements {
 
 TdmCalculTrans::TdmCalculTrans(fb::Database *database, QObject *parent) : QObject(parent), fUIBDatabase(database)
 {
-    setObjectName(QStringLiteral("dmCalculTrans"));
+    setObjectName(QStringLiteral("DmCalculTrans"));
 }
 
 TdmCalculTrans::~TdmCalculTrans() = default;

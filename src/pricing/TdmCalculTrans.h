@@ -33,6 +33,18 @@ public:
     fb::Database *UIBDatabase() const { return fUIBDatabase; }
     void SetUIBDatabase(fb::Database *database);
 
+    // The engine's statements: site, carrier, grid row (any city or "toutes"; zone word of "Messagerie 04"),
+    // region list, mountain and high-mountain localities.
+    struct Requetes {
+        static const QString Site;
+        static const QString Transporteur;
+        static const QString TarifVille;
+        static const QString TarifZone;
+        static const QString Region;
+        static const QString Montagne;
+        static const QString HauteMontagne;
+    };
+
     // Adds the result fields to an inactive record set: Site (50), Transporteur (20), PrixTHT (currency),
     // Détails (120).
     static void DefineResultFields(platform::RecordSet &result);
