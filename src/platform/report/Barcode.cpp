@@ -7,12 +7,13 @@
 
 #include <memory>
 
-namespace platform::report {
-
-namespace {
-
-struct SymbolDeleter
+namespace platform::report
 {
+
+namespace
+{
+
+struct SymbolDeleter {
     void operator()(zint_symbol *symbol) const { ZBarcode_Delete(symbol); }
 };
 
@@ -47,7 +48,8 @@ BarcodeShape encodeBarcode(Symbology symbology, const QString &text, bool showTe
     const int result = ZBarcode_Encode_and_Buffer_Vector(
         symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()), static_cast<int>(data.size()), 0);
     if (result >= ZINT_ERROR || !symbol->vector)
-        throw Error(QStringLiteral("Code barre impossible pour « %1 » : %2").arg(text, QString::fromUtf8(symbol->errtxt)));
+        throw Error(
+            QStringLiteral("Code barre impossible pour « %1 » : %2").arg(text, QString::fromUtf8(symbol->errtxt)));
     return shapeOf(*symbol->vector);
 }
 

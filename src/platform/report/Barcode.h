@@ -7,18 +7,17 @@
 
 #include <vector>
 
-namespace platform::report {
+namespace platform::report
+{
 
 enum class Symbology;
 
 // A bar code as zint lays it out in vector form: bars and texts in zint's units, drawn scaled to a box.
-struct BarcodeShape
-{
-    struct Label
-    {
+struct BarcodeShape {
+    struct Label {
         QPointF position; // baseline point; horizontal meaning given by `align`
         double fontSize;
-        int align;        // 0 centre, 1 left, 2 right
+        int align; // 0 centre, 1 left, 2 right
         QString text;
     };
     QSizeF size;

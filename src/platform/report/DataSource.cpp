@@ -2,7 +2,8 @@
 
 #include "platform/report/DisplayFormat.h"
 
-namespace platform::report {
+namespace platform::report
+{
 
 QString DataSource::display(const QString &field) const
 {

@@ -6,7 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
-namespace platform::report {
+namespace platform::report
+{
 
 // What a report reads its records from: a cursor over records with named fields. After the last record
 // `eof()` is true and the fields keep the values of the last record, so footers can still show them.

@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 
-namespace platform::report {
+namespace platform::report
+{
 
-namespace {
+namespace
+{
 
 const QDate zeroDate(1899, 12, 30);
 

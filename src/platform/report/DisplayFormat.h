@@ -4,7 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace platform::report {
+namespace platform::report
+{
 
 // The locale of printed documents: French, whatever the machine's locale.
 QLocale printLocale();

@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-namespace platform::report {
+namespace platform::report
+{
 
 void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, int copies, int first, int last)
 {

@@ -4,7 +4,8 @@
 
 class QPagedPaintDevice;
 
-namespace platform::report {
+namespace platform::report
+{
 
 // Paints pages `first` to `last` (1-based, 0 = to the end) on a PDF writer or a printer, `copies` times
 // (pages numbered anew in each copy). The device takes the document's paper size and orientation.

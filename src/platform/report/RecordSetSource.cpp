@@ -3,7 +3,8 @@
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/DisplayFormat.h"
 
-namespace platform::report {
+namespace platform::report
+{
 
 void RecordSetSource::first()
 {

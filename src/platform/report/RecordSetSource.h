@@ -2,11 +2,13 @@
 
 #include "platform/report/DataSource.h"
 
-namespace platform {
+namespace platform
+{
 class RecordSet;
 }
 
-namespace platform::report {
+namespace platform::report
+{
 
 // A report data source over a record set: the report moves the set's cursor and shows each field by its
 // display format, in French. The set must be open.

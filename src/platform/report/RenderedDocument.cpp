@@ -4,9 +4,11 @@
 #include <QPaintDevice>
 #include <QPainter>
 
-namespace platform::report {
+namespace platform::report
+{
 
-namespace {
+namespace
+{
 
 QRectF scaled(const QRectF &rect, double s)
 {
@@ -79,9 +81,9 @@ void paintBarcode(QPainter &painter, const PlacedObject &item, double s)
     const double sx = rect.width() / shape.size.width();
     const double sy = rect.height() / shape.size.height();
     for (const QRectF &bar : shape.bars)
-        painter.fillRect(QRectF(rect.left() + bar.x() * sx, rect.top() + bar.y() * sy, bar.width() * sx,
-                                bar.height() * sy),
-                         Qt::black);
+        painter.fillRect(
+            QRectF(rect.left() + bar.x() * sx, rect.top() + bar.y() * sy, bar.width() * sx, bar.height() * sy),
+            Qt::black);
     painter.setPen(Qt::black);
     for (const auto &label : shape.labels) {
         // zint's font size is in its own units; keep the text's proportions when the box is stretched.

@@ -14,12 +14,12 @@
 
 class QPainter;
 
-namespace platform::report {
+namespace platform::report
+{
 
 // One thing printed on a page, in millimetres from the paper's top-left corner (band coordinates while a
 // band is being placed).
-struct PlacedObject
-{
+struct PlacedObject {
     enum Kind { Box, Text, Line, Image, Barcode, Paint };
 
     Kind kind = Box;
@@ -49,15 +49,13 @@ struct PlacedObject
     void translate(const QPointF &offset);
 };
 
-struct RenderedPage
-{
+struct RenderedPage {
     QSizeF size; // millimetres
     std::vector<PlacedObject> objects;
 };
 
-struct TextMatch
-{
-    int page; // 0-based
+struct TextMatch {
+    int page;    // 0-based
     QRectF rect; // millimetres on the page
 };
 

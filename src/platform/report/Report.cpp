@@ -9,11 +9,13 @@
 
 #include <cmath>
 
-namespace platform::report {
+namespace platform::report
+{
 
 // ---- Page set-up ----------------------------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 PageSetup standard(QPageSize::PageSizeId id, QPageLayout::Orientation orientation)
 {
@@ -105,7 +107,8 @@ TextBox &TextBox::setFont(const QString &family, double pointSize, bool bold, bo
     return *this;
 }
 
-namespace {
+namespace
+{
 
 double verticalOffset(Qt::Alignment alignment, double space, double used)
 {
@@ -129,7 +132,8 @@ double TextBox::place(const ReportContext &context, std::vector<PlacedObject> &o
         box.setHeight(std::max(box.height(), laid.height() + 2 * padding));
     else if (laid.lineHeight > 0) {
         // Lines beyond the box are cut, but the first line always prints.
-        const auto room = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(innerHeight / laid.lineHeight + 1e-6)));
+        const auto room =
+            std::max<qsizetype>(1, static_cast<qsizetype>(std::floor(innerHeight / laid.lineHeight + 1e-6)));
         if (laid.lines.size() > room)
             laid.lines = laid.lines.mid(0, room);
     }
@@ -185,7 +189,8 @@ QImage PictureObject::picture(const ReportContext &context) const
     return image;
 }
 
-namespace {
+namespace
+{
 
 QSizeF naturalSize(const QImage &image)
 {
@@ -360,8 +365,8 @@ ReportObject *DataBand::find(const QString &objectName) const
 
 Band &Report::setBand(BandKind kind, double height)
 {
-    if (kind == BandKind::MasterData || kind == BandKind::Detail || kind == BandKind::GroupHeader
-        || kind == BandKind::GroupFooter)
+    if (kind == BandKind::MasterData || kind == BandKind::Detail || kind == BandKind::GroupHeader ||
+        kind == BandKind::GroupFooter)
         throw Error(QStringLiteral("Bande de données : utiliser addMasterBand"));
     auto &band = bands_[kind];
     band = std::make_unique<Band>(kind, height);

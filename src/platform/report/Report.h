@@ -22,7 +22,8 @@ class QPainter;
 
 // A report layout written in code: bands of objects placed in millimetres, filled from data sources and
 // variables, laid out into pages by ReportRenderer.
-namespace platform::report {
+namespace platform::report
+{
 
 class Report;
 class ReportContext;
@@ -30,8 +31,7 @@ struct PlacedObject;
 
 // ---- Page set-up ----------------------------------------------------------------------------------------
 
-struct PageSetup
-{
+struct PageSetup {
     QPageSize size = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins = QMarginsF(10, 10, 10, 10); // millimetres
@@ -51,10 +51,9 @@ struct PageSetup
 
 enum FrameSide { NoSide = 0, LeftSide = 1, TopSide = 2, RightSide = 4, BottomSide = 8, AllSides = 15 };
 
-struct Frame
-{
-    int sides = NoSide;     // FrameSide flags
-    double width = 0.2;     // millimetres
+struct Frame {
+    int sides = NoSide; // FrameSide flags
+    double width = 0.2; // millimetres
     QColor colour = Qt::black;
 };
 
@@ -67,11 +66,11 @@ public:
     ReportObject(const ReportObject &) = delete;
     ReportObject &operator=(const ReportObject &) = delete;
 
-    QString name;          // to find the object before a print (Report::find)
+    QString name; // to find the object before a print (Report::find)
     QRectF geometry;
-    bool visible = true;   // set per print: a hidden object leaves nothing on the page
+    bool visible = true; // set per print: a hidden object leaves nothing on the page
     Frame frame;
-    QColor fill;           // invalid: no fill
+    QColor fill; // invalid: no fill
 
     // Adds what the object prints to `out`, in band coordinates; returns the bottom of what it printed.
     virtual double place(const ReportContext &context, std::vector<PlacedObject> &out) const;
@@ -96,7 +95,11 @@ public:
 
     TextBox &setFont(const QString &family, double pointSize, bool bold = false, bool italic = false,
                      bool underline = false);
-    TextBox &setAlignment(Qt::Alignment value) { alignment = value; return *this; }
+    TextBox &setAlignment(Qt::Alignment value)
+    {
+        alignment = value;
+        return *this;
+    }
 
     virtual QString content(const ReportContext &context) const = 0;
     double place(const ReportContext &context, std::vector<PlacedObject> &out) const override;
@@ -158,8 +161,16 @@ public:
     QString field;
     std::function<QImage(const ReportContext &)> producer;
 
-    PictureObject &setImage(const QImage &value) { image = value; return *this; }
-    PictureObject &setFile(const QString &path) { file = path; return *this; }
+    PictureObject &setImage(const QImage &value)
+    {
+        image = value;
+        return *this;
+    }
+    PictureObject &setFile(const QString &path)
+    {
+        file = path;
+        return *this;
+    }
     PictureObject &setField(const QString &sourceName, const QString &fieldName);
 
     QImage picture(const ReportContext &context) const;
@@ -169,7 +180,9 @@ public:
 class LineObject : public ReportObject
 {
 public:
-    LineObject(const QPointF &from, const QPointF &to) : ReportObject(QRectF(from, to).normalized()), from(from), to(to) {}
+    LineObject(const QPointF &from, const QPointF &to) : ReportObject(QRectF(from, to).normalized()), from(from), to(to)
+    {
+    }
     QPointF from;
     QPointF to;
     double width = 0.2; // millimetres
@@ -214,8 +227,18 @@ public:
 
 // ---- Bands ----------------------------------------------------------------------------------------------
 
-enum class BandKind { ReportTitle, PageHeader, ColumnHeader, GroupHeader, MasterData, Detail, GroupFooter,
-                      ColumnFooter, PageFooter, ReportSummary };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    MasterData,
+    Detail,
+    GroupFooter,
+    ColumnFooter,
+    PageFooter,
+    ReportSummary
+};
 
 class Band
 {
@@ -226,13 +249,13 @@ public:
     Band &operator=(const Band &) = delete;
 
     BandKind kind;
-    double height;                 // millimetres
+    double height; // millimetres
     QString name;
     bool visible = true;
-    bool printOnFirstPage = true;  // page header and page footer
-    bool printOnLastPage = true;   // page footer
-    bool stretch = false;          // grow with stretching text objects
-    bool startNewPage = false;     // begin a new page before this band (but at the top of a page)
+    bool printOnFirstPage = true; // page header and page footer
+    bool printOnLastPage = true;  // page footer
+    bool stretch = false;         // grow with stretching text objects
+    bool startNewPage = false;    // begin a new page before this band (but at the top of a page)
     // Called before each print of the band: set visibility, texts, variables from the current record.
     std::function<void(Band &, const ReportContext &)> beforePrint;
 
@@ -294,7 +317,7 @@ public:
     Report(const Report &) = delete;
     Report &operator=(const Report &) = delete;
 
-    QString title;                    // the document's title (preview caption, PDF title)
+    QString title; // the document's title (preview caption, PDF title)
     PageSetup page;
     QDate date = QDate::currentDate(); // "[Date]"
     QLocale locale = QLocale(QLocale::French, QLocale::France);
@@ -336,14 +359,17 @@ private:
 class ReportContext
 {
 public:
-    ReportContext(const Report &report, int page, int totalPages) : report_(report), page_(page), totalPages_(totalPages) {}
+    ReportContext(const Report &report, int page, int totalPages)
+        : report_(report), page_(page), totalPages_(totalPages)
+    {
+    }
 
     const Report &report() const { return report_; }
     int page() const { return page_; }             // 1-based, restarts with each copy
     int totalPages() const { return totalPages_; } // 0 while the first pass counts the pages
     QDate date() const { return report_.date; }
 
-    QVariant value(const QString &source, const QString &field) const;          // raises on unknown names
+    QVariant value(const QString &source, const QString &field) const; // raises on unknown names
     QString display(const QString &source, const QString &field, const QString &format = {}) const;
     QVariant variable(const QString &name) const { return report_.variable(name); }
     // Replaces "[Page]", "[TotalPages]", "[Date]", "[variable]" and "[source.field]" in the text.

@@ -2,9 +2,11 @@
 
 #include "platform/Error.h"
 
-namespace platform::report {
+namespace platform::report
+{
 
-namespace {
+namespace
+{
 
 constexpr double epsilon = 1e-6;
 
@@ -43,7 +45,8 @@ private:
     double footerTop() const
     {
         const Band *footer = report_.band(BandKind::PageFooter);
-        return area_.bottom() - (footer && footer->visible && (page() > 1 || footer->printOnFirstPage) ? footer->height : 0);
+        return area_.bottom() -
+               (footer && footer->visible && (page() > 1 || footer->printOnFirstPage) ? footer->height : 0);
     }
 
     double limit(bool dataBand) const

@@ -3,7 +3,8 @@
 #include "platform/report/RenderedDocument.h"
 #include "platform/report/Report.h"
 
-namespace platform::report {
+namespace platform::report
+{
 
 // Lays a report out into pages. Two passes: the first counts the pages, the second prints with
 // "[TotalPages]" known. Data sources are read from their first record in each pass; `Report::beforePass`

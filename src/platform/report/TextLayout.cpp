@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QTextLayout>
 
-namespace platform::report {
+namespace platform::report
+{
 
-namespace {
+namespace
+{
 
 constexpr double referenceDpi = 1200.0;
 constexpr double mmPerPixel = 25.4 / referenceDpi;
@@ -49,7 +51,8 @@ LaidText breakLines(const QString &text, const QFont &font, double width, bool w
     const QFontMetricsF metrics(font, referenceDevice());
     laid.lineHeight = metrics.lineSpacing() * mmPerPixel;
     laid.ascent = metrics.ascent() * mmPerPixel;
-    const QStringList paragraphs = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs)
         laid.lines += wrap ? wrapParagraph(paragraph, font, width) : QStringList{paragraph};
     return laid;

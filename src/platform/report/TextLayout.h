@@ -3,11 +3,11 @@
 #include <QFont>
 #include <QStringList>
 
-namespace platform::report {
+namespace platform::report
+{
 
 // Text broken into lines for a box, measured in millimetres (independent of the device it is printed on).
-struct LaidText
-{
+struct LaidText {
     QStringList lines;
     QFont font;
     double lineHeight = 0;

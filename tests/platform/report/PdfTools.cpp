@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
-namespace pdftools {
+namespace pdftools
+{
 
-namespace {
+namespace
+{
 
 QString run(const QString &program, const QStringList &arguments)
 {
@@ -21,7 +23,8 @@ QString run(const QString &program, const QStringList &arguments)
 QString info(const QString &pdf, const QString &key)
 {
     const QString out = run(QStringLiteral("pdfinfo"), {pdf});
-    const auto match = QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption).match(out);
+    const auto match =
+        QRegularExpression(QStringLiteral("^%1:\\s*(.*)$").arg(key), QRegularExpression::MultilineOption).match(out);
     return match.captured(1).trimmed();
 }
 
@@ -42,16 +45,17 @@ int pageCount(const QString &pdf)
 
 QSizeF pageSizePoints(const QString &pdf)
 {
-    const auto match = QRegularExpression(QStringLiteral("([\\d.]+) x ([\\d.]+) pts")).match(info(pdf, QStringLiteral("Page size")));
+    const auto match =
+        QRegularExpression(QStringLiteral("([\\d.]+) x ([\\d.]+) pts")).match(info(pdf, QStringLiteral("Page size")));
     return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
 
 QString rasterise(const QString &pdf, int page, int dpi)
 {
     const QString stem = QFileInfo(pdf).absolutePath() + QStringLiteral("/page%1").arg(page);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
-                                     QStringLiteral("-l"), QString::number(page), pdf, stem});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, stem});
     return stem + QStringLiteral(".png");
 }
 

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Reads back what a report wrote, with the poppler and zbar command-line tools.
-namespace pdftools {
+namespace pdftools
+{
 
 // The text of one page (1-based) or of the whole file (0), laid out as on the page.
 QString text(const QString &pdf, int page = 0);

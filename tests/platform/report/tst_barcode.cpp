@@ -21,10 +21,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("decoded"); // zbar gives extended Code 39 as its pairs of plain characters
         const int code93 = static_cast<int>(Symbology::Code93Extended);
         const int code39 = static_cast<int>(Symbology::Code39Extended);
-        QTest::newRow("Code 93, order number") << code93 << "123456" << "123456";
-        QTest::newRow("Code 93 extended, lower case") << code93 << "Ref-12 ab" << "Ref-12 ab";
-        QTest::newRow("Code 39, order number") << code39 << "20261212" << "20261212";
-        QTest::newRow("Code 39 extended, slash and lower case") << code39 << "CMR/7a" << "CMR/O7+A";
+        QTest::newRow("Code 93, order number") << code93 << "123456"
+                                               << "123456";
+        QTest::newRow("Code 93 extended, lower case") << code93 << "Ref-12 ab"
+                                                      << "Ref-12 ab";
+        QTest::newRow("Code 39, order number") << code39 << "20261212"
+                                               << "20261212";
+        QTest::newRow("Code 39 extended, slash and lower case") << code39 << "CMR/7a"
+                                                                << "CMR/O7+A";
     }
 
     void printedCodeDecodesToItsText()
@@ -48,12 +52,14 @@ private Q_SLOTS:
     void textThatCannotBeEncodedIsReported()
     {
         Report report;
-        report.setBand(BandKind::ReportTitle, 40).addBarcode({0, 0, 80, 20}, Symbology::Code39Extended, QStringLiteral("Réf"));
+        report.setBand(BandKind::ReportTitle, 40)
+            .addBarcode({0, 0, 80, 20}, Symbology::Code39Extended, QStringLiteral("Réf"));
         try {
             renderReport(report);
             QFAIL("no error");
         } catch (const platform::Error &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("Code barre impossible pour « Réf »")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Code barre impossible pour « Réf »")),
+                     qPrintable(e.message()));
         }
     }
 

@@ -11,7 +11,8 @@
 
 using namespace platform::report;
 
-namespace {
+namespace
+{
 
 QByteArray pngLogo(const QSize &size)
 {
@@ -30,14 +31,17 @@ void labelLayout(Report &report)
     report.page = PageSetup::custom({210, 148.5});
     report.page.margins = QMarginsF(8, 8, 8, 8);
     Band &band = report.setBand(BandKind::ReportTitle, 130);
-    band.addPicture({0, 0, 50, 25}).setField(QStringLiteral("carrier"), QStringLiteral("LOGO")).name = QStringLiteral("Logo");
+    band.addPicture({0, 0, 50, 25}).setField(QStringLiteral("carrier"), QStringLiteral("LOGO")).name =
+        QStringLiteral("Logo");
     band.addText({55, 0, 139, 10}, QStringLiteral("Expéditeur :")).setFont(QStringLiteral("DejaVu Sans"), 12, true);
     band.addText({55, 10, 139, 15}, QStringLiteral("Cadrelle Transport\nZone d'activité des Écluses, 38000 Grenoble"));
     RectObject &box = band.addRect({0, 30, 194, 50});
     box.frame.width = 0.5;
     box.fill = QColor(245, 245, 245);
-    band.addText({2, 32, 60, 8}, QStringLiteral("Destinataire :")).setFont(QStringLiteral("DejaVu Sans"), 12, true, false, true);
-    band.addText({2, 42, 190, 36}, QStringLiteral("[orders.L_NOM]\n[orders.L_RUE_1]\n[orders.L_CODE_POSTAL] [orders.L_VILLE]"))
+    band.addText({2, 32, 60, 8}, QStringLiteral("Destinataire :"))
+        .setFont(QStringLiteral("DejaVu Sans"), 12, true, false, true);
+    band.addText({2, 42, 190, 36},
+                 QStringLiteral("[orders.L_NOM]\n[orders.L_RUE_1]\n[orders.L_CODE_POSTAL] [orders.L_VILLE]"))
         .setFont(QStringLiteral("DejaVu Sans"), 16, true);
     FieldObject &price = band.addField({120, 40, 72, 8}, QStringLiteral("orders"), QStringLiteral("C_PRIX_CONVENU"),
                                        QStringLiteral("#,##0.00"));
@@ -48,7 +52,8 @@ void labelLayout(Report &report)
     TextObject &parcels = band.addText({110, 85, 84, 30}, QStringLiteral("[orders.C_NOMBRE_COLIS]  Palettes/Colis"));
     parcels.setFont(QStringLiteral("DejaVu Sans"), 22, true).setAlignment(Qt::AlignCenter);
     parcels.frame.sides = AllSides;
-    TextObject &note = band.addText({110, 117, 84, 8}, QStringLiteral("Texte très long qui doit rétrécir pour tenir dans sa boîte"));
+    TextObject &note =
+        band.addText({110, 117, 84, 8}, QStringLiteral("Texte très long qui doit rétrécir pour tenir dans sa boîte"));
     note.autoShrink = true;
     note.wordWrap = false;
     band.addLine({0, 127}, {194, 127});
@@ -64,8 +69,10 @@ private Q_SLOTS:
     {
         Report report;
         labelLayout(report);
-        ListDataSource orders({"S_ID", "L_NOM", "L_RUE_1", "L_CODE_POSTAL", "L_VILLE", "C_NOMBRE_COLIS", "C_PRIX_CONVENU"});
-        orders.append({48213, "Société Générale d'Électricité", "12, rue de l'Hôtel-de-Ville", "69002", "Lyon", 3, 1348.75});
+        ListDataSource orders(
+            {"S_ID", "L_NOM", "L_RUE_1", "L_CODE_POSTAL", "L_VILLE", "C_NOMBRE_COLIS", "C_PRIX_CONVENU"});
+        orders.append(
+            {48213, "Société Générale d'Électricité", "12, rue de l'Hôtel-de-Ville", "69002", "Lyon", 3, 1348.75});
         orders.first();
         ListDataSource carrier({"NOM", "LOGO"});
         carrier.append({"Géodis", pngLogo({200, 100})});

@@ -11,12 +11,15 @@
 #include <QListWidget>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 using namespace platform::report;
 
-namespace {
+namespace
+{
 
 // Thirty numbered lines of 20 mm: three A4 pages of thirteen lines.
 void numberedReport(Report &report, ListDataSource &lines)
@@ -26,7 +29,8 @@ void numberedReport(Report &report, ListDataSource &lines)
         lines.append({i, QStringLiteral("Livraison n°%1").arg(i)});
     report.setDataSource(QStringLiteral("lines"), &lines);
     report.setBand(BandKind::PageHeader, 10).addText({0, 0, 80, 8}, QStringLiteral("page [Page]/[TotalPages]"));
-    report.addMasterBand(QStringLiteral("lines"), 20).addField({0, 0, 120, 8}, QStringLiteral("lines"), QStringLiteral("NOM"));
+    report.addMasterBand(QStringLiteral("lines"), 20)
+        .addField({0, 0, 120, 8}, QStringLiteral("lines"), QStringLiteral("NOM"));
 }
 
 } // namespace
@@ -155,6 +159,21 @@ private Q_SLOTS:
         QVERIFY(!preview->exportPdfTo(dir.filePath(QStringLiteral("absent/x.pdf"))));
         QCOMPARE(recorder.texts.size(), 1);
         QVERIFY(recorder.last().startsWith(QStringLiteral("Impossible d'écrire le fichier PDF")));
+    }
+
+    void previewReportWaitsForTheWindowToClose()
+    {
+        preview.reset();
+        bool shown = false;
+        QTimer::singleShot(50, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *open = qobject_cast<ReportPreview *>(window); open && open->isVisible()) {
+                    shown = open->pageCount() == 3;
+                    open->findChild<QAction *>(QStringLiteral("aFermer"))->trigger();
+                }
+        });
+        previewReport(report);
+        QVERIFY(shown);
     }
 };
 CADRELLE_TEST(TestReportPreview)

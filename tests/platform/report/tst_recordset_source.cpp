@@ -24,7 +24,8 @@ private Q_SLOTS:
         set.addField(QStringLiteral("C_PRIX_CONVENU"), FieldType::Currency).setDisplayFormat(QStringLiteral("#.00"));
         set.addField(QStringLiteral("S_DATE_CREATION"), FieldType::Date);
         set.open();
-        const QList<QVariantList> rows{{7, "Dupré", "150,5", QDate(2026, 12, 1)}, {8, "Lefèvre", "99", QDate(2026, 12, 2)}};
+        const QList<QVariantList> rows{{7, "Dupré", "150,5", QDate(2026, 12, 1)},
+                                       {8, "Lefèvre", "99", QDate(2026, 12, 2)}};
         for (const QVariantList &row : rows) {
             set.append();
             for (int i = 0; i < row.size(); ++i)
@@ -36,7 +37,8 @@ private Q_SLOTS:
         report.setDataSource(QStringLiteral("orders"), &source);
         DataBand &band = report.addMasterBand(QStringLiteral("orders"), 8);
         band.addText({0, 0, 150, 6}, QStringLiteral("[orders.S_ID] [orders.L_NOM] [orders.C_PRIX_CONVENU] €"));
-        band.addField({150, 0, 40, 6}, QStringLiteral("orders"), QStringLiteral("S_DATE_CREATION"), QStringLiteral("dd/MM/yy"));
+        band.addField({150, 0, 40, 6}, QStringLiteral("orders"), QStringLiteral("S_DATE_CREATION"),
+                      QStringLiteral("dd/MM/yy"));
         report.setBand(BandKind::ReportSummary, 8).addText({0, 0, 150, 6}, QStringLiteral("Dernière : [orders.L_NOM]"));
 
         QTemporaryDir dir;

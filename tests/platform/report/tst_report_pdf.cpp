@@ -6,12 +6,14 @@
 #include "platform/report/PdfOutput.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform::report;
 
-namespace {
+namespace
+{
 
 // Orders with an identifier, a name and a weight: enough for bands, groups and formats.
 std::unique_ptr<ListDataSource> orders(int count, const QString &carrier = QStringLiteral("Géodis"))
@@ -33,8 +35,8 @@ void messagingLayout(Report &report, double bandHeight = 8)
     DataBand &band = report.addMasterBand(QStringLiteral("orders"), bandHeight);
     band.addText({0, 0, 40, 6}, QStringLiteral("Ref : [orders.S_ID]"));
     band.addField({40, 0, 80, 6}, QStringLiteral("orders"), QStringLiteral("L_NOM"));
-    band.addField({120, 0, 40, 6}, QStringLiteral("orders"), QStringLiteral("C_POIDS"), QStringLiteral("#.00"))
-        .suffix = QStringLiteral(" Kg");
+    band.addField({120, 0, 40, 6}, QStringLiteral("orders"), QStringLiteral("C_POIDS"), QStringLiteral("#.00")).suffix =
+        QStringLiteral(" Kg");
     Band &footer = report.setBand(BandKind::PageFooter, 10);
     footer.addText({0, 0, 180, 6}, QStringLiteral("[PIED_DE_PAGE]"));
     report.setVariable(QStringLiteral("TITRE"), QStringLiteral("Ordre de transport"));
@@ -100,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(first.value(0).startsWith(QStringLiteral("page 1 sur 2")));
         QVERIFY(second.value(0).startsWith(QStringLiteral("page 2 sur 2")));
         QCOMPARE(first.filter(QStringLiteral("Ref : ")).size(), 12);
-        QCOMPARE(second.filter(QStringLiteral("Ref : ")), QStringList{QStringLiteral("Ref : 1013 Client n°13 136,50 Kg")});
+        QCOMPARE(second.filter(QStringLiteral("Ref : ")),
+                 QStringList{QStringLiteral("Ref : 1013 Client n°13 136,50 Kg")});
         QVERIFY(second.contains(QStringLiteral("Référence"))); // the column header again on the new page
         QCOMPARE(second.last(), QStringLiteral("3 livraison(s), 63 kg,"));
     }
@@ -109,11 +112,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("date") << "Fait le [Date]" << "Fait le 05/03/2026";
-        QTest::newRow("named variable") << "Emetteur : [L_EMETTEUR]" << "Emetteur : Amélie";
-        QTest::newRow("variable of a number") << "[ST_CA] €" << "1234,5 €";
-        QTest::newRow("field") << "Ref : [orders.S_ID] - [orders.L_NOM]" << "Ref : 1001 - Client n°1";
-        QTest::newRow("unknown name stays") << "[Inconnu] [1]" << "[Inconnu] [1]";
+        QTest::newRow("date") << "Fait le [Date]"
+                              << "Fait le 05/03/2026";
+        QTest::newRow("named variable") << "Emetteur : [L_EMETTEUR]"
+                                        << "Emetteur : Amélie";
+        QTest::newRow("variable of a number") << "[ST_CA] €"
+                                              << "1234,5 €";
+        QTest::newRow("field") << "Ref : [orders.S_ID] - [orders.L_NOM]"
+                               << "Ref : 1001 - Client n°1";
+        QTest::newRow("unknown name stays") << "[Inconnu] [1]"
+                                            << "[Inconnu] [1]";
         QTest::newRow("accents") << "Déstination : Côte-d'Ivoire, reçu à l'entrepôt « Saint-Étienne »"
                                  << "Déstination : Côte-d'Ivoire, reçu à l'entrepôt « Saint-Étienne »";
     }
@@ -159,18 +167,30 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("printed");
-        QTest::newRow("money #.00") << QVariant(12.5) << "#.00" << "12,50";
-        QTest::newRow("currency #.00") << QVariant::fromValue(platform::Currency::fromRaw(1234567)) << "#.00" << "123,46";
-        QTest::newRow("whole #") << QVariant(42.4) << "#" << "42";
-        QTest::newRow("integer plain") << QVariant(1500) << "" << "1500";
-        QTest::newRow("float plain") << QVariant(2.25) << "" << "2,25";
-        QTest::newRow("short date") << QVariant(QDate(2026, 3, 5)) << "dd/MM/yyyy" << "05/03/2026";
-        QTest::newRow("long date") << QVariant(QDate(2026, 3, 5)) << "dddd d MMMM yyyy" << "jeudi 5 mars 2026";
-        QTest::newRow("date plain") << QVariant(QDate(2026, 12, 1)) << "" << "01/12/2026";
-        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(14, 30))) << "" << "05/03/2026 14:30";
-        QTest::newRow("zero date is no date") << QVariant(QDate(1899, 12, 30)) << "dd/MM/yyyy" << "";
-        QTest::newRow("null") << QVariant() << "#.00" << "";
-        QTest::newRow("boolean") << QVariant(true) << "" << "Oui";
+        QTest::newRow("money #.00") << QVariant(12.5) << "#.00"
+                                    << "12,50";
+        QTest::newRow("currency #.00") << QVariant::fromValue(platform::Currency::fromRaw(1234567)) << "#.00"
+                                       << "123,46";
+        QTest::newRow("whole #") << QVariant(42.4) << "#"
+                                 << "42";
+        QTest::newRow("integer plain") << QVariant(1500) << ""
+                                       << "1500";
+        QTest::newRow("float plain") << QVariant(2.25) << ""
+                                     << "2,25";
+        QTest::newRow("short date") << QVariant(QDate(2026, 3, 5)) << "dd/MM/yyyy"
+                                    << "05/03/2026";
+        QTest::newRow("long date") << QVariant(QDate(2026, 3, 5)) << "dddd d MMMM yyyy"
+                                   << "jeudi 5 mars 2026";
+        QTest::newRow("date plain") << QVariant(QDate(2026, 12, 1)) << ""
+                                    << "01/12/2026";
+        QTest::newRow("date-time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(14, 30))) << ""
+                                   << "05/03/2026 14:30";
+        QTest::newRow("zero date is no date") << QVariant(QDate(1899, 12, 30)) << "dd/MM/yyyy"
+                                              << "";
+        QTest::newRow("null") << QVariant() << "#.00"
+                              << "";
+        QTest::newRow("boolean") << QVariant(true) << ""
+                                 << "Oui";
     }
 
     void displayFormats()
@@ -201,7 +221,8 @@ private Q_SLOTS:
         int currentOrder = 0;
         DataBand &band = report.addMasterBand(QStringLiteral("orders"), 6);
         band.addText({10, 0, 60, 6}, QStringLiteral("Livraison [orders.S_ID]"));
-        band.setGroupHeader(QStringLiteral("T_NOM"), 6).addText({0, 0, 60, 6}, QStringLiteral("Transporteur [orders.T_NOM]"));
+        band.setGroupHeader(QStringLiteral("T_NOM"), 6)
+            .addText({0, 0, 60, 6}, QStringLiteral("Transporteur [orders.T_NOM]"));
         band.setGroupFooter(6).addText({0, 0, 60, 6}, QStringLiteral("Fin de groupe"));
         band.setFooter(6).addText({0, 0, 60, 6}, QStringLiteral("Fin de liste"));
         DataBand &detail = band.addDetail(QStringLiteral("stages"), 6);
@@ -216,9 +237,9 @@ private Q_SLOTS:
         report.adoptDataSource(QStringLiteral("orders"), std::move(source));
         report.adoptDataSource(QStringLiteral("stages"), std::move(stages));
         const RenderedDocument document = renderReport(report);
-        QCOMPARE(document.pageTexts(0), (QStringList{"Transporteur Alpha", "Livraison 1", "Etape 1.1", "Livraison 2",
-                                                     "Etape 2.1", "Etape 2.2", "Fin de groupe", "Transporteur Béta",
-                                                     "Livraison 3", "Fin de groupe", "Fin de liste"}));
+        QCOMPARE(document.pageTexts(0),
+                 (QStringList{"Transporteur Alpha", "Livraison 1", "Etape 1.1", "Livraison 2", "Etape 2.1", "Etape 2.2",
+                              "Fin de groupe", "Transporteur Béta", "Livraison 3", "Fin de groupe", "Fin de liste"}));
     }
 
     void emptySourcePrintsHeadersAndFooters()
@@ -303,8 +324,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("message");
-        QTest::newRow("source") << "clients" << "S_ID" << "Source de données inconnue : clients";
-        QTest::newRow("field") << "orders" << "S_IDX" << "Champ inconnu : orders.S_IDX";
+        QTest::newRow("source") << "clients"
+                                << "S_ID"
+                                << "Source de données inconnue : clients";
+        QTest::newRow("field") << "orders"
+                               << "S_IDX"
+                               << "Champ inconnu : orders.S_IDX";
     }
 
     void unknownNamesAreReported()
@@ -321,6 +346,55 @@ private Q_SLOTS:
         } catch (const platform::Error &e) {
             QCOMPARE(e.message(), message);
         }
+    }
+
+    void pageBandsFlags_data()
+    {
+        QTest::addColumn<bool>("headerOnFirst");
+        QTest::addColumn<bool>("footerOnLast");
+        QTest::addColumn<QStringList>("firstPage");
+        QTest::addColumn<QStringList>("lastPage");
+        QTest::newRow("everywhere") << true << true << QStringList{"En-tête 1", "Commande 1", "Pied 1"}
+                                    << QStringList{"En-tête 2", "Commande 2", "Pied 2"};
+        QTest::newRow("no header on the first page, no footer on the last")
+            << false << false << QStringList{"Commande 1", "Pied 1"} << QStringList{"En-tête 2", "Commande 2"};
+    }
+
+    void pageBandsFlags()
+    {
+        QFETCH(bool, headerOnFirst);
+        QFETCH(bool, footerOnLast);
+        QFETCH(QStringList, firstPage);
+        QFETCH(QStringList, lastPage);
+        Report report;
+        Band &header = report.setBand(BandKind::PageHeader, 10);
+        header.addText({0, 0, 50, 6}, QStringLiteral("En-tête [Page]"));
+        header.printOnFirstPage = headerOnFirst;
+        Band &footer = report.setBand(BandKind::PageFooter, 10);
+        footer.addText({0, 0, 50, 6}, QStringLiteral("Pied [Page]"));
+        footer.printOnLastPage = footerOnLast;
+        DataBand &band = report.addMasterBand(QStringLiteral("orders"), 10);
+        band.startNewPage = true; // one order a page
+        band.addText({0, 0, 50, 6}, QStringLiteral("Commande [Page]"));
+        report.adoptDataSource(QStringLiteral("orders"), orders(2));
+        const RenderedDocument document = renderReport(report);
+        QCOMPARE(document.pageCount(), 2);
+        QCOMPARE(document.pageTexts(0), firstPage);
+        QCOMPARE(document.pageTexts(1), lastPage);
+    }
+
+    void paintedObjectsDrawInMillimetres()
+    {
+        Report report;
+        report.page.margins = QMarginsF(10, 10, 10, 10);
+        report.setBand(BandKind::ReportTitle, 50).addPaint({20, 10, 40, 20}, [](QPainter &painter, const QSizeF &size) {
+            painter.fillRect(QRectF(QPointF(0, 0), size), Qt::red);
+            painter.fillRect(QRectF(QPointF(0, 0), size * 2), Qt::red); // clipped to the object
+        });
+        const QImage page = renderReport(report).pageImage(0, 25.4); // one pixel a millimetre
+        QCOMPARE(page.pixelColor(45, 35), QColor(Qt::red));   // inside 30..70 × 20..40
+        QCOMPARE(page.pixelColor(75, 35), QColor(Qt::white)); // right of it
+        QCOMPARE(page.pixelColor(45, 45), QColor(Qt::white)); // below it
     }
 
     void unwritablePdfIsReported()

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-namespace platform::report {
+namespace platform::report
+{
 
 PageView::PageView(QWidget *parent) : QWidget(parent)
 {

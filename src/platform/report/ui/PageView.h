@@ -4,7 +4,8 @@
 
 #include <QWidget>
 
-namespace platform::report {
+namespace platform::report
+{
 
 // One page of a laid-out document drawn at a zoom, with found texts highlighted.
 class PageView : public QWidget

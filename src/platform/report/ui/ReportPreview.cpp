@@ -22,9 +22,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace platform::report {
+namespace platform::report
+{
 
-namespace {
+namespace
+{
 
 constexpr double thumbnailDpi = 14;
 constexpr double zoomStep = 1.25;
@@ -79,7 +81,7 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent)
 ReportPreview::~ReportPreview() = default;
 
 QAction *ReportPreview::makeAction(QToolBar *bar, const char *name, const QString &text, void (ReportPreview::*slot)(),
-                                  const QKeySequence &shortcut)
+                                   const QKeySequence &shortcut)
 {
     auto *action = bar->addAction(text);
     action->setObjectName(QString::fromLatin1(name));
@@ -96,23 +98,24 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     aMiseEnPage = makeAction(bar, "aMiseEnPage", QStringLiteral("Mise en page"), &ReportPreview::pageSetup);
     bar->addSeparator();
     aPremierePage = makeAction(bar, "aPremierePage", QStringLiteral("Première page"), &ReportPreview::firstPage,
-                              Qt::CTRL | Qt::Key_Home);
+                               Qt::CTRL | Qt::Key_Home);
     aPagePrecedente = makeAction(bar, "aPagePrecedente", QStringLiteral("Page précédente"),
-                                &ReportPreview::previousPage, Qt::Key_PageUp);
+                                 &ReportPreview::previousPage, Qt::Key_PageUp);
     lPage = new QLabel(this);
     lPage->setObjectName(QStringLiteral("lPage"));
     bar->addWidget(lPage);
-    aPageSuivante = makeAction(bar, "aPageSuivante", QStringLiteral("Page suivante"), &ReportPreview::nextPage,
-                              Qt::Key_PageDown);
+    aPageSuivante =
+        makeAction(bar, "aPageSuivante", QStringLiteral("Page suivante"), &ReportPreview::nextPage, Qt::Key_PageDown);
     aDernierePage = makeAction(bar, "aDernierePage", QStringLiteral("Dernière page"), &ReportPreview::lastPage,
-                              Qt::CTRL | Qt::Key_End);
+                               Qt::CTRL | Qt::Key_End);
     bar->addSeparator();
     aPleineLargeur = makeAction(bar, "aPleineLargeur", QStringLiteral("Pleine largeur"), &ReportPreview::fitWidth);
     aPageEntiere = makeAction(bar, "aPageEntiere", QStringLiteral("Page entière"), &ReportPreview::wholePage);
     aTailleReelle = makeAction(bar, "aTailleReelle", QStringLiteral("100 %"), &ReportPreview::actualSize);
-    aZoomAvant = makeAction(bar, "aZoomAvant", QStringLiteral("Zoom avant"), &ReportPreview::zoomIn, QKeySequence::ZoomIn);
-    aZoomArriere = makeAction(bar, "aZoomArriere", QStringLiteral("Zoom arrière"), &ReportPreview::zoomOut,
-                             QKeySequence::ZoomOut);
+    aZoomAvant =
+        makeAction(bar, "aZoomAvant", QStringLiteral("Zoom avant"), &ReportPreview::zoomIn, QKeySequence::ZoomIn);
+    aZoomArriere =
+        makeAction(bar, "aZoomArriere", QStringLiteral("Zoom arrière"), &ReportPreview::zoomOut, QKeySequence::ZoomOut);
     bar->addSeparator();
     eRechercher = new QLineEdit(this);
     eRechercher->setObjectName(QStringLiteral("eRechercher"));
@@ -306,7 +309,8 @@ bool ReportPreview::exportPdfTo(const QString &path)
 
 void ReportPreview::exportPdf()
 {
-    const QString suggested = (report_.title.isEmpty() ? QStringLiteral("document") : report_.title) + QStringLiteral(".pdf");
+    const QString suggested =
+        (report_.title.isEmpty() ? QStringLiteral("document") : report_.title) + QStringLiteral(".pdf");
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter en PDF"), suggested,
                                                 QStringLiteral("Documents PDF (*.pdf)"));
     if (path.isEmpty())

@@ -13,7 +13,8 @@ class QPrinter;
 class QScrollArea;
 class QToolBar;
 
-namespace platform::report {
+namespace platform::report
+{
 
 class PageView;
 
@@ -62,7 +63,7 @@ protected:
 
 private:
     QAction *makeAction(QToolBar *bar, const char *name, const QString &text, void (ReportPreview::*slot)(),
-                       const QKeySequence &shortcut = {});
+                        const QKeySequence &shortcut = {});
     void buildToolBar(QToolBar *bar);
     void fillThumbnails();
     void setZoom(ZoomMode mode, double pixelsPerMm);
