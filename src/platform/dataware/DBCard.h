@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFrame>
+#include <QMap>
+#include <QPointer>
+
+#include "platform/recordset/RecordSet.h"
+
+class QGridLayout;
+class QLabel;
+
+namespace platform
+{
+
+// The panel of one record in a card list: fixed captions and labels bound to fields of its own record,
+// laid out on a grid.
+class DBCard : public QFrame
+{
+    Q_OBJECT
+public:
+    DBCard(RecordSet *set, int row, QWidget *parent = nullptr);
+
+    QLabel *addCaption(const QString &text, int gridRow, int gridColumn, int rowSpan = 1, int columnSpan = 1);
+    // A label showing the field's display text; its object name is the field's name.
+    QLabel *addField(const QString &fieldName, int gridRow, int gridColumn, int rowSpan = 1, int columnSpan = 1);
+    QLabel *fieldLabel(const QString &fieldName) const { return fields_.value(fieldName.toUpper()); }
+    QGridLayout *grid() const { return grid_; }
+
+    int row() const { return row_; }
+    void setRow(int row);
+    void refresh(); // reads the record's values again
+    void setCurrent(bool current);
+    bool isCurrent() const { return current_; }
+
+signals:
+    void clicked(int row);
+    void doubleClicked(int row);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<RecordSet> set_;
+    int row_;
+    bool current_ = false;
+    QGridLayout *grid_;
+    QMap<QString, QLabel *> fields_; // by upper-case field name
+};
+
+} // namespace platform

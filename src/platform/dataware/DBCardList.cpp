@@ -1,0 +1,87 @@
+#include "platform/dataware/DBCardList.h"
+
+#include "platform/dataware/DBCard.h"
+#include "platform/dataware/DataAction.h"
+
+#include <QVBoxLayout>
+
+namespace platform
+{
+
+DBCardList::DBCardList(QWidget *parent) : QScrollArea(parent), content_(new QWidget), column_(new QVBoxLayout(content_))
+{
+    column_->setContentsMargins(6, 6, 6, 6);
+    column_->setSpacing(6);
+    column_->addStretch(1);
+    setWidget(content_);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void DBCardList::setDataSource(RecordSet *set)
+{
+    for (const auto &c : std::as_const(connections_))
+        disconnect(c);
+    connections_.clear();
+    set_ = set;
+    if (set_) {
+        connections_ << connect(set_, &RecordSet::viewReset, this, &DBCardList::rebuild)
+                     << connect(set_, &RecordSet::rowInserted, this, &DBCardList::rebuild)
+                     << connect(set_, &RecordSet::rowRemoved, this, &DBCardList::rebuild)
+                     << connect(set_, &RecordSet::rowChanged, this, &DBCardList::refreshRow)
+                     << connect(set_, &RecordSet::fieldChanged, this, [this](int row, int) { refreshRow(row); })
+                     << connect(set_, &RecordSet::currentChanged, this, &DBCardList::currentMoved)
+                     << connect(set_, &QObject::destroyed, this, &DBCardList::rebuild);
+    }
+    rebuild();
+}
+
+void DBCardList::setCardBuilder(CardBuilder builder)
+{
+    builder_ = std::move(builder);
+    rebuild();
+}
+
+void DBCardList::rebuild()
+{
+    qDeleteAll(cards_);
+    cards_.clear();
+    const int rows = set_ && set_->isActive() ? set_->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        auto *card = new DBCard(set_, row, content_);
+        card->setObjectName(QStringLiteral("card%1").arg(row));
+        if (builder_)
+            builder_(*card);
+        connect(card, &DBCard::clicked, this, &DBCardList::cardClicked);
+        connect(card, &DBCard::doubleClicked, this, [this](int r) {
+            cardClicked(r);
+            if (onCardDoubleClick)
+                onCardDoubleClick(r);
+        });
+        column_->insertWidget(row, card);
+        cards_.append(card);
+    }
+    currentMoved(set_ ? set_->currentRow() : -1);
+}
+
+void DBCardList::refreshRow(int row)
+{
+    if (DBCard *c = card(row))
+        c->refresh();
+}
+
+void DBCardList::currentMoved(int row)
+{
+    for (DBCard *c : std::as_const(cards_))
+        c->setCurrent(c->row() == row);
+    if (DBCard *c = card(row))
+        ensureWidgetVisible(c, 0, 6);
+}
+
+void DBCardList::cardClicked(int row)
+{
+    if (set_ && set_->isActive() && row != set_->currentRow())
+        runDataAction([&] { set_->setCurrentRow(row); });
+}
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/dataware/DBEdit.h"
+
+#include "platform/dataware/DataAction.h"
+
+#include <QFocusEvent>
+
+namespace platform
+{
+
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(&link_, &FieldDataLink::dataChanged, this, &DBEdit::load);
+    connect(this, &QLineEdit::textEdited, this, &DBEdit::typed);
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (pending_ && !writeBack(true))
+            setFocus();
+    });
+    load();
+}
+
+void DBEdit::setReadOnly(bool readOnly)
+{
+    link_.setReadOnly(readOnly);
+    QLineEdit::setReadOnly(readOnly);
+}
+
+void DBEdit::load()
+{
+    pending_ = false;
+    const Field *f = link_.field();
+    const bool onRecord = link_.hasRecord();
+    setMaxLength(f && f->type() == FieldType::String && f->size() > 0 ? f->size() : 32767);
+    if (!onRecord)
+        setText(QString());
+    else
+        setText(hasFocus() ? f->asString() : f->displayText());
+    QLineEdit::setReadOnly(link_.readOnly() || !link_.canModify());
+}
+
+void DBEdit::typed(const QString &)
+{
+    if (!link_.edit()) {
+        load();
+        return;
+    }
+    pending_ = true;
+    writeBack(false);
+}
+
+// Writes the text to the field; while typing, a text that is not yet a value waits for the next key.
+bool DBEdit::writeBack(bool showErrors)
+{
+    const QString value = text();
+    const auto write = [&] { link_.write([&value](Field &f) { f.setAsString(value); }); };
+    if (showErrors) {
+        if (!runDataAction(write))
+            return false;
+    } else {
+        try {
+            write();
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+    pending_ = false;
+    return true;
+}
+
+void DBEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!pending_ && link_.hasRecord() && event->reason() != Qt::PopupFocusReason)
+        setText(link_.field()->asString());
+}
+
+void DBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!pending_ && event->reason() != Qt::PopupFocusReason)
+        load();
+}
+
+} // namespace platform
