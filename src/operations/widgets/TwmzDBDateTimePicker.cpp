@@ -1,0 +1,94 @@
+#include "operations/widgets/TwmzDBDateTimePicker.h"
+
+#include "platform/dataware/DataAction.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QCalendarWidget>
+#include <QEvent>
+
+TwmzDBDateTimePicker::TwmzDBDateTimePicker(QWidget *parent) : QDateTimeEdit(parent)
+{
+    const QLocale locale = platform::frenchLocale();
+    setLocale(locale);
+    setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    setCalendarPopup(true);
+    // The smallest value is the zero date, shown as a blank.
+    setMinimumDateTime(zeroDate());
+    setSpecialValueText(QStringLiteral(" "));
+    setShowWeekNumbers(false);
+    calendarWidget()->installEventFilter(this);
+    connect(&link_, &platform::FieldDataLink::dataChanged, this, &TwmzDBDateTimePicker::load);
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, &TwmzDBDateTimePicker::userChanged);
+    load();
+}
+
+QDateTime TwmzDBDateTimePicker::zeroDate()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+void TwmzDBDateTimePicker::setReadOnly(bool readOnly)
+{
+    link_.setReadOnly(readOnly);
+    load();
+}
+
+void TwmzDBDateTimePicker::setShowWeekNumbers(bool show)
+{
+    showWeekNumbers_ = show;
+    calendarWidget()->setVerticalHeaderFormat(show ? QCalendarWidget::ISOWeekNumbers
+                                                   : QCalendarWidget::NoVerticalHeader);
+    calendarWidget()->setMinimumWidth(calendarWidget()->minimumSizeHint().width());
+}
+
+void TwmzDBDateTimePicker::load()
+{
+    loading_ = true;
+    const platform::Field *f = link_.field();
+    if (!link_.hasRecord() || f->isNull())
+        setDateTime(zeroDate());
+    else
+        setDateTime(f->asDateTime());
+    QDateTimeEdit::setReadOnly(!link_.canModify());
+    loading_ = false;
+}
+
+void TwmzDBDateTimePicker::userChanged(const QDateTime &)
+{
+    if (loading_)
+        return;
+    if (!link_.edit()) {
+        load();
+        return;
+    }
+    writeBack();
+}
+
+// The field receives the picker's date (the zero date when blank); a refused value keeps the focus here.
+bool TwmzDBDateTimePicker::writeBack()
+{
+    const QDateTime value = dateTime();
+    const bool written =
+        platform::runDataAction([&] { link_.write([&value](platform::Field &f) { f.setAsDateTime(value); }); });
+    if (!written)
+        setFocus();
+    return written;
+}
+
+void TwmzDBDateTimePicker::focusOutEvent(QFocusEvent *event)
+{
+    QDateTimeEdit::focusOutEvent(event);
+    if (link_.canModify() && DataSource()->isEditing() && Field() && Field()->asDateTime() != dateTime() &&
+        !(Field()->isNull() && isBlank()))
+        writeBack();
+}
+
+// A blank picker opens its calendar on the current month rather than on the zero date.
+bool TwmzDBDateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == calendarWidget() && event->type() == QEvent::Show && isBlank()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
