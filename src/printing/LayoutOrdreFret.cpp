@@ -1,0 +1,98 @@
+#include "printing/PrintLayouts.h"
+
+#include "platform/report/Report.h"
+
+using namespace platform::report;
+
+namespace printing {
+
+namespace {
+
+QString phoneAndFax(const ReportContext &c, const QString &source, const QString &prefix, const QString &faxCaption)
+{
+    return QStringLiteral("Téléphone : ") + c.display(source, prefix + QStringLiteral("TELEPHONE")) + faxCaption +
+           c.display(source, prefix + QStringLiteral("TELECOPIE"));
+}
+
+// "Donneur d'Ordre :" with the site's name, telephone, fax and address.
+double addLetterhead(Band &band)
+{
+    AddText(band, {0, 0, 60, 6}, QStringLiteral("Donneur d'Ordre :"), 10, true);
+    band.addExpression({0, 6, 120, 24}, [](const ReportContext &c) {
+               const auto s = [&c](const char *field) { return c.display(QStringLiteral("site"), QString::fromLatin1(field)); };
+               return JoinFilled({s("NOM"), phoneAndFax(c, QStringLiteral("site"), QString(), QStringLiteral(" Télécopie : ")),
+                                  s("RUE_1"), s("RUE_2"),
+                                  JoinFilled({s("CODE_POSTAL"), s("VILLE"), s("PAYS")}, QStringLiteral(" "))});
+           })
+        .setFont(QStringLiteral("DejaVu Sans"), 10);
+    band.addLine({0, 32}, {190, 32});
+    return 36;
+}
+
+// A captioned block: bold caption on the left, framed content on the right.
+void addBlock(Band &band, double top, double height, const QString &caption, Expression content)
+{
+    AddText(band, {0, top, 55, 6}, caption, 10, true);
+    ExpressionObject &body = band.addExpression({55, top, 135, height}, std::move(content));
+    body.setFont(QStringLiteral("DejaVu Sans"), 10);
+    body.frame.sides = AllSides;
+    body.padding = 1.5;
+}
+
+} // namespace
+
+void LayoutOrdreFret(Report &report, bool letterhead)
+{
+    report.title = letterhead ? QStringLiteral("Ordre d'affrètement avec en-tête") : QStringLiteral("Ordre d'affrètement");
+    report.page = PageSetup::a4();
+    Band &band = report.setBand(BandKind::ReportTitle, 250);
+    double y = letterhead ? addLetterhead(band) : 0;
+
+    AddText(band, {0, y, 190, 10}, QStringLiteral("[variables.TITRE]"), 18, true).setAlignment(Qt::AlignHCenter);
+    band.addExpression({0, y + 11, 190, 7}, [](const ReportContext &c) {
+            return QStringLiteral("ID :") + c.display(QStringLiteral("orders"), QStringLiteral("S_ID")) +
+                   QStringLiteral(" - ") + c.display(QStringLiteral("orders"), QStringLiteral("S_DATE_CREATION"));
+        })
+        .setFont(QStringLiteral("DejaVu Sans"), 11, true)
+        .setAlignment(Qt::AlignHCenter);
+    y += 24;
+
+    const QString o = QStringLiteral("orders");
+    addBlock(band, y, 16, QStringLiteral("Transporteur :"), [](const ReportContext &c) {
+        return c.display(QStringLiteral("carrier"), QStringLiteral("NOM")) + QStringLiteral("\nTélécopie : ") +
+               c.display(QStringLiteral("carrier"), QStringLiteral("TELECOPIE"));
+    });
+    y += 20;
+    addBlock(band, y, 16, QStringLiteral("Adresse d'enlèvement :"), [o](const ReportContext &c) {
+        return c.display(o, QStringLiteral("R_NOM")) + QStringLiteral("\n") +
+               phoneAndFax(c, o, QStringLiteral("R_"), QStringLiteral(" télécopie : "));
+    });
+    y += 20;
+    addBlock(band, y, 16, QStringLiteral("Adresse de livraison :"), [o](const ReportContext &c) {
+        return c.display(o, QStringLiteral("L_NOM")) + QStringLiteral("\n") +
+               phoneAndFax(c, o, QStringLiteral("L_"), QStringLiteral(" télécopie : "));
+    });
+    y += 20;
+    addBlock(band, y, 16, QStringLiteral("Informations de colisage :"), [o](const ReportContext &c) {
+        return c.display(o, QStringLiteral("C_NOMBRE_COLIS")) + QStringLiteral(" palette(s)/colis ") +
+               c.display(o, QStringLiteral("C_POIDS")) + QStringLiteral(" kg\nVolume : ") +
+               c.display(o, QStringLiteral("C_DIMENSION"));
+    });
+    y += 22;
+    AddText(band, {0, y, 190, 7}, QStringLiteral("Pour livraison le : [orders.C_DATE_LIVRAISON]"), 11, true);
+    y += 10;
+    addBlock(band, y, 16, QStringLiteral("Prix convenu :"), [o](const ReportContext &c) {
+        return c.display(o, QStringLiteral("C_PRIX_CONVENU"), QStringLiteral("0.00")) + QStringLiteral(" ") +
+               c.display(o, QStringLiteral("C_MONNAIE_CONVENU")) + QStringLiteral(" détails : ") +
+               c.display(o, QStringLiteral("C_PRIX_CONVENU_DETAIL"));
+    });
+    y += 22;
+    AddText(band, {0, y, 190, 7}, QStringLiteral("Cette commande sera prète à partir de : [orders.C_DATE_PRET]"), 11);
+
+    Band &footer = report.setBand(BandKind::PageFooter, 12);
+    footer.addLine({0, 1}, {190, 1});
+    AddText(footer, {0, 3, 120, 6}, QStringLiteral("[variables.PIED_DE_PAGE]"), 9);
+    AddText(footer, {120, 3, 70, 6}, QStringLiteral("page [Page] sur [TotalPages]"), 9).setAlignment(Qt::AlignRight);
+}
+
+} // namespace printing

@@ -1,0 +1,468 @@
+#include "printing/TdmPrint.h"
+
+#include "db/DataFunctions.h"
+#include "db/DbOperation.h"
+#include "deliveries/TcdsLivraisons2013.h"
+#include "platform/Error.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "platform/recordset/RecordSet.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/RecordSetSource.h"
+#include "platform/report/Report.h"
+#include "printing/PrintLayouts.h"
+#include "reference/QueryFill.h"
+#include "reference/TCDSEntreprises.h"
+
+using platform::FieldType;
+using platform::RecordSet;
+namespace rp = platform::report;
+
+const QString TdmPrint::SqlTransporteurs = QStringLiteral(
+    "select * from ENTREPRISES E join entreprises_categories C on E.ID = C.ID_ENTREPRISES join TRANSPORTEURS0 T "
+    "on E.ID = T.ID_ENTREPRISES where C.categories = 'Transporteurs' and E.FAVORI = 'oui'");
+const QString TdmPrint::SqlUnTransporteur = TdmPrint::SqlTransporteurs + QStringLiteral(" and NOM =:tNom");
+
+namespace {
+
+const char *const kOrdersSelect = "select * from LIVRAISONS0 where S_ID<0 ";
+const char *const kReadyStatuses = "(S_SUIVI ='Prête' or S_SUIVI= 'Commandée' or S_SUIVI= 'CdeTCP')";
+
+FieldType fieldTypeOf(fb::ColumnType type)
+{
+    switch (type) {
+    case fb::ColumnType::SmallInt:
+    case fb::ColumnType::Integer:
+        return FieldType::Integer;
+    case fb::ColumnType::BigInt:
+        return FieldType::LargeInt;
+    case fb::ColumnType::Numeric:
+    case fb::ColumnType::Float:
+    case fb::ColumnType::Double:
+        return FieldType::Float;
+    case fb::ColumnType::Date:
+        return FieldType::Date;
+    case fb::ColumnType::Time:
+        return FieldType::Time;
+    case fb::ColumnType::Timestamp:
+        return FieldType::DateTime;
+    case fb::ColumnType::Boolean:
+        return FieldType::Boolean;
+    case fb::ColumnType::Blob:
+        return FieldType::Graphic;
+    case fb::ColumnType::TextBlob:
+        return FieldType::Memo;
+    default:
+        return FieldType::String;
+    }
+}
+
+// Redefines the set's fields from the columns of an executed query (the first of a repeated name wins).
+void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
+{
+    set.close();
+    set.clearFields();
+    for (int c = 0; c < query.columnCount(); ++c) {
+        const fb::Column &column = query.column(c);
+        const QString name = column.name.toUpper();
+        if (set.findField(name))
+            continue;
+        const FieldType type = fieldTypeOf(column.type);
+        set.addField(name, type, type == FieldType::String ? int(qMax(1u, column.length)) : 0);
+    }
+    set.open();
+}
+
+std::unique_ptr<RecordSet> variablesRecord(QObject *owner)
+{
+    auto set = std::make_unique<RecordSet>(owner);
+    set->setObjectName(QStringLiteral("cdsStaticPrint"));
+    set->addField("TITRE", FieldType::String, 80);
+    set->addField("P_HOLD_SOLD", FieldType::Integer);
+    set->addField("P_EUROP_CHARGEES", FieldType::Integer);
+    set->addField("P_EUROP_RENDUES", FieldType::Integer);
+    set->addField("P_NEW_SOLD", FieldType::Integer);
+    set->addField("ST_nbLIVRAISONS", FieldType::Integer);
+    set->addField("ST_POIDS", FieldType::Integer);
+    set->addField("ST_CA", FieldType::Float);
+    set->addField("ST_MONNAIE", FieldType::String, 3);
+    set->addField("L_DATE_JOUR", FieldType::Date).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    set->addField("L_EMETTEUR", FieldType::String, 80);
+    set->addField("L_PRIX", FieldType::Float);
+    set->addField("PIED_DE_PAGE", FieldType::String, 80);
+    return set;
+}
+
+std::unique_ptr<RecordSet> pickupLines(QObject *owner)
+{
+    auto set = std::make_unique<RecordSet>(owner);
+    set->setObjectName(QStringLiteral("cdsRamasses"));
+    set->addField("S_DATE_CREATION", FieldType::Date);
+    set->addField("R_ID_COURANT", FieldType::String, 20);
+    set->addField("NOM", FieldType::String, 30);
+    set->addField("VILLE", FieldType::String, 30);
+    set->addField("POIDS", FieldType::Integer);
+    set->addField("CA", FieldType::Float);
+    set->addField("MONNAIE", FieldType::String, 3);
+    return set;
+}
+
+RecordSet *named(std::unique_ptr<RecordSet> set, const char *name)
+{
+    set->setObjectName(QString::fromLatin1(name));
+    return set.release();
+}
+
+} // namespace
+
+TdmPrint::TdmPrint(fb::Database *db, QObject *parent) : QObject(parent), db_(db)
+{
+    setObjectName(QStringLiteral("dmPrint"));
+    createStores();
+}
+
+TdmPrint::~TdmPrint() = default;
+
+void TdmPrint::createStores()
+{
+    cdsLivraisons20131 = new TcdsLivraisons2013(this);
+    cdsLivraisons20131->setObjectName(QStringLiteral("cdsLivraisons20131"));
+    cdsLivraisons20131->SetUIBDatabase(db_);
+    cdsLivraisons20131->SetsqlSelect(QString::fromUtf8(kOrdersSelect));
+    cdsLivraisons20131->SetUpdateBase(false);
+
+    cdsTransporteurs = named(std::make_unique<RecordSet>(this), "cdsTransporteurs");
+    cdsPalettes = named(std::make_unique<RecordSet>(this), "cdsPalettes");
+    CDSEntreprisesSite = new TCDSEntreprises(this);
+    CDSEntreprisesSite->setObjectName(QStringLiteral("CDSEntreprisesSite"));
+    CDSEntreprisesSite->SetUIBDatabase(db_);
+    CDSEntreprisesSite->TypeCompte = QStringLiteral("Sites");
+    CDSEntreprisesSite->UpdateBase = false;
+    cdsStaticPrint = variablesRecord(this).release();
+    cdsRamasses = pickupLines(this).release();
+
+    auto partner = std::make_unique<RecordSet>(this);
+    partner->addField("S_IDPartenaire", FieldType::LargeInt);
+    cdsLivraisonsBis = named(std::move(partner), "cdsLivraisonsBis");
+    auto societe = std::make_unique<RecordSet>(this);
+    societe->addField("LOGO", FieldType::Graphic);
+    societe->addField("LicTransport", FieldType::String, 100);
+    cdsSociete = named(std::move(societe), "cdsSociete");
+
+    // The orders store's empty select: tells at start-up when the database cannot be reached.
+    cdsLivraisons20131->open();
+    SetVariables({});
+}
+
+void TdmPrint::loadQuery(RecordSet &set, const QString &sql, const QVariantMap &params)
+{
+    if (!db_)
+        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
+    DbOperation op(*db_, false);
+    auto query = op.prepare(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query->setParam(it.key(), it.value());
+    query->execute();
+    defineFieldsFrom(set, *query);
+    FillFromQuery(set, *query);
+    op.commit();
+}
+
+void TdmPrint::SelectTransporteurs()
+{
+    loadQuery(*cdsTransporteurs, SqlTransporteurs, {});
+}
+
+void TdmPrint::SelectTransporteur(const QString &nom)
+{
+    loadQuery(*cdsTransporteurs, SqlUnTransporteur, {{QStringLiteral("tNom"), nom}});
+}
+
+void TdmPrint::SelectSite(int addressId)
+{
+    if (!db_)
+        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
+    QString code;
+    {
+        DbOperation op(*db_, false);
+        auto query = op.prepare(QStringLiteral(
+            "select C.ID_COURANT from ENTREPRISES E join entreprises_adresses A on E.ID = A.ID_ENTREPRISES join "
+            "entreprises_categories C on E.ID = C.ID_ENTREPRISES where A.ID =:ID"));
+        query->setInteger(QStringLiteral("ID"), addressId);
+        query->execute();
+        if (query->fetch())
+            code = query->asString(QStringLiteral("ID_COURANT"));
+        op.commit();
+    }
+    if (!CDSEntreprisesSite->isActive())
+        CDSEntreprisesSite->open();
+    CDSEntreprisesSite->emptyDataSet();
+    if (!code.isEmpty())
+        CDSEntreprisesSite->FiltreEntreprises(code, TTypeSqlEntreprises::fSelectByComptes);
+}
+
+void TdmPrint::SelectLivraison(qint64 sId)
+{
+    SelectLivraisons(QStringLiteral("select * from LIVRAISONS0 where S_ID=:sID"), {{QStringLiteral("sID"), sId}});
+}
+
+void TdmPrint::SelectLivraisons(const QString &sql, const QVariantMap &params)
+{
+    cdsLivraisons20131->SelectData(sql, params);
+    cdsLivraisons20131->SetUpdateBase(false);
+    cdsLivraisons20131->first();
+}
+
+void TdmPrint::SelectPalettes(const QString &sql, const QVariantMap &params)
+{
+    loadQuery(*cdsPalettes, sql, params);
+    if (auto *date = cdsPalettes->findField(QStringLiteral("S_DATE_ENLEVEMENT")))
+        date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void TdmPrint::SelectPartenaire(qint64 partnerId)
+{
+    cdsLivraisonsBis->close();
+    cdsLivraisonsBis->open();
+    cdsLivraisonsBis->append();
+    cdsLivraisonsBis->field(QStringLiteral("S_IDPartenaire")).setAsInt64(partnerId);
+    cdsLivraisonsBis->post();
+}
+
+void TdmPrint::SelectSociete()
+{
+    cdsSociete->close();
+    cdsSociete->open();
+    cdsSociete->append();
+    if (CDSEntreprisesSite->isActive() && !CDSEntreprisesSite->isEmpty())
+        cdsSociete->field(QStringLiteral("LOGO")).setAsBytes(CDSEntreprisesSite->field("LOGO").asBytes());
+    if (db_)
+        cdsSociete->field(QStringLiteral("LicTransport")).setAsString(ReadCompanyParameter(*db_, "LicTransport"));
+    cdsSociete->post();
+}
+
+void TdmPrint::SetVariables(const QVariantMap &values)
+{
+    cdsStaticPrint->close();
+    cdsStaticPrint->open();
+    cdsStaticPrint->append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        cdsStaticPrint->field(it.key()).setValue(it.value());
+    cdsStaticPrint->post();
+}
+
+QString TdmPrint::PiedMessagerie(const QString &carrier, int siteId)
+{
+    if (!db_)
+        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
+    DbOperation op(*db_, false);
+    auto query = op.prepare(QStringLiteral("select Count(C_POIDS) as nbEnlev,Sum(C_POIDS) as pdEnlev from "
+                                           "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
+                            QString::fromUtf8(kReadyStatuses) + QStringLiteral(")"));
+    query->setString(QStringLiteral("sTrans"), carrier);
+    query->setInteger(QStringLiteral("sIDSite"), siteId);
+    query->execute();
+    QString count = QStringLiteral("0");
+    QString weight;
+    if (query->fetch()) {
+        count = QString::number(query->asInteger(QStringLiteral("NBENLEV")));
+        if (!query->isNull(QStringLiteral("PDENLEV")))
+            weight = query->value(QStringLiteral("PDENLEV")).toString();
+    }
+    op.commit();
+    return count + QStringLiteral(" livraison(s), ") + weight + QStringLiteral(" kg,");
+}
+
+void TdmPrint::PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bool withTitle)
+{
+    SelectSite(siteId);
+    SelectLivraison(sId);
+    SelectTransporteur(cdsLivraisons20131->field("T_NOM").asString());
+    SetVariables({{QStringLiteral("TITRE"), withTitle ? QStringLiteral("Ordre de transport") : QString()},
+                  {QStringLiteral("PIED_DE_PAGE"), login},
+                  {QStringLiteral("L_EMETTEUR"), login},
+                  {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
+}
+
+void TdmPrint::PrepareEtiquette(qint64 sId, int siteId)
+{
+    SelectSite(siteId);
+    SelectLivraison(sId);
+    SelectTransporteur(cdsLivraisons20131->field("T_NOM").asString());
+    SelectPartenaire(db_ ? GetPartnerID(*db_, sId) : 0);
+}
+
+void TdmPrint::PrepareCMR(qint64 sId, int siteId)
+{
+    PrepareEtiquette(sId, siteId);
+    SelectSociete();
+}
+
+void TdmPrint::PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
+                                 const QDate &day)
+{
+    SelectTransporteur(carrier);
+    QVariantMap variables{
+        {QStringLiteral("L_DATE_JOUR"), day},
+        {QStringLiteral("L_EMETTEUR"), login},
+        {QStringLiteral("TITRE"), waybill ? QStringLiteral("Bordereau de transport") : QStringLiteral("Ordre de transport")}};
+    if (!waybill)
+        variables.insert(QStringLiteral("PIED_DE_PAGE"), PiedMessagerie(carrier, siteId));
+    SetVariables(variables);
+    QString sql = QStringLiteral("Select * from LIVRAISONS0 where (T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
+                  QString::fromUtf8(kReadyStatuses) + QStringLiteral(")");
+    if (waybill)
+        sql += QStringLiteral(" and L_TYPE <>'SITES'");
+    sql += QStringLiteral(" order By S_ID");
+    SelectLivraisons(sql, {{QStringLiteral("sTrans"), carrier}, {QStringLiteral("sIDSite"), siteId}});
+}
+
+void TdmPrint::PrepareEuropalettes(const QString &carrier, int siteId, const QDate &du, const QDate &au,
+                                   const QString &login)
+{
+    SelectTransporteur(carrier);
+    const QString base = QStringLiteral("from LIVRAISONS0 where T_NOM =:sTrans and S_ID_SITE =:sIDSite");
+    const QString period = QStringLiteral(" and S_DATE_ENLEVEMENT >= :sDebut and S_DATE_ENLEVEMENT < :sFin");
+    const QVariantMap params{{QStringLiteral("sTrans"), carrier},
+                             {QStringLiteral("sIDSite"), siteId},
+                             {QStringLiteral("sDebut"), QDateTime(du, QTime(0, 0))},
+                             {QStringLiteral("sFin"), QDateTime(au.addDays(1), QTime(0, 0))}};
+    SelectPalettes(QStringLiteral("select * ") + base + period +
+                       QStringLiteral(" and (C_EUROP_CHARG > 0 or C_EUROP_RENDU > 0) order by S_DATE_ENLEVEMENT, S_ID"),
+                   params);
+    // Balances: everything before the period, and what the period adds.
+    DbOperation op(*db_, false);
+    auto sums = [&](const QString &where, const QVariantMap &values) {
+        auto query = op.prepare(QStringLiteral("select coalesce(sum(C_EUROP_CHARG),0) as CH, "
+                                               "coalesce(sum(C_EUROP_RENDU),0) as RE ") +
+                                base + where);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (query->hasParam(it.key()))
+                query->setParam(it.key(), it.value());
+        query->execute();
+        query->fetch();
+        return std::pair<int, int>(query->asInteger(QStringLiteral("CH")), query->asInteger(QStringLiteral("RE")));
+    };
+    const auto before = sums(QStringLiteral(" and S_DATE_ENLEVEMENT < :sDebut"), params);
+    const auto during = sums(period, params);
+    op.commit();
+    const int oldBalance = before.first - before.second;
+    SetVariables({{QStringLiteral("TITRE"), QStringLiteral("Compte Europalettes")},
+                  {QStringLiteral("P_HOLD_SOLD"), oldBalance},
+                  {QStringLiteral("P_EUROP_CHARGEES"), during.first},
+                  {QStringLiteral("P_EUROP_RENDUES"), during.second},
+                  {QStringLiteral("P_NEW_SOLD"), oldBalance + during.first - during.second},
+                  {QStringLiteral("L_EMETTEUR"), login},
+                  {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
+}
+
+void TdmPrint::bindSources(rp::Report &report)
+{
+    sources_.clear();
+    const std::pair<const char *, RecordSet *> sets[] = {
+        {"orders", cdsLivraisons20131}, {"carrier", cdsTransporteurs}, {"site", CDSEntreprisesSite},
+        {"pallets", cdsPalettes},       {"variables", cdsStaticPrint}, {"partner", cdsLivraisonsBis},
+        {"societe", cdsSociete}};
+    for (const auto &[name, set] : sets) {
+        if (!set->isActive())
+            set->open();
+        sources_.push_back(std::make_unique<rp::RecordSetSource>(*set));
+        report.setDataSource(QString::fromLatin1(name), sources_.back().get());
+    }
+}
+
+void TdmPrint::setBarcode(rp::Report &report)
+{
+    const QString id =
+        cdsLivraisons20131->isEmpty() ? QString() : QString::number(cdsLivraisons20131->field("S_ID").asInt64());
+    if (auto *code = report.find<rp::BarcodeObject>(QStringLiteral("BarCode1")))
+        code->text = id;
+}
+
+std::unique_ptr<rp::Report> TdmPrint::BuildReport(PrintDocument document, const CmrOptions &cmr)
+{
+    auto report = std::make_unique<rp::Report>();
+    switch (document) {
+    case PrintDocument::OrdreMessagerie:
+    case PrintDocument::BordereauMessagerie:
+        printing::LayoutMessagerie(*report, document == PrintDocument::OrdreMessagerie);
+        break;
+    case PrintDocument::OrdreFret:
+    case PrintDocument::OrdreFretTete:
+        printing::LayoutOrdreFret(*report, document == PrintDocument::OrdreFretTete);
+        break;
+    case PrintDocument::Europalettes:
+        printing::LayoutEuropalettes(*report);
+        break;
+    case PrintDocument::EtiquetteDemiA4:
+    case PrintDocument::EtiquetteA4:
+        printing::LayoutEtiquette(*report, document == PrintDocument::EtiquetteA4);
+        break;
+    case PrintDocument::CMR:
+    case PrintDocument::CMRClient:
+    case PrintDocument::CMRPartenaire:
+        printing::LayoutCMR(*report,
+                            document == PrintDocument::CMRClient ? printing::CmrSender::Client
+                                                                 : printing::CmrSender::Pickup,
+                            document == PrintDocument::CMRPartenaire, cmr);
+        break;
+    }
+    bindSources(*report);
+    setBarcode(*report);
+    return report;
+}
+
+void TdmPrint::ExportPdf(PrintDocument document, const QString &path, const CmrOptions &cmr)
+{
+    auto report = BuildReport(document, cmr);
+    rp::exportPdf(*report, path);
+}
+
+void TdmPrint::CloseAll()
+{
+    for (RecordSet *set : {static_cast<RecordSet *>(cdsLivraisons20131), cdsTransporteurs,
+                           static_cast<RecordSet *>(CDSEntreprisesSite), cdsPalettes, cdsLivraisonsBis, cdsSociete})
+        set->close();
+}
+
+bool MarkOrderedIfReady(RecordSet &orders)
+{
+    if (orders.isEmpty() || orders.field(QStringLiteral("S_SUIVI")).asString() != QStringLiteral("Prête"))
+        return false;
+    orders.edit();
+    orders.field(QStringLiteral("S_SUIVI")).setAsString(QStringLiteral("Commandée"));
+    return orders.post();
+}
+
+namespace {
+const std::pair<const char *, PrintDocument> kNames[] = {
+    {"ordre-messagerie", PrintDocument::OrdreMessagerie},
+    {"bordereau-messagerie", PrintDocument::BordereauMessagerie},
+    {"ordre-affretement", PrintDocument::OrdreFret},
+    {"ordre-affretement-entete", PrintDocument::OrdreFretTete},
+    {"etiquette-demi-a4", PrintDocument::EtiquetteDemiA4},
+    {"etiquette-a4", PrintDocument::EtiquetteA4},
+    {"cmr", PrintDocument::CMR},
+    {"cmr-client", PrintDocument::CMRClient},
+    {"cmr-partenaire", PrintDocument::CMRPartenaire},
+    {"europalettes", PrintDocument::Europalettes},
+};
+} // namespace
+
+bool PrintDocumentFromName(const QString &name, PrintDocument &document)
+{
+    for (const auto &[text, value] : kNames)
+        if (name == QLatin1String(text)) {
+            document = value;
+            return true;
+        }
+    return false;
+}
+
+QStringList PrintDocumentNames()
+{
+    QStringList names;
+    for (const auto &entry : kNames)
+        names << QString::fromLatin1(entry.first);
+    return names;
+}

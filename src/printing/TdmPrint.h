@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QDate>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+namespace fb {
+class Database;
+}
+namespace platform {
+class RecordSet;
+namespace report {
+class Report;
+class RecordSetSource;
+} // namespace report
+} // namespace platform
+class TcdsLivraisons2013;
+class TCDSEntreprises;
+
+// The documents the print module lays out.
+enum class PrintDocument {
+    OrdreMessagerie,      // messaging order: one band per order, price objects shown
+    BordereauMessagerie,  // messaging waybill: the same, price objects hidden
+    OrdreFret,            // freight order of the current order
+    OrdreFretTete,        // freight order with the site's letterhead
+    Europalettes,         // euro-pallet account statement of a carrier
+    EtiquetteDemiA4,      // parcel label, 210 x 148.5 mm
+    EtiquetteA4,          // parcel label, A4 landscape
+    CMR,                  // consignment note, pickup party as sender
+    CMRClient,            // consignment note, paying client as sender
+    CMRPartenaire,        // consignment note, partner format
+};
+
+// Options of the consignment notes: the scanned form printed behind the boxes, unless "CMR sans fond".
+struct CmrOptions {
+    QImage fond;           // the picture pCMR; none: no background
+    bool sansFond = false; // "CMR sans fond": the background is hidden
+    QString camion;        // stage print only: V_IMMATRICULATION
+    QString remorque;      // stage print only: RE_IMMATRICULATION
+};
+
+// The print module: the record sets shared by the delivery documents and the layouts that read them.
+// Callers prepare the record sets and the variables record, build the report of a document, preview or export
+// it, then close the record sets. Report names of the record sets: "orders" (cdsLivraisons20131), "carrier"
+// (cdsTransporteurs), "site" (CDSEntreprisesSite), "pallets" (cdsPalettes), "variables" (cdsStaticPrint),
+// "partner" (cdsLivraisonsBis, S_IDPartenaire) and "societe" (LOGO of the site, LicTransport).
+class TdmPrint : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates the record sets and opens the orders store on its empty select: a database that cannot be
+    // reached shows "Impossible de récupérer les données, erreur: " + text, and the module is still usable.
+    TdmPrint(fb::Database *db, QObject *parent);
+    ~TdmPrint() override;
+
+    fb::Database *database() const { return db_; }
+
+    // ---- Record sets ----
+    TcdsLivraisons2013 *cdsLivraisons20131 = nullptr; // orders, write-back off
+    platform::RecordSet *cdsTransporteurs = nullptr;   // carrier rows (ENTREPRISES + TRANSPORTEURS0)
+    TCDSEntreprises *CDSEntreprisesSite = nullptr;     // the current site
+    platform::RecordSet *cdsPalettes = nullptr;        // orders of the pallet statement
+    platform::RecordSet *cdsStaticPrint = nullptr;     // one record of print variables
+    platform::RecordSet *cdsRamasses = nullptr;        // pickup lines (no document uses them)
+    platform::RecordSet *cdsLivraisonsBis = nullptr;   // S_IDPartenaire, offered to the labels
+    platform::RecordSet *cdsSociete = nullptr;         // LOGO, LicTransport: the company on the CMR notes
+
+    // Default carrier query: every favourite carrier with its TRANSPORTEURS0 row.
+    static const QString SqlTransporteurs;
+    // The same restricted to one carrier name (:tNom).
+    static const QString SqlUnTransporteur;
+
+    // ---- Preparing a print (errors raise) ----
+    void SelectTransporteurs();                       // the default query
+    void SelectTransporteur(const QString &nom);      // one carrier by name
+    void SelectSite(int addressId);                   // the site of an address identifier (App().aID_Sites)
+    void SelectLivraison(qint64 sId);                 // one order into cdsLivraisons20131
+    void SelectLivraisons(const QString &sql, const QVariantMap &params = {});
+    void SelectPalettes(const QString &sql, const QVariantMap &params = {});
+    void SelectPartenaire(qint64 partnerId);          // cdsLivraisonsBis
+    void SelectSociete();                             // LicTransport and the site's logo
+    // Recreates the variables record with these values (field name -> value); the others stay empty.
+    void SetVariables(const QVariantMap &values);
+
+    // Messaging order totals of a carrier at a site ("Prête", "Commandée", "CdeTCP"): the footer text
+    // count + " livraison(s), " + weight + " kg," (an empty weight when there is none).
+    QString PiedMessagerie(const QString &carrier, int siteId);
+
+    // The standard preparations of the delivery list window, for one order or one carrier.
+    void PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bool withTitle);
+    void PrepareEtiquette(qint64 sId, int siteId);
+    void PrepareCMR(qint64 sId, int siteId);
+    void PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
+                           const QDate &day = QDate::currentDate());
+    void PrepareEuropalettes(const QString &carrier, int siteId, const QDate &du, const QDate &au,
+                             const QString &login);
+
+    // The report of a document over the module's record sets (the module must outlive it). Labels and notes
+    // get their bar code text from the current order.
+    std::unique_ptr<platform::report::Report> BuildReport(PrintDocument document, const CmrOptions &cmr = {});
+    // Lays the document out and writes it to a PDF file.
+    void ExportPdf(PrintDocument document, const QString &path, const CmrOptions &cmr = {});
+
+    // Closes every record set after a print.
+    void CloseAll();
+
+private:
+    void createStores();
+    void bindSources(platform::report::Report &report);
+    void loadQuery(platform::RecordSet &set, const QString &sql, const QVariantMap &params);
+    void setBarcode(platform::report::Report &report);
+
+    fb::Database *db_;
+    std::vector<std::unique_ptr<platform::report::RecordSetSource>> sources_;
+};
+
+// After the freight order printed: a "Prête" order becomes "Commandée" (posted through the set, which writes
+// it when it writes back). Returns whether the status changed.
+bool MarkOrderedIfReady(platform::RecordSet &orders);
+
+// The document of a command-line name ("ordre-affretement", "cmr", ...); false when unknown.
+bool PrintDocumentFromName(const QString &name, PrintDocument &document);
+QStringList PrintDocumentNames();

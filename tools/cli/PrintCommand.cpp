@@ -1,0 +1,113 @@
+#include "CliCommand.h"
+
+#include "db/DbOperation.h"
+#include "platform/Error.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "printing/TdmPrint.h"
+
+#include <QDate>
+#include <QImage>
+
+namespace {
+
+const char *const kUsage = "print DATABASE DOCUMENT S_ID --pdf FILE [--du JJ/MM/AAAA --au JJ/MM/AAAA] "
+                           "[--fond IMAGE] [--sans-fond] [--user NAME --password PASSWORD]";
+
+struct OrderKeys {
+    QString carrier;
+    int site = 0;
+};
+
+OrderKeys readOrder(fb::Database &db, qint64 sId)
+{
+    DbOperation op(db, false);
+    auto query = op.prepare(QStringLiteral("select T_NOM, S_ID_SITE from LIVRAISONS0 where S_ID=:sID"));
+    query->setInt64(QStringLiteral("sID"), sId);
+    query->execute();
+    if (!query->fetch())
+        throw platform::Error(QStringLiteral("Livraison introuvable : %1").arg(sId));
+    OrderKeys keys{query->asString(QStringLiteral("T_NOM")), query->asInteger(QStringLiteral("S_ID_SITE"))};
+    op.commit();
+    return keys;
+}
+
+QDate parseDate(const QString &text, const QDate &fallback)
+{
+    if (text.isEmpty())
+        return fallback;
+    for (const QString &format : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    throw platform::Error(QStringLiteral("Date invalide : ") + text);
+}
+
+void prepare(TdmPrint &print, PrintDocument document, qint64 sId, const OrderKeys &keys, const QStringList &args)
+{
+    const QString login = QStringLiteral("cadrelle-cli");
+    switch (document) {
+    case PrintDocument::OrdreMessagerie:
+    case PrintDocument::BordereauMessagerie:
+        print.PrepareMessagerie(keys.carrier, keys.site, login, document == PrintDocument::BordereauMessagerie);
+        break;
+    case PrintDocument::OrdreFret:
+    case PrintDocument::OrdreFretTete:
+        print.PrepareOrdreFret(sId, keys.site, login, document == PrintDocument::OrdreFret);
+        break;
+    case PrintDocument::Europalettes: {
+        const QDate today = QDate::currentDate();
+        const QDate au = parseDate(cliOption(args, "--au"), today);
+        const QDate du = parseDate(cliOption(args, "--du"), QDate(au.year(), au.month(), 1));
+        print.PrepareEuropalettes(keys.carrier, keys.site, du, au, login);
+        break;
+    }
+    case PrintDocument::EtiquetteDemiA4:
+    case PrintDocument::EtiquetteA4:
+        print.PrepareEtiquette(sId, keys.site);
+        break;
+    case PrintDocument::CMR:
+    case PrintDocument::CMRClient:
+    case PrintDocument::CMRPartenaire:
+        print.PrepareCMR(sId, keys.site);
+        break;
+    }
+}
+
+int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args, {"--sans-fond"});
+    const QString pdf = cliOption(args, "--pdf");
+    PrintDocument document{};
+    bool numberOk = false;
+    const qint64 sId = positional.value(2).toLongLong(&numberOk);
+    if (positional.size() != 3 || pdf.isEmpty() || !numberOk || !PrintDocumentFromName(positional.at(1), document)) {
+        err << "usage: cadrelle-cli " << kUsage << Qt::endl
+            << "documents: " << PrintDocumentNames().join(QStringLiteral(", ")) << Qt::endl;
+        return 2;
+    }
+    fb::Database db;
+    db.setDatabaseName(positional.first());
+    db.setUserName(cliOption(args, "--user", "SYSDBA"));
+    db.setPassWord(cliOption(args, "--password", "plumbrook"));
+    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    db.setCharacterSet("UTF8");
+
+    const OrderKeys keys = readOrder(db, sId);
+    TdmPrint print(&db, nullptr);
+    prepare(print, document, sId, keys, args);
+    CmrOptions cmr;
+    cmr.sansFond = cliFlag(args, "--sans-fond");
+    const QString background = cliOption(args, "--fond");
+    if (!background.isEmpty() && !cmr.fond.load(background))
+        throw platform::Error(QStringLiteral("Image illisible : ") + background);
+    print.ExportPdf(document, pdf, cmr);
+    print.CloseAll();
+    out << pdf << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(print, "print", kUsage, printDocument)
