@@ -34,6 +34,21 @@ struct Packet {
     throw Error(QStringLiteral("Fichier de données incorrect : %1").arg(why));
 }
 
+// A field name as the name of a ROW attribute: characters that an XML name cannot hold become _xHHHH_
+// ("N° client" gives N_x00B0__x0020_client), so that any field name survives a save and a load.
+QString attributeName(const QString &fieldName)
+{
+    QString out;
+    for (int i = 0; i < fieldName.size(); ++i) {
+        const QChar c = fieldName.at(i);
+        const bool valid = c.isLetter() || c == QLatin1Char('_') ||
+                           (i > 0 && (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')));
+        const QString code = QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        out += valid ? QString(c) : QStringLiteral("_x%1_").arg(code);
+    }
+    return out;
+}
+
 void writeFieldType(QXmlStreamWriter &w, const Field &f)
 {
     auto binary = [&](const char *subtype) {
@@ -273,7 +288,7 @@ QByteArray RecordSet::saveToXml() const
         for (const auto &f : fields_) {
             const QVariant &v = r->values.at(f->index());
             if (!f->isCalculated() && !v.isNull())
-                w.writeAttribute(f->name(), encode(f->type(), v));
+                w.writeAttribute(attributeName(f->name()), encode(f->type(), v));
         }
         w.writeEndElement();
     }
@@ -305,7 +320,7 @@ void RecordSet::loadFromXml(const QByteArray &xml)
             t.type = f ? f->type() : m.type;
             t.size = f ? f->size() : m.size;
         }
-        targets.insert(m.name, t);
+        targets.insert(attributeName(m.name), t);
     }
     const int width = defineFromFile ? static_cast<int>(packet.fields.size()) : fieldCount();
     std::vector<QVector<QVariant>> rows;

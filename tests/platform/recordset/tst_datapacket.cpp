@@ -155,6 +155,22 @@ private Q_SLOTS:
         QVERIFY(set.field("ABSENT").isNull());
     }
 
+    void keepsFieldNamesThatAreNotXmlNames()
+    {
+        RecordSet set;
+        set.addField("N° client", FieldType::String, 10);
+        set.addField("2e adresse", FieldType::String, 10);
+        set.open();
+        set.append();
+        set.field("N° client").setAsString("C-42");
+        set.field("2e adresse").setAsString("ici");
+        set.post();
+        RecordSet read;
+        read.loadFromXml(set.saveToXml());
+        QCOMPARE(read.field("N° client").asString(), QString("C-42"));
+        QCOMPARE(read.field("2e adresse").asString(), QString("ici"));
+    }
+
     void refusesBadFilesAndKeepsTheSet_data()
     {
         QTest::addColumn<QByteArray>("xml");
