@@ -58,7 +58,8 @@ QToolButton *makeButton(QWidget *parent, const QString &name, const QString &tex
     button->setObjectName(name);
     button->setText(text);
     button->setToolTip(hint);
-    button->setFixedWidth(width);
+    // The given width, or more when the style's padding would clip the arrows.
+    button->setFixedWidth(std::max(width, button->fontMetrics().horizontalAdvance(text) + 10));
     button->setAutoRaise(false);
     return button;
 }

@@ -252,7 +252,7 @@ private Q_SLOTS:
         const int full = line.pHorizPlan->width();
         line.setbPrevDayVisible(false);
         QVERIFY(!line.bPrevDay->isVisible());
-        QCOMPARE(line.pHorizPlan->width(), full + 19);
+        QCOMPARE(line.pHorizPlan->width(), full + line.bPrevDay->width());
         line.setbPrevDayVisible(true);
         QVERIFY(line.bPrevDayVisible());
         QCOMPARE(line.bPrevDay->toolTip(), QString("- 1 Jour"));
