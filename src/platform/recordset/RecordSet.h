@@ -175,7 +175,9 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void viewAboutToBeReset();
-    void viewReset(); // open, close, empty, filter, sort, load, or the end of disabled controls
+    // open, close, empty, filter, sort, load, or the end of disabled controls (then both signals come after the
+    // change: observers should read nothing between the two)
+    void viewReset();
 
 private:
     friend class Field;
