@@ -1,5 +1,6 @@
 // cadrelle-gallery: every in-house control on a small record set, for screenshots and manual checks.
 //   cadrelle-gallery [--style NAME] [--page N] [--shot FILE.png]
+// NAME: a visual style of the program ("Emerald Light Slate", "Obsidian", "Windows"...).
 #include "GalleryData.h"
 #include "db/DataFunctions.h"
 #include "operations/widgets/TFloatingPanel.h"
@@ -265,20 +266,35 @@ QWidget *planningPage()
 
 } // namespace
 
+// Takes "--style NAME" out of the arguments before Qt reads them as its own widget-style option.
+QString takeStyleArgument(int &argc, char **argv)
+{
+    QString style;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--style") == 0 && i + 1 < argc)
+            style = QString::fromLocal8Bit(argv[++i]);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return style;
+}
+
 int main(int argc, char **argv)
 {
+    const QString style = takeStyleArgument(argc, argv);
     QApplication app(argc, argv);
     installFrenchLanguage();
     installMessageDialogs();
 
     QCommandLineParser options;
     options.addHelpOption();
-    options.addOption({"style", "Style visuel (\"Emerald Light Slate\", \"Obsidian\", \"Windows\"...).", "nom"});
     options.addOption({"page", "Onglet affiché (0 à 3).", "n", "0"});
     options.addOption({"shot", "Enregistre une capture PNG de la fenêtre et quitte.", "fichier"});
     options.process(app);
-    if (options.isSet("style"))
-        applyStyle(options.value("style"));
+    if (!style.isEmpty())
+        applyStyle(style);
 
     auto deliveries = makeDeliveries();
     QTabWidget window;

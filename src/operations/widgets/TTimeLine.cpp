@@ -195,6 +195,8 @@ void TTimeLine::addLabel(int i, int left)
 {
     auto *label = new QLabel(pHorizPlan);
     label->setObjectName(QStringLiteral("lHoraire%1").arg(i));
+    label->setStyleSheet(QStringLiteral("color: #000000; background: transparent;")); // black on the white plan
+                                                                                      // in every style
     writeLabel(label, i, startTime_.time().hour());
     label->move(left, 40);
     label->show();
