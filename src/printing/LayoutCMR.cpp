@@ -72,11 +72,11 @@ void addHeader(Band &band, bool partnerFormat, const CmrOptions &options)
     background.image = options.fond;
     background.visible = !options.fond.isNull() && !options.sansFond;
 
-    AddText(band, {0, 0, 118, 7}, QStringLiteral("LETTRE DE VOITURE  INTERNATIONAL CONSIGNMENT NOTE"), 11, true);
-    AddText(band, {0, 7.5, 118, 4}, QStringLiteral("Ce transport est soumis,nonobstant toute clause contraire, à la "
+    AddText(band, {0, 0, 118, 6}, QStringLiteral("LETTRE DE VOITURE  INTERNATIONAL CONSIGNMENT NOTE"), 9.5, true);
+    AddText(band, {0, 6.5, 118, 4}, QStringLiteral("Ce transport est soumis,nonobstant toute clause contraire, à la "
                                                    "convention CMR."),
             6.5);
-    band.addText({0, 11.5, 118, 4},
+    band.addText({0, 10.5, 118, 8},
                  QStringLiteral("This carriage is subject, notwithstanding any clause to the contrary, to the "
                                 "Convention on the Contract for the International Carriage of goods by road (CMR)."))
         .setFont(QStringLiteral("DejaVu Sans"), 5.5, false, true);

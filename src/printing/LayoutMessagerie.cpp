@@ -39,7 +39,8 @@ void addOrderBand(Report &report, bool showPrices)
     DataBand &band = report.addMasterBand(kOrders, 34);
     band.stretch = true;
     band.addExpression({0, 1, 60, 5}, [](const ReportContext &c) {
-            return field(c, "S_DATE_CREATION") + QStringLiteral("  Ref : ") + field(c, "S_ID");
+            return c.display(kOrders, QStringLiteral("S_DATE_CREATION"), QStringLiteral("dd/MM/yyyy")) +
+                   QStringLiteral("  Ref : ") + field(c, "S_ID");
         })
         .setFont(QStringLiteral("DejaVu Sans"), 9, true);
     AddText(band, {0, 6, 60, 5}, QStringLiteral("nb colis : [orders.C_NOMBRE_COLIS]"), 8);

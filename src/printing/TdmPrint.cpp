@@ -60,7 +60,8 @@ FieldType fieldTypeOf(fb::ColumnType type)
 // Redefines the set's fields from the columns of an executed query (the first of a repeated name wins).
 void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
 {
-    set.close();
+    if (set.isActive())
+        set.close();
     set.clearFields();
     for (int c = 0; c < query.columnCount(); ++c) {
         const fb::Column &column = query.column(c);
@@ -107,6 +108,15 @@ std::unique_ptr<RecordSet> pickupLines(QObject *owner)
     return set;
 }
 
+// Until its first query, a set read by the layouts holds these fields and no record.
+std::unique_ptr<RecordSet> placeholder(QObject *owner, const QStringList &names)
+{
+    auto set = std::make_unique<RecordSet>(owner);
+    for (const QString &name : names)
+        set->addField(name, name == QLatin1String("LOGO") ? FieldType::Graphic : FieldType::String, 80);
+    return set;
+}
+
 RecordSet *named(std::unique_ptr<RecordSet> set, const char *name)
 {
     set->setObjectName(QString::fromLatin1(name));
@@ -131,8 +141,12 @@ void TdmPrint::createStores()
     cdsLivraisons20131->SetsqlSelect(QString::fromUtf8(kOrdersSelect));
     cdsLivraisons20131->SetUpdateBase(false);
 
-    cdsTransporteurs = named(std::make_unique<RecordSet>(this), "cdsTransporteurs");
-    cdsPalettes = named(std::make_unique<RecordSet>(this), "cdsPalettes");
+    cdsTransporteurs = named(placeholder(this, {"NOM", "RUE_1", "RUE_2", "CODE_POSTAL", "VILLE", "PAYS", "TELEPHONE",
+                                                "TELECOPIE", "E_MAIL", "LOGO"}),
+                             "cdsTransporteurs");
+    cdsPalettes = named(placeholder(this, {"S_ID", "S_DATE_ENLEVEMENT", "L_NOM", "L_VILLE", "C_EUROP_CHARG",
+                                           "C_EUROP_RENDU"}),
+                        "cdsPalettes");
     CDSEntreprisesSite = new TCDSEntreprises(this);
     CDSEntreprisesSite->setObjectName(QStringLiteral("CDSEntreprisesSite"));
     CDSEntreprisesSite->SetUIBDatabase(db_);
