@@ -7,7 +7,8 @@
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 
-namespace {
+namespace
+{
 
 const QString Usage = QStringLiteral("send-order DATABASE S_ID [--user NAME --password PASSWORD]");
 

@@ -7,7 +7,8 @@
 #include <QDateTime>
 #include <QTextStream>
 
-namespace {
+namespace
+{
 
 QTextStream &out()
 {

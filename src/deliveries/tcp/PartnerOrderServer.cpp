@@ -73,8 +73,7 @@ void PartnerOrderServer::readFrom(QTcpSocket *socket)
         return;
     }
     // a session ends when its socket disconnects, which may happen while it is served
-    for (auto it = sessions_.find(socket); it != sessions_.end() && advance(socket, *it);
-         it = sessions_.find(socket)) {
+    for (auto it = sessions_.find(socket); it != sessions_.end() && advance(socket, *it); it = sessions_.find(socket)) {
     }
 }
 

@@ -13,7 +13,7 @@ class QTcpSocket;
 
 // One order as the partner received it.
 struct ReceivedOrder {
-    qint64 partnerNumber = 0; // the number given in the acknowledgement (0 when refused)
+    qint64 partnerNumber = 0;  // the number given in the acknowledgement (0 when refused)
     qint32 declaredLength = 0; // the length announced before the block
     QByteArray block;          // the block as it came, scrambled
     QStringList lines;         // descrambled
@@ -43,9 +43,9 @@ public:
 
     // Settings, to be set before the server runs in another thread.
     void setNextNumber(qint64 number) { nextNumber_ = number; }
-    void setPassword(const QString &password) { password_ = password; } // empty: any password
+    void setPassword(const QString &password) { password_ = password; }   // empty: any password
     void setReplyFormat(const QString &format) { replyFormat_ = format; } // "%1" stands for the number
-    void setSilent(bool silent) { silent_ = silent; } // accept connections, never answer
+    void setSilent(bool silent) { silent_ = silent; }                     // accept connections, never answer
 
     // The orders received so far (safe from any thread).
     QList<ReceivedOrder> orders() const;

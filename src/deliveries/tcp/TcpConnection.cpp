@@ -4,7 +4,8 @@
 
 #include <QDeadlineTimer>
 
-namespace {
+namespace
+{
 // A line longer than this is not a reply of the order server.
 constexpr qint64 MaxLineLength = 64 * 1024;
 } // namespace

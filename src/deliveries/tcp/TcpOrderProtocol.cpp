@@ -6,9 +6,11 @@
 #include <QStringEncoder>
 #include <QtEndian>
 
-namespace tcporder {
+namespace tcporder
+{
 
-namespace {
+namespace
+{
 const char *const CodePage = "windows-1252";
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 

@@ -18,7 +18,8 @@
 // with the one-byte key 0x0B, the high byte of ScrambleWord. The CR LF separators are not scrambled. With this key
 // a scrambled byte is never CR or LF (that would need the control characters 0x06 or 0x01 in the text), and the
 // Windows-1252 characters outside Latin-1 (euro sign, œ, typographic quotes) reach the partner intact.
-namespace tcporder {
+namespace tcporder
+{
 
 inline constexpr quint16 ScrambleWord = 0x0B5A;
 inline constexpr quint8 ScrambleKey = ScrambleWord >> 8;

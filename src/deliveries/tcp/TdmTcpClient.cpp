@@ -14,7 +14,8 @@
 
 #include <QDateTime>
 
-namespace {
+namespace
+{
 
 TdmTcpClient *g_module = nullptr;
 
@@ -22,12 +23,12 @@ TdmTcpClient *g_module = nullptr;
 const QStringList &OrderColumns()
 {
     static const QStringList columns{
-        "R_NOM",          "R_RUE_1",     "R_RUE_2",          "R_CODE_POSTAL",  "R_VILLE",        "R_PAYS",
-        "R_TELEPHONE",    "R_TELECOPIE", "R_EMAIL",          "R_HORAIRES",     "R_INFOS_1",      "R_INFOS_2",
-        "L_NOM",          "L_RUE_1",     "L_RUE_2",          "L_CODE_POSTAL",  "L_VILLE",        "L_PAYS",
-        "L_TELEPHONE",    "L_TELECOPIE", "L_EMAIL",          "L_HORAIRES",     "L_INFOS_1",      "L_INFOS_2",
-        "C_DATE_PRET",    "C_DATE_LIVRAISON", "C_NOMBRE_COLIS", "C_COLIS_PAL", "C_POIDS",        "C_DIMENSION",
-        "C_NATURE",       "C_EUROP_CHARG", "C_EUROP_RENDU",  "C_COMMENTAIRE"};
+        "R_NOM",       "R_RUE_1",          "R_RUE_2",        "R_CODE_POSTAL", "R_VILLE",   "R_PAYS",
+        "R_TELEPHONE", "R_TELECOPIE",      "R_EMAIL",        "R_HORAIRES",    "R_INFOS_1", "R_INFOS_2",
+        "L_NOM",       "L_RUE_1",          "L_RUE_2",        "L_CODE_POSTAL", "L_VILLE",   "L_PAYS",
+        "L_TELEPHONE", "L_TELECOPIE",      "L_EMAIL",        "L_HORAIRES",    "L_INFOS_1", "L_INFOS_2",
+        "C_DATE_PRET", "C_DATE_LIVRAISON", "C_NOMBRE_COLIS", "C_COLIS_PAL",   "C_POIDS",   "C_DIMENSION",
+        "C_NATURE",    "C_EUROP_CHARG",    "C_EUROP_RENDU",  "C_COMMENTAIRE"};
     return columns;
 }
 
@@ -62,7 +63,10 @@ struct DisconnectAtEnd {
 
 } // namespace
 
-TdmTcpClient *dmTcpClient() { return g_module; }
+TdmTcpClient *dmTcpClient()
+{
+    return g_module;
+}
 
 TdmTcpClient::TdmTcpClient(fb::Database *database, QObject *parent) : QObject(parent), fUIBDatabase(database)
 {
@@ -83,7 +87,8 @@ fb::Database *TdmTcpClient::UIBDatabase() const
     return dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr;
 }
 
-namespace {
+namespace
+{
 fb::Database &databaseOf(const TdmTcpClient &module)
 {
     fb::Database *db = module.UIBDatabase();
@@ -155,8 +160,8 @@ QString TdmTcpClient::exchange(const QByteArray &block)
 void TdmTcpClient::storePartnerNumber(qint64 sId, const QString &partnerNumber)
 {
     DbOperation op(databaseOf(*this), false);
-    auto update = op.prepare(
-        "update Livraisons0 set S_ID_PARTENAIRE =:sS_ID_PARTENAIRE, S_SUIVI='TCPok' where S_ID =:sS_ID");
+    auto update =
+        op.prepare("update Livraisons0 set S_ID_PARTENAIRE =:sS_ID_PARTENAIRE, S_SUIVI='TCPok' where S_ID =:sS_ID");
     update->setString("sS_ID_PARTENAIRE", partnerNumber);
     update->setInt64("sS_ID", sId);
     update->execute();

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace fb {
+namespace fb
+{
 class Database;
 }
 

@@ -23,12 +23,12 @@ public:
         server_->moveToThread(&thread_);
         thread_.start();
         QMetaObject::invokeMethod(
-            server_, [this] { port_ = server_->listen() ? server_->serverPort() : 0; },
-            Qt::BlockingQueuedConnection);
+            server_, [this] { port_ = server_->listen() ? server_->serverPort() : 0; }, Qt::BlockingQueuedConnection);
     }
     ~PartnerThread()
     {
-        QMetaObject::invokeMethod(server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            server_, [this] { delete server_; }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }

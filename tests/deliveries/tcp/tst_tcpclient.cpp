@@ -9,7 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const int kOrder = 1001;
 const QString kCarrier = QStringLiteral("Transports Martin Europe");
@@ -17,24 +18,40 @@ const QString kCarrier = QStringLiteral("Transports Martin Europe");
 // The order's columns as the partner must read them, in the order of the message.
 const QList<QPair<QString, QVariant>> &orderColumns()
 {
-    static const QList<QPair<QString, QVariant>> columns{
-        {"R_NOM", "Emballages Roche"},        {"R_RUE_1", "31 boulevard Joliot-Curie"},
-        {"R_RUE_2", "Bâtiment B"},            {"R_CODE_POSTAL", "69200"},
-        {"R_VILLE", "Vénissieux"},            {"R_PAYS", "France"},
-        {"R_TELEPHONE", "04 78 70 12 90"},    {"R_TELECOPIE", "04 78 70 12 91"},
-        {"R_EMAIL", "ventes@roche.fr"},       {"R_HORAIRES", "8h-12h / 14h-17h"},
-        {"R_INFOS_1", "Quai n°3"},            {"R_INFOS_2", "Sonner à l'accueil"},
-        {"L_NOM", "Cœur d’Alpes"},            {"L_RUE_1", "2 route de Grenoble"},
-        {"L_RUE_2", ""},                      {"L_CODE_POSTAL", "38500"},
-        {"L_VILLE", "Voiron"},                {"L_PAYS", "France"},
-        {"L_TELEPHONE", "04 76 05 48 32"},    {"L_TELECOPIE", QVariant()},
-        {"L_EMAIL", "contact@alpes.fr"},      {"L_HORAIRES", "7h-15h"},
-        {"L_INFOS_1", "Hayon obligatoire"},   {"L_INFOS_2", QVariant()},
-        {"C_DATE_PRET", "de suite"},          {"C_DATE_LIVRAISON", "le 14/12/2026"},
-        {"C_NOMBRE_COLIS", 3},                {"C_COLIS_PAL", "palette(s)"},
-        {"C_POIDS", 1250},                    {"C_DIMENSION", "120x80x150"},
-        {"C_NATURE", "Palettes"},             {"C_EUROP_CHARG", 3},
-        {"C_EUROP_RENDU", 0},                 {"C_COMMENTAIRE", "Fragile : 20 € de casse déjà"}};
+    static const QList<QPair<QString, QVariant>> columns{{"R_NOM", "Emballages Roche"},
+                                                         {"R_RUE_1", "31 boulevard Joliot-Curie"},
+                                                         {"R_RUE_2", "Bâtiment B"},
+                                                         {"R_CODE_POSTAL", "69200"},
+                                                         {"R_VILLE", "Vénissieux"},
+                                                         {"R_PAYS", "France"},
+                                                         {"R_TELEPHONE", "04 78 70 12 90"},
+                                                         {"R_TELECOPIE", "04 78 70 12 91"},
+                                                         {"R_EMAIL", "ventes@roche.fr"},
+                                                         {"R_HORAIRES", "8h-12h / 14h-17h"},
+                                                         {"R_INFOS_1", "Quai n°3"},
+                                                         {"R_INFOS_2", "Sonner à l'accueil"},
+                                                         {"L_NOM", "Cœur d’Alpes"},
+                                                         {"L_RUE_1", "2 route de Grenoble"},
+                                                         {"L_RUE_2", ""},
+                                                         {"L_CODE_POSTAL", "38500"},
+                                                         {"L_VILLE", "Voiron"},
+                                                         {"L_PAYS", "France"},
+                                                         {"L_TELEPHONE", "04 76 05 48 32"},
+                                                         {"L_TELECOPIE", QVariant()},
+                                                         {"L_EMAIL", "contact@alpes.fr"},
+                                                         {"L_HORAIRES", "7h-15h"},
+                                                         {"L_INFOS_1", "Hayon obligatoire"},
+                                                         {"L_INFOS_2", QVariant()},
+                                                         {"C_DATE_PRET", "de suite"},
+                                                         {"C_DATE_LIVRAISON", "le 14/12/2026"},
+                                                         {"C_NOMBRE_COLIS", 3},
+                                                         {"C_COLIS_PAL", "palette(s)"},
+                                                         {"C_POIDS", 1250},
+                                                         {"C_DIMENSION", "120x80x150"},
+                                                         {"C_NATURE", "Palettes"},
+                                                         {"C_EUROP_CHARG", 3},
+                                                         {"C_EUROP_RENDU", 0},
+                                                         {"C_COMMENTAIRE", "Fragile : 20 € de casse déjà"}};
     return columns;
 }
 
@@ -93,19 +110,27 @@ private Q_SLOTS:
     void scrambledLinesComeBackWhole_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::newRow("ascii") << "R_NOM;Transports Martin";
-        QTest::newRow("latin-1") << "R_VILLE;Vénissieux, Île-de-France";
-        QTest::newRow("euro and oe") << "C_COMMENTAIRE;20 € pour le cœur d’artichaut";
-        QTest::newRow("empty value") << "Compte;";
+        QTest::addColumn<QString>("received");
+        QTest::newRow("ascii") << "R_NOM;Transports Martin"
+                               << "R_NOM;Transports Martin";
+        QTest::newRow("latin-1") << "R_VILLE;Vénissieux, Île-de-France"
+                                 << "R_VILLE;Vénissieux, Île-de-France";
+        QTest::newRow("euro and oe") << "C_COMMENTAIRE;20 € pour le cœur d’artichaut"
+                                     << "C_COMMENTAIRE;20 € pour le cœur d’artichaut";
+        QTest::newRow("outside the code page") << "L_VILLE;Łódź"
+                                               << "L_VILLE;?ód?";
+        QTest::newRow("empty value") << "Compte;"
+                                     << "Compte;";
     }
     void scrambledLinesComeBackWhole()
     {
         QFETCH(QString, line);
+        QFETCH(QString, received);
         const QByteArray scrambled = tcporder::ScrambleLine(line);
         QCOMPARE(scrambled.size(), line.size()); // one byte per character in Windows-1252
         QVERIFY(!scrambled.contains('\r') && !scrambled.contains('\n'));
         QVERIFY(!scrambled.contains(line.left(3).toLatin1()));
-        QCOMPARE(tcporder::DecodeBlock(tcporder::EncodeBlock({line, line})), QStringList({line, line}));
+        QCOMPARE(tcporder::DecodeBlock(tcporder::EncodeBlock({line, line})), QStringList({received, received}));
     }
 
     void keyIsTheAgreedByte()
@@ -281,8 +306,7 @@ private Q_SLOTS:
         clock.start();
         QVERIFY(!client.SendOrderDelivery(kOrder));
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(messages.texts,
-                 QStringList("erreur :délai de lecture dépassé (500 ms), le serveur ne répond pas"));
+        QCOMPARE(messages.texts, QStringList("erreur :délai de lecture dépassé (500 ms), le serveur ne répond pas"));
         verifyNothingStored(tdb);
     }
 
@@ -291,10 +315,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nobody listens") << "127.0.0.1" << "closed" << "erreur :";
-        QTest::newRow("empty port") << "127.0.0.1" << "" << "erreur :port du serveur invalide : \"\"";
-        QTest::newRow("port not a number") << "127.0.0.1" << "55x" << "erreur :port du serveur invalide : \"55x\"";
-        QTest::newRow("no host") << "" << "5555" << "erreur :adresse du serveur non renseignée";
+        QTest::newRow("nobody listens") << "127.0.0.1"
+                                        << "closed"
+                                        << "erreur :";
+        QTest::newRow("empty port") << "127.0.0.1"
+                                    << ""
+                                    << "erreur :port du serveur invalide : \"\"";
+        QTest::newRow("port not a number") << "127.0.0.1"
+                                           << "55x"
+                                           << "erreur :port du serveur invalide : \"55x\"";
+        QTest::newRow("no host") << ""
+                                 << "5555"
+                                 << "erreur :adresse du serveur non renseignée";
     }
     void serverUnreachableOrMisconfigured()
     {
@@ -322,8 +354,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("order");
         QTest::addColumn<QString>("alteration");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown order") << 999 << "" << "Erreur: la livraison 999 n'existe pas";
-        QTest::newRow("column missing") << kOrder << "alter table LIVRAISONS0 drop C_COMMENTAIRE" << "Erreur: ";
+        QTest::newRow("unknown order") << 999 << ""
+                                       << "Erreur: la livraison 999 n'existe pas";
+        QTest::newRow("column missing") << kOrder << "alter table LIVRAISONS0 drop C_COMMENTAIRE"
+                                        << "Erreur: ";
     }
     void orderThatCannotBeReadIsNotSent()
     {
