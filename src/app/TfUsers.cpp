@@ -1,0 +1,219 @@
+#include "app/TfUsers.h"
+
+#include "app/TcdsUsers.h"
+#include "db/TdmBrisane.h"
+#include "operations/widgets/TFloatingWindow.h"
+#include "platform/dataware/DBEdit.h"
+#include "platform/dataware/DBImage.h"
+#include "platform/dataware/DataAction.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::DataColumn;
+using platform::DataNavigator;
+
+TSitesQuery::TSitesQuery(QObject *owner) : TStore(owner)
+{
+    addField("ID", platform::FieldType::Integer);
+    addField("NOM", platform::FieldType::String, 30);
+    SetsqlSelect("select A.ID, A.NOM from ENTREPRISES_ADRESSES A join ENTREPRISES E on E.ID = A.ID_ENTREPRISES "
+                 "join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Sites' "
+                 "order by A.NOM");
+    UpdateBase = false; // read only
+}
+
+void TSitesQuery::Reopen()
+{
+    close();
+    open();
+}
+
+namespace {
+DataColumn centred(const QString &field, const QString &title, const QStringList &pickList = {})
+{
+    DataColumn column;
+    column.fieldName = field;
+    column.title = title;
+    column.alignment = Qt::AlignCenter;
+    column.pickList = pickList;
+    return column;
+}
+
+QPushButton *button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+TfUsers::TfUsers(QWidget *parent, fb::Database *database)
+    : QWidget(parent), cdsUsers(new TcdsUsers(this)), UIBdsSites(new TSitesQuery(this))
+{
+    setObjectName("TfUsers");
+    setWindowTitle(QStringLiteral("Utilisateurs"));
+    cdsUsers->setObjectName("cdsUsers");
+    UIBdsSites->setObjectName("UIBdsSites");
+    fb::Database *db = database ? database : (dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr);
+    cdsUsers->SetUIBDatabase(db);
+    cdsUsers->SetUIBdbConnected(false);
+    UIBdsSites->SetUIBDatabase(db);
+    cdsUsers->beforeInsert = [this](platform::RecordSet &) { beforeChange(); };
+    cdsUsers->beforeEdit = [this](platform::RecordSet &) { beforeChange(); };
+    buildControls();
+    platform::runDataAction([this] { cdsUsers->open(); });
+}
+
+TfUsers::~TfUsers()
+{
+    // the controls go before the stores they show
+    cdsUsers->beforeInsert = nullptr;
+    cdsUsers->beforeEdit = nullptr;
+}
+
+void TfUsers::buildControls()
+{
+    DBNavigator1 = new DataNavigator;
+    DBNavigator1->setObjectName("DBNavigator1");
+    DBNavigator1->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
+                                     DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
+                                     DataNavigator::Edit, DataNavigator::Post, DataNavigator::Cancel});
+    DBNavigator1->setInsertAppends(true);
+    DBNavigator1->setDataSource(cdsUsers);
+    BitBtn3 = button("BitBtn3", QStringLiteral("Refresh"));
+    bSites = button("bSites", QStringLiteral("Sites"));
+    bSites->hide();
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(bSites, &QPushButton::clicked, this, [this] { bSitesClick(); });
+
+    DBGrid1 = new platform::DataGrid;
+    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1->setConfirmDelete(true);
+    DBGrid1->setColumns({centred("ID_SITE", QStringLiteral("Sites")),
+                         centred("UTILISATEUR", QStringLiteral("Utilisateurs")),
+                         centred("ROLE", QStringLiteral("Rôle"), {"admin", "manager", "SuperUser"}),
+                         centred("NOM", QStringLiteral("Nom")), centred("PRENOM", QStringLiteral("Prénom"))});
+    DBGrid1->setDataSource(cdsUsers);
+    DBGrid1->setMinimumSize(520, 260);
+
+    DBImage1 = new platform::DBImage;
+    DBImage1->setObjectName("DBImage1");
+    DBImage1->setDataSource(cdsUsers);
+    DBImage1->setDataField("PHOTO");
+    DBImage1->setFixedSize(160, 160);
+    DBePassword = new platform::DBEdit;
+    DBePassword->setObjectName("DBePassword");
+    DBePassword->setDataSource(cdsUsers);
+    DBePassword->setDataField("MOT_DE_PASSE");
+    DBePassword->setEchoMode(QLineEdit::Password);
+    DBePassword->setStyleSheet("lineedit-password-character: 42");
+    DBePassword->setMaxLength(10);
+
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(DBNavigator1);
+    tools->addWidget(BitBtn3);
+    tools->addWidget(bSites);
+    tools->addStretch();
+    auto *side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Photo")));
+    side->addWidget(DBImage1);
+    side->addWidget(new QLabel(QStringLiteral("Mot de passe")));
+    side->addWidget(DBePassword);
+    side->addStretch();
+    auto *layout = new QGridLayout(this);
+    layout->addLayout(tools, 0, 0, 1, 2);
+    layout->addWidget(DBGrid1, 1, 0);
+    layout->addLayout(side, 1, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(1, 1);
+
+    buildSitesWindow();
+    adjustSize();
+}
+
+QWidget *TfUsers::buildSitesWindow()
+{
+    fwSites = new TFloatingWindow(this);
+    fwSites->setObjectName("fwSites");
+    fwSites->setCaption(QStringLiteral("Sites"));
+    dbgdepot = new platform::DataGrid;
+    dbgdepot->setObjectName("dbgdepot");
+    DataColumn name;
+    name.fieldName = "NOM";
+    name.title = QStringLiteral("Nom du Site");
+    dbgdepot->setColumns({name});
+    dbgdepot->setReadOnly(true);
+    dbgdepot->setRowSelect(true);
+    dbgdepot->setDataSource(UIBdsSites);
+    BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("Ignorer"));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(dbgdepot, &QAbstractItemView::doubleClicked, this, [this] { BitBtn1Click(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(fwSites);
+    layout->addWidget(dbgdepot);
+    layout->addLayout(buttons);
+    fwSites->setGeometry(40, 60, 300, 240);
+    fwSites->hide();
+    return fwSites;
+}
+
+// Editing or inserting a user asks for the user's site; the store's own loading does not.
+void TfUsers::beforeChange()
+{
+    if (!cdsUsers->UpdateBase || settingSite_)
+        return;
+    bSites->show();
+    showSites();
+}
+
+void TfUsers::showSites()
+{
+    platform::runDataAction([this] { UIBdsSites->Reopen(); });
+    fwSites->Show();
+    fwSites->raise();
+}
+
+void TfUsers::BitBtn1Click()
+{
+    settingSite_ = true;
+    platform::runDataAction([this] {
+        if (!cdsUsers->isEditing())
+            cdsUsers->edit();
+        if (UIBdsSites->isActive() && !UIBdsSites->isEmpty())
+            cdsUsers->field("ID_SITE").setAsInteger(UIBdsSites->field("ID").asInteger());
+    });
+    settingSite_ = false;
+    fwSites->Hide();
+    UIBdsSites->close();
+}
+
+void TfUsers::BitBtn2Click()
+{
+    UIBdsSites->close();
+    fwSites->Hide();
+}
+
+void TfUsers::bSitesClick() { showSites(); }
+
+void TfUsers::BitBtn3Click()
+{
+    platform::runDataAction([this] { cdsUsers->RefreshUsers(); });
+}
+
+void TfUsers::closeEvent(QCloseEvent *event)
+{
+    UIBdsSites->close();
+    QWidget::closeEvent(event);
+}
