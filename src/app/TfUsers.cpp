@@ -36,11 +36,12 @@ void TSitesQuery::Reopen()
 }
 
 namespace {
-DataColumn centred(const QString &field, const QString &title, const QStringList &pickList = {})
+DataColumn centred(const QString &field, const QString &title, int width, const QStringList &pickList = {})
 {
     DataColumn column;
     column.fieldName = field;
     column.title = title;
+    column.width = width;
     column.alignment = Qt::AlignCenter;
     column.pickList = pickList;
     return column;
@@ -96,12 +97,12 @@ void TfUsers::buildControls()
     DBGrid1 = new platform::DataGrid;
     DBGrid1->setObjectName("DBGrid1");
     DBGrid1->setConfirmDelete(true);
-    DBGrid1->setColumns({centred("ID_SITE", QStringLiteral("Sites")),
-                         centred("UTILISATEUR", QStringLiteral("Utilisateurs")),
-                         centred("ROLE", QStringLiteral("Rôle"), {"admin", "manager", "SuperUser"}),
-                         centred("NOM", QStringLiteral("Nom")), centred("PRENOM", QStringLiteral("Prénom"))});
+    DBGrid1->setColumns({centred("ID_SITE", QStringLiteral("Sites"), 60),
+                         centred("UTILISATEUR", QStringLiteral("Utilisateurs"), 110),
+                         centred("ROLE", QStringLiteral("Rôle"), 90, {"admin", "manager", "SuperUser"}),
+                         centred("NOM", QStringLiteral("Nom"), 120), centred("PRENOM", QStringLiteral("Prénom"), 120)});
     DBGrid1->setDataSource(cdsUsers);
-    DBGrid1->setMinimumSize(520, 260);
+    DBGrid1->setMinimumSize(540, 260);
 
     DBImage1 = new platform::DBImage;
     DBImage1->setObjectName("DBImage1");
@@ -148,6 +149,7 @@ QWidget *TfUsers::buildSitesWindow()
     DataColumn name;
     name.fieldName = "NOM";
     name.title = QStringLiteral("Nom du Site");
+    name.width = 240;
     dbgdepot->setColumns({name});
     dbgdepot->setReadOnly(true);
     dbgdepot->setRowSelect(true);
