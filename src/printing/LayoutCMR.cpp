@@ -120,7 +120,7 @@ void LayoutCMR(Report &report, CmrSender sender, bool partnerFormat, const CmrOp
     addContent(band, b3, [](const ReportContext &c) {
         return JoinFilled({c.display(kOrders, QStringLiteral("L_VILLE")),
                            QStringLiteral("Déstination : ") + c.display(kOrders, QStringLiteral("L_PAYS")),
-                           QStringLiteral("Livraison le : ") + c.display(kOrders, QStringLiteral("S_DATE_LIVRAISON"))});
+                           QStringLiteral("Livraison le : ") + c.display(kOrders, QStringLiteral("S_DATE_LIVRAISON"), QStringLiteral("dd/MM/yyyy"))});
     });
     addBox(band, b4, 4, QStringLiteral("Lieu et date de la prise en charge de la marchandise"),
            QStringLiteral("Place and date of taking over the goods"));
@@ -128,7 +128,7 @@ void LayoutCMR(Report &report, CmrSender sender, bool partnerFormat, const CmrOp
         return JoinFilled({JoinFilled({c.display(kOrders, QStringLiteral("R_VILLE")),
                                        c.display(kOrders, QStringLiteral("R_PAYS"))},
                                       QStringLiteral(", ")),
-                           QStringLiteral("Ramasse le : ") + c.display(kOrders, QStringLiteral("S_DATE_ENLEVEMENT"))});
+                           QStringLiteral("Ramasse le : ") + c.display(kOrders, QStringLiteral("S_DATE_ENLEVEMENT"), QStringLiteral("dd/MM/yyyy"))});
     });
     addBox(band, b5, 5, QStringLiteral("Documents annexés"), QStringLiteral("Documents attached"));
     addContent(band, b5.adjusted(50, -6, 0, 0), [](const ReportContext &c) {

@@ -51,7 +51,7 @@ void LayoutOrdreFret(Report &report, bool letterhead)
     AddText(band, {0, y, 190, 10}, QStringLiteral("[variables.TITRE]"), 18, true).setAlignment(Qt::AlignHCenter);
     band.addExpression({0, y + 11, 190, 7}, [](const ReportContext &c) {
             return QStringLiteral("ID :") + c.display(QStringLiteral("orders"), QStringLiteral("S_ID")) +
-                   QStringLiteral(" - ") + c.display(QStringLiteral("orders"), QStringLiteral("S_DATE_CREATION"));
+                   QStringLiteral(" - ") + c.display(QStringLiteral("orders"), QStringLiteral("S_DATE_CREATION"), QStringLiteral("dd/MM/yyyy"));
         })
         .setFont(QStringLiteral("DejaVu Sans"), 11, true)
         .setAlignment(Qt::AlignHCenter);
