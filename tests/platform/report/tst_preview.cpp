@@ -80,6 +80,8 @@ private Q_SLOTS:
     {
         auto *view = child<PageView>("pvPage");
         auto *area = child<QScrollArea>("saPage");
+        QCOMPARE(preview->zoomMode(), ReportPreview::ZoomMode::FitWidth); // opens fitted to the width
+        QVERIFY(view->width() > area->viewport()->width() - 60);
         child<QAction>("aTailleReelle")->trigger();
         QCOMPARE(preview->zoom(), 1.0);
         QCOMPARE(view->width(), qRound(210 * preview->logicalDpiX() / 25.4));

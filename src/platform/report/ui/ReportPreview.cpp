@@ -40,9 +40,12 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report.title.isEmpty() ? QStringLiteral("Aperçu avant impression")
                                           : QStringLiteral("Aperçu avant impression - %1").arg(report.title));
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("tbApercu"));
-    buildToolBar(bar);
+    auto *documentBar = new QToolBar(this);
+    documentBar->setObjectName(QStringLiteral("tbDocument"));
+    auto *viewBar = new QToolBar(this);
+    viewBar->setObjectName(QStringLiteral("tbAffichage"));
+    buildDocumentBar(documentBar);
+    buildViewBar(viewBar);
 
     lvPages = new QListWidget(this);
     lvPages->setObjectName(QStringLiteral("lvPages"));
@@ -63,14 +66,19 @@ ReportPreview::ReportPreview(Report &report, QWidget *parent)
     saPage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     saPage->setBackgroundRole(QPalette::Dark);
     saPage->setWidget(pvPage);
+    saPage->viewport()->installEventFilter(this); // the fitting zooms follow the room the page has
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(lvPages);
     splitter->addWidget(saPage);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({160, 740});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(bar);
+    layout->setSpacing(0);
+    layout->addWidget(documentBar);
+    layout->addWidget(viewBar);
     layout->addWidget(splitter);
     resize(900, 700);
 
@@ -91,7 +99,7 @@ QAction *ReportPreview::makeAction(QToolBar *bar, const char *name, const QStrin
     return action;
 }
 
-void ReportPreview::buildToolBar(QToolBar *bar)
+void ReportPreview::buildDocumentBar(QToolBar *bar)
 {
     aImprimer = makeAction(bar, "aImprimer", QStringLiteral("Imprimer"), &ReportPreview::print, QKeySequence::Print);
     aExporterPdf = makeAction(bar, "aExporterPdf", QStringLiteral("Exporter en PDF"), &ReportPreview::exportPdf);
@@ -109,30 +117,33 @@ void ReportPreview::buildToolBar(QToolBar *bar)
     aDernierePage = makeAction(bar, "aDernierePage", QStringLiteral("Dernière page"), &ReportPreview::lastPage,
                                Qt::CTRL | Qt::Key_End);
     bar->addSeparator();
-    aPleineLargeur = makeAction(bar, "aPleineLargeur", QStringLiteral("Pleine largeur"), &ReportPreview::fitWidth);
-    aPageEntiere = makeAction(bar, "aPageEntiere", QStringLiteral("Page entière"), &ReportPreview::wholePage);
-    aTailleReelle = makeAction(bar, "aTailleReelle", QStringLiteral("100 %"), &ReportPreview::actualSize);
-    aZoomAvant =
-        makeAction(bar, "aZoomAvant", QStringLiteral("Zoom avant"), &ReportPreview::zoomIn, QKeySequence::ZoomIn);
-    aZoomArriere =
-        makeAction(bar, "aZoomArriere", QStringLiteral("Zoom arrière"), &ReportPreview::zoomOut, QKeySequence::ZoomOut);
-    bar->addSeparator();
-    eRechercher = new QLineEdit(this);
-    eRechercher->setObjectName(QStringLiteral("eRechercher"));
-    eRechercher->setPlaceholderText(QStringLiteral("Rechercher"));
-    eRechercher->setMaximumWidth(180);
-    bar->addWidget(eRechercher);
-    connect(eRechercher, &QLineEdit::returnPressed, this, [this] { find(eRechercher->text()); });
-    aRechercher = bar->addAction(QStringLiteral("Rechercher"));
-    aRechercher->setObjectName(QStringLiteral("aRechercher"));
-    aRechercher->setShortcut(QKeySequence::FindNext);
-    connect(aRechercher, &QAction::triggered, this, [this] { find(eRechercher->text()); });
-    bar->addSeparator();
     aFermer = bar->addAction(QStringLiteral("Fermer"));
     aFermer->setObjectName(QStringLiteral("aFermer"));
     aFermer->setShortcut(Qt::Key_Escape);
     connect(aFermer, &QAction::triggered, this, &QWidget::close);
     QWidget::addAction(aFermer);
+}
+
+void ReportPreview::buildViewBar(QToolBar *viewBar)
+{
+    aPleineLargeur = makeAction(viewBar, "aPleineLargeur", QStringLiteral("Pleine largeur"), &ReportPreview::fitWidth);
+    aPageEntiere = makeAction(viewBar, "aPageEntiere", QStringLiteral("Page entière"), &ReportPreview::wholePage);
+    aTailleReelle = makeAction(viewBar, "aTailleReelle", QStringLiteral("100 %"), &ReportPreview::actualSize);
+    aZoomAvant =
+        makeAction(viewBar, "aZoomAvant", QStringLiteral("Zoom avant"), &ReportPreview::zoomIn, QKeySequence::ZoomIn);
+    aZoomArriere = makeAction(viewBar, "aZoomArriere", QStringLiteral("Zoom arrière"), &ReportPreview::zoomOut,
+                              QKeySequence::ZoomOut);
+    viewBar->addSeparator();
+    eRechercher = new QLineEdit(this);
+    eRechercher->setObjectName(QStringLiteral("eRechercher"));
+    eRechercher->setPlaceholderText(QStringLiteral("Rechercher"));
+    eRechercher->setMaximumWidth(180);
+    viewBar->addWidget(eRechercher);
+    connect(eRechercher, &QLineEdit::returnPressed, this, [this] { find(eRechercher->text()); });
+    aRechercher = viewBar->addAction(QStringLiteral("Rechercher"));
+    aRechercher->setObjectName(QStringLiteral("aRechercher"));
+    aRechercher->setShortcut(QKeySequence::FindNext);
+    connect(aRechercher, &QAction::triggered, this, [this] { find(eRechercher->text()); });
 }
 
 void ReportPreview::fillThumbnails()
@@ -229,10 +240,11 @@ void ReportPreview::updateState()
     pvPage->setHighlights(onPage, current ? matches_.at(match_).rect : QRectF());
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    applyZoom();
+    if (saPage && watched == saPage->viewport() && event->type() == QEvent::Resize && zoomMode_ != ZoomMode::Fixed)
+        applyZoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ReportPreview::find(const QString &text)

@@ -59,12 +59,13 @@ public Q_SLOTS:
     void pageSetup(); // through the page set-up dialog
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QAction *makeAction(QToolBar *bar, const char *name, const QString &text, void (ReportPreview::*slot)(),
                         const QKeySequence &shortcut = {});
-    void buildToolBar(QToolBar *bar);
+    void buildDocumentBar(QToolBar *bar);
+    void buildViewBar(QToolBar *bar);
     void fillThumbnails();
     void setZoom(ZoomMode mode, double pixelsPerMm);
     void applyZoom();
