@@ -5,6 +5,10 @@
 #include "app/TfMain.h"
 #include "app/TfSplashScreen.h"
 #include "db/TdmBrisane.h"
+#include "platform/fb/Database.h"
+#include "deliveries/tcp/TdmTcpClient.h"
+#include "pricing/TdmCalculTrans.h"
+#include "printing/TdmPrint.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/ChildWindows.h"
@@ -12,25 +16,10 @@
 #include "platform/desktop/ui/Styles.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <memory>
-
-namespace {
-// Embedded Firebird keeps its lock files in a folder the user must be able to write.
-void prepareFirebirdLockFolder()
-{
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/cadrelle-firebird";
-    QDir().mkpath(folder);
-    qputenv("FIREBIRD_LOCK", folder.toLocal8Bit());
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
-    prepareFirebirdLockFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Cadrelle Transport");
     QApplication::setApplicationDisplayName("Cadrelle Transport");
@@ -51,7 +40,9 @@ int main(int argc, char **argv)
     infos->hide();
     TdmBrisane database(&main);
     main.connectDatabaseEvents();
-    // the print, TCP and price modules take their places here as they come
+    TdmPrint printModule(database.UIBdbBrisane, &main);
+    TdmTcpClient tcpClient(database.UIBdbBrisane, &main);
+    TdmCalculTrans priceEngine(database.UIBdbBrisane, &main);
     platform::showChild(new TfLogin, platform::ChildPlacement::Centred);
 
     splash->hide();

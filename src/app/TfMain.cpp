@@ -6,6 +6,7 @@
 #include "app/TfHistoriqueTransport.h"
 #include "app/TfInfosSystem.h"
 #include "app/TfSponsor.h"
+#include "app/TfUsers.h"
 #include "app/Utilities.h"
 #include "db/DatabaseCreation.h"
 #include "db/TdmBrisane.h"
@@ -294,7 +295,7 @@ void TfMain::buildAdministratorMenu()
             if (openCompanies)
                 openCompanies(category);
         });
-    addItem(accounts, "Utilisateurs");
+    addItem(accounts, "Utilisateurs", [] { openChild<TfUsers>(); });
     addItem(accounts, "Chauffeurs");
     addItem(accounts, "Véhicules");
     addItem(accounts, "Entreprises", [] {
