@@ -42,10 +42,11 @@ QVariantMap withPeriod(QVariantMap p, const QDate &debut, const QDate &fin)
     return p;
 }
 
-const QStringList kReady{TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::CdeTCP};
-const QStringList kPickedUp{TcdsLivraisonsBase::Ramassee, TcdsLivraisonsBase::RRssee};
-const QStringList kDelivered{TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RLivree};
-const QStringList kComplaints{TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee, TcdsLivraisonsBase::RLivree};
+// Built when used: the status names are constants of another translation unit.
+QStringList readyStatuses() { return {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::CdeTCP}; }
+QStringList pickedUpStatuses() { return {TcdsLivraisonsBase::Ramassee, TcdsLivraisonsBase::RRssee}; }
+QStringList deliveredStatuses() { return {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RLivree}; }
+QStringList complaintStatuses() { return {TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee, TcdsLivraisonsBase::RLivree}; }
 
 } // namespace
 
@@ -94,12 +95,12 @@ void TcdsLivraisons2012::runFilter(const QString &conditions, const QString &tai
 
 void TcdsLivraisons2012::FiltresTtesLivPretes(int idSite)
 {
-    runFilter(kNotPickup + kSite + statusIn(kReady), kByCreation, params(idSite));
+    runFilter(kNotPickup + kSite + statusIn(readyStatuses()), kByCreation, params(idSite));
 }
 
 void TcdsLivraisons2012::FiltresUTLivPretes(int idSite, const QString &transporteur)
 {
-    runFilter(kCarrier + kSite + statusIn(kReady), kByCreation, params(idSite, &transporteur));
+    runFilter(kCarrier + kSite + statusIn(readyStatuses()), kByCreation, params(idSite, &transporteur));
 }
 
 void TcdsLivraisons2012::FiltresTltsLivCommandee(int idSite)
@@ -114,12 +115,12 @@ void TcdsLivraisons2012::FiltresUTLivCommandee(int idSite, const QString &transp
 
 void TcdsLivraisons2012::FiltresTltsLivRamassee(int idSite)
 {
-    runFilter(kNotPickup + kSite + statusIn(kPickedUp), kByCarrier, params(idSite));
+    runFilter(kNotPickup + kSite + statusIn(pickedUpStatuses()), kByCarrier, params(idSite));
 }
 
 void TcdsLivraisons2012::FiltresUTLivRamassee(int idSite, const QString &transporteur)
 {
-    runFilter(kCarrier + kSite + statusIn(kPickedUp), kByCarrier, params(idSite, &transporteur));
+    runFilter(kCarrier + kSite + statusIn(pickedUpStatuses()), kByCarrier, params(idSite, &transporteur));
 }
 
 void TcdsLivraisons2012::FiltresTltsLivLivree(int idSite, const QString &facture, const QDate &debut,
@@ -130,27 +131,27 @@ void TcdsLivraisons2012::FiltresTltsLivLivree(int idSite, const QString &facture
         invoiced = QStringLiteral(" and S_FACTURE_NUM>0 ");
     else if (facture == QLatin1String("non"))
         invoiced = QStringLiteral(" and S_FACTURE_NUM is null ");
-    runFilter(kNotPickup + period("S_DATE_LIVRAISON") + kSite + statusIn(kDelivered), invoiced + kByCreation,
+    runFilter(kNotPickup + period("S_DATE_LIVRAISON") + kSite + statusIn(deliveredStatuses()), invoiced + kByCreation,
               withPeriod(params(idSite), debut, fin));
 }
 
 void TcdsLivraisons2012::FiltresUTLivLivree(int idSite, const QString &transporteur, const QDate &debut,
                                             const QDate &fin)
 {
-    runFilter(kCarrier + period("S_DATE_LIVRAISON") + kSite + statusIn(kDelivered), kByCreation,
+    runFilter(kCarrier + period("S_DATE_LIVRAISON") + kSite + statusIn(deliveredStatuses()), kByCreation,
               withPeriod(params(idSite, &transporteur), debut, fin));
 }
 
 void TcdsLivraisons2012::FiltresTltsLivReclamation(int idSite, const QDate &debut, const QDate &fin)
 {
-    runFilter(kNotPickup + period("S_DATE_CREATION") + kSite + statusIn(kComplaints), kByCarrier,
+    runFilter(kNotPickup + period("S_DATE_CREATION") + kSite + statusIn(complaintStatuses()), kByCarrier,
               withPeriod(params(idSite), debut, fin));
 }
 
 void TcdsLivraisons2012::FiltresUTLivReclamation(int idSite, const QString &transporteur, const QDate &debut,
                                                  const QDate &fin)
 {
-    runFilter(kCarrier + period("S_DATE_CREATION") + kSite + statusIn(kComplaints), kByCarrier,
+    runFilter(kCarrier + period("S_DATE_CREATION") + kSite + statusIn(complaintStatuses()), kByCarrier,
               withPeriod(params(idSite, &transporteur), debut, fin));
 }
 
@@ -173,7 +174,7 @@ void TcdsLivraisons2012::FiltresUnClient(int idClient, const QDate &debut, const
 
 void TcdsLivraisons2012::FiltresUnClientLivre(int idClient, const QDate &debut, const QDate &fin)
 {
-    runFilter(period("S_DATE_CREATION") + QStringLiteral("L.P_ID = :sIDClient and ") + statusIn(kDelivered),
+    runFilter(period("S_DATE_CREATION") + QStringLiteral("L.P_ID = :sIDClient and ") + statusIn(deliveredStatuses()),
               kByCarrier, withPeriod({{QStringLiteral("sIDClient"), idClient}}, debut, fin));
 }
 

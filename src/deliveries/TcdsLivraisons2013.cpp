@@ -23,7 +23,8 @@ const QString TcdsLivraisons2013::CurrencyUpdate = QStringLiteral(
 
 TcdsLivraisons2013::TcdsLivraisons2013(QObject *owner) : TcdsLivraisonsBase(Columns::Edit, owner)
 {
-    SetsqlSelect(QStringLiteral("select First* from LIVRAISONS0 where S_ID<0 "));
+    // An empty store until a caller sets its select.
+    SetsqlSelect(QStringLiteral("select * from LIVRAISONS0 where S_ID<0 "));
     SetsqlUpdate(buildUpdateText());
 }
 

@@ -22,7 +22,7 @@ public:
     // Runs a select with its named parameters in a transaction of the store's database, loads it with
     // write-back off, then restores write-back.
     void SelectData(const QString &sql, const QVariantMap &params = {});
-    // Records a goods nature: its use counted up, the ten most recently recorded kept.
+    // Records a goods nature: its use counted up, the ten most recently recorded kept. Errors reach the caller.
     void setNature(const QString &nature);
 
     void SetUpdateBase(bool updateBase) { UpdateBase = updateBase; }
