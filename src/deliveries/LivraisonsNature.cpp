@@ -5,7 +5,8 @@
 
 #include <QDateTime>
 
-namespace {
+namespace
+{
 
 const char *const kCount = "select count(NATURE) from LIVRAISONS_NATURE where Upper(NATURE)=Upper(:sNature)";
 const char *const kOccurrence = "select occurrence  from LIVRAISONS_NATURE where Upper(NATURE)=Upper(:sNature)";

@@ -7,7 +7,8 @@
 
 using platform::FieldType;
 
-namespace {
+namespace
+{
 
 // An order without carrier name counts as "not a pickup".
 const QString kNotPickup = QStringLiteral("coalesce(L.T_NOM, '') <> 'Enlèvement' and ");
@@ -25,7 +26,10 @@ QString statusIn(const QStringList &statuses)
     return QLatin1Char('(') + tests.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-QString period(const char *column) { return QStringLiteral("L.%1 >= :sDebut and L.%1 < :sFin and ").arg(column); }
+QString period(const char *column)
+{
+    return QStringLiteral("L.%1 >= :sDebut and L.%1 < :sFin and ").arg(column);
+}
 
 QVariantMap params(int idSite, const QString *transporteur = nullptr)
 {
@@ -43,10 +47,22 @@ QVariantMap withPeriod(QVariantMap p, const QDate &debut, const QDate &fin)
 }
 
 // Built when used: the status names are constants of another translation unit.
-QStringList readyStatuses() { return {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::CdeTCP}; }
-QStringList pickedUpStatuses() { return {TcdsLivraisonsBase::Ramassee, TcdsLivraisonsBase::RRssee}; }
-QStringList deliveredStatuses() { return {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RLivree}; }
-QStringList complaintStatuses() { return {TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee, TcdsLivraisonsBase::RLivree}; }
+QStringList readyStatuses()
+{
+    return {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::CdeTCP};
+}
+QStringList pickedUpStatuses()
+{
+    return {TcdsLivraisonsBase::Ramassee, TcdsLivraisonsBase::RRssee};
+}
+QStringList deliveredStatuses()
+{
+    return {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RLivree};
+}
+QStringList complaintStatuses()
+{
+    return {TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee, TcdsLivraisonsBase::RLivree};
+}
 
 } // namespace
 
@@ -123,8 +139,7 @@ void TcdsLivraisons2012::FiltresUTLivRamassee(int idSite, const QString &transpo
     runFilter(kCarrier + kSite + statusIn(pickedUpStatuses()), kByCarrier, params(idSite, &transporteur));
 }
 
-void TcdsLivraisons2012::FiltresTltsLivLivree(int idSite, const QString &facture, const QDate &debut,
-                                              const QDate &fin)
+void TcdsLivraisons2012::FiltresTltsLivLivree(int idSite, const QString &facture, const QDate &debut, const QDate &fin)
 {
     QString invoiced;
     if (facture == QLatin1String("oui"))
@@ -180,6 +195,5 @@ void TcdsLivraisons2012::FiltresUnClientLivre(int idClient, const QDate &debut, 
 
 void TcdsLivraisons2012::FiltreLastTen()
 {
-    loadSelect(QStringLiteral("Select first 10 * from LIVRAISONS0 order By S_ID desc"), {},
-               QStringLiteral("Erreur :"));
+    loadSelect(QStringLiteral("Select first 10 * from LIVRAISONS0 order By S_ID desc"), {}, QStringLiteral("Erreur :"));
 }

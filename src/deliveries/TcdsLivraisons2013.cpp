@@ -9,9 +9,10 @@
 #include "platform/fb/Transaction.h"
 #include "platform/recordset/Abort.h"
 
-namespace {
-const char *const kCurrencyColumns[] = {"C_PRIX_CONVENU_DETAIL", "C_MONNAIE_CONVENU",     "C_MONNAIE_FACTURE",
-                                        "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",      "C_MONNAIE_VALEUR",
+namespace
+{
+const char *const kCurrencyColumns[] = {"C_PRIX_CONVENU_DETAIL",   "C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE",
+                                        "C_MONNAIE_PORT_AVANCE",   "C_MONNAIE_LOCALE",  "C_MONNAIE_VALEUR",
                                         "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA"};
 } // namespace
 
@@ -76,8 +77,8 @@ void TcdsLivraisons2013::checkBeforeWrite()
         throw platform::Abort();
     }
     if (field("S_ID_SITE").asInteger() < 1) {
-        platform::ShowWarning(
-            QStringLiteral("Impossible d'enregistrer une livraison pour un utilisateur n'ayant pas de dépot renseigné"));
+        platform::ShowWarning(QStringLiteral(
+            "Impossible d'enregistrer une livraison pour un utilisateur n'ayant pas de dépot renseigné"));
         throw platform::Abort();
     }
 }

@@ -26,7 +26,8 @@ const QString TcdsLivraisonsBase::RRssee = QStringLiteral("R_Rssée");
 const QString TcdsLivraisonsBase::RLivree = QStringLiteral("R_Livrée");
 const QString TcdsLivraisonsBase::Enlevement = QStringLiteral("Enlèvement");
 
-namespace {
+namespace
+{
 
 const QDate kZeroDate(1899, 12, 30);
 
@@ -34,8 +35,7 @@ const QDate kZeroDate(1899, 12, 30);
 // by both), a column of the editing store only, or a field of the store alone.
 enum class Kind { Column, EditWrites, EditOnly, StoreOnly };
 
-struct FieldDef
-{
+struct FieldDef {
     const char *name;
     FieldType type;
     int size;
@@ -144,8 +144,14 @@ const FieldDef kFields[] = {
     {"P_PAYS", S, 30, Kind::StoreOnly},
 };
 
-bool inRecord(const FieldDef &def, bool edit) { return edit || def.kind != Kind::EditOnly; }
-bool isColumn(const FieldDef &def) { return def.kind != Kind::StoreOnly; }
+bool inRecord(const FieldDef &def, bool edit)
+{
+    return edit || def.kind != Kind::EditOnly;
+}
+bool isColumn(const FieldDef &def)
+{
+    return def.kind != Kind::StoreOnly;
+}
 bool isWritten(const FieldDef &def, bool edit)
 {
     return def.kind == Kind::Column || (edit && (def.kind == Kind::EditWrites || def.kind == Kind::EditOnly));
@@ -161,7 +167,10 @@ const char *const kPayerSql =
     "select C.ID_COURANT ,C.CATEGORIES, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS from "
     "entreprises_categories C join  Entreprises E on E.ID = C.id_entreprises where c.id_entreprises=:sID";
 
-bool isEmptyDate(const Field &f) { return f.isNull() || !f.asDateTime().isValid() || f.asDate() == kZeroDate; }
+bool isEmptyDate(const Field &f)
+{
+    return f.isNull() || !f.asDateTime().isValid() || f.asDate() == kZeroDate;
+}
 
 void bindDateOrNull(fb::Statement &statement, const QString &param, const Field &f)
 {
@@ -182,8 +191,14 @@ QString RepairEuro(const QString &text)
     return repaired;
 }
 
-QDateTime PeriodStart(const QDate &debut) { return debut.startOfDay(); }
-QDateTime PeriodEnd(const QDate &fin) { return fin.addDays(1).startOfDay(); }
+QDateTime PeriodStart(const QDate &debut)
+{
+    return debut.startOfDay();
+}
+QDateTime PeriodEnd(const QDate &fin)
+{
+    return fin.addDays(1).startOfDay();
+}
 
 TcdsLivraisonsBase::TcdsLivraisonsBase(Columns columns, QObject *owner) : TStore(owner), columns_(columns)
 {

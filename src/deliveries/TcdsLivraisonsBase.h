@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <functional>
 
-namespace fb {
+namespace fb
+{
 class Statement;
 class Transaction;
 } // namespace fb

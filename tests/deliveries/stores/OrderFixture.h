@@ -9,8 +9,7 @@
 #include <QVariant>
 
 // One LIVRAISONS0 row for a test; columns left unset stay null.
-struct OrderRow
-{
+struct OrderRow {
     OrderRow(int id, int site = 1, const QVariant &carrier = QStringLiteral("Alpha"),
              const QString &status = QStringLiteral("Prête"), const QDateTime &created = {},
              const QDateTime &delivered = {}, const QVariant &invoice = {}, const QVariant &payer = {})
@@ -46,8 +45,8 @@ struct OrderRow
             params << ":p" + it.key();
         }
         fb::Transaction transaction(tdb.db());
-        fb::Statement statement(transaction, "insert into LIVRAISONS0 (" + names.join(',') + ") values (" +
-                                                 params.join(',') + ")");
+        fb::Statement statement(transaction,
+                                "insert into LIVRAISONS0 (" + names.join(',') + ") values (" + params.join(',') + ")");
         for (auto it = values.begin(); it != values.end(); ++it)
             statement.setParam("p" + it.key(), it.value());
         statement.execute();

@@ -11,7 +11,8 @@
 
 using platform::Currency;
 
-namespace {
+namespace
+{
 
 const QDate kDebut(2026, 12, 1);
 const QDate kFin(2026, 12, 10);
@@ -178,7 +179,8 @@ private Q_SLOTS:
         QFETCH(QVariant, marge);
         TestDatabase tdb;
         OrderRow row{7, 1, "Alpha", "Ramassée", at(3, 12, QTime(9, 41)), at(4, 12, QTime(17, 5))};
-        row.more = {{"C_PRIX_CONVENU", convenu}, {"C_PORT_AVANCE", port}, {"S_DATE_ENLEVEMENT", at(3, 12, QTime(14, 25))}};
+        row.more = {
+            {"C_PRIX_CONVENU", convenu}, {"C_PORT_AVANCE", port}, {"S_DATE_ENLEVEMENT", at(3, 12, QTime(14, 25))}};
         row.insert(tdb);
         TcdsLivraisons2012 store;
         store.SetUIBDatabase(&tdb.db());
@@ -296,8 +298,8 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("pickup");
         QTest::addColumn<bool>("stamped");
         QTest::newRow("Ramassée without date") << "Ramassée" << QDateTime() << true;
-        QTest::newRow("Ramassée with the zero date") << "Ramassée" << QDateTime(QDate(1899, 12, 30), QTime(0, 0))
-                                                     << true;
+        QTest::newRow("Ramassée with the zero date")
+            << "Ramassée" << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << true;
         QTest::newRow("Ramassée with a date") << "Ramassée" << at(2) << false;
         QTest::newRow("Livrée without date") << "Livrée" << QDateTime() << false;
     }
@@ -332,8 +334,8 @@ private Q_SLOTS:
     {
         TestDatabase tdb;
         OrderRow row{21, 1, "Alpha", "Livrée", at(1), at(2), 4};
-        row.more = {{"C_COLIS_PAL", "palettes"}, {"S_REF_CLIENT", "BC-778"}, {"S_ID_PARTENAIRE", 880021},
-                    {"D_SURNOM", "Jojo"}};
+        row.more = {
+            {"C_COLIS_PAL", "palettes"}, {"S_REF_CLIENT", "BC-778"}, {"S_ID_PARTENAIRE", 880021}, {"D_SURNOM", "Jojo"}};
         row.insert(tdb);
         TcdsLivraisons2012 store;
         store.SetUIBDatabase(&tdb.db());

@@ -9,7 +9,8 @@
 
 using platform::Currency;
 
-namespace {
+namespace
+{
 
 const QString kEuro = QStringLiteral("€");
 
@@ -66,8 +67,9 @@ private Q_SLOTS:
         QCOMPARE(messages.texts, QStringList());
         QVERIFY(!tdb.db().connected()); // every write ends disconnected
         QCOMPARE(store.field("S_ID").asInteger(), 1200);
-        QCOMPARE(stored(tdb, "C_COLIS_PAL || '|' || S_REF_CLIENT || '|' || C_MONNAIE_CONVENU || '|' || "
-                             "C_PRIX_CONVENU_DETAIL || '|' || C_MONNAIE_PORT_AVANCE || '|' || S_MONNAIE_CA",
+        QCOMPARE(stored(tdb,
+                        "C_COLIS_PAL || '|' || S_REF_CLIENT || '|' || C_MONNAIE_CONVENU || '|' || "
+                        "C_PRIX_CONVENU_DETAIL || '|' || C_MONNAIE_PORT_AVANCE || '|' || S_MONNAIE_CA",
                         1200),
                  QString("palette(s)|BC-2026-17|€|Base 80 € + gazole 6,40 €|£|FF"));
         QVERIFY(tdb.scalar("select S_FACTURE_DATE from LIVRAISONS0 where S_ID = 1200").isNull());
@@ -107,8 +109,9 @@ private Q_SLOTS:
         store.field("S_SUIVI").setAsString("Prête");
         MessageRecorder messages;
         QVERIFY(!store.post());
-        QCOMPARE(messages.texts,
-                 QStringList{"Impossible d'enregistrer une livraison pour un utilisateur n'ayant pas de dépot renseigné"});
+        QCOMPARE(
+            messages.texts,
+            QStringList{"Impossible d'enregistrer une livraison pour un utilisateur n'ayant pas de dépot renseigné"});
         QCOMPARE(tdb.count("LIVRAISONS0"), 0);
     }
 
@@ -142,7 +145,8 @@ private Q_SLOTS:
     {
         TestDatabase tdb;
         OrderRow row{42, 1};
-        row.more = {{"C_MONNAIE_CONVENU", QString(QChar(0x80))}, {"C_PRIX_CONVENU_DETAIL", QString("12 %1 HT").arg(QChar(0x80))},
+        row.more = {{"C_MONNAIE_CONVENU", QString(QChar(0x80))},
+                    {"C_PRIX_CONVENU_DETAIL", QString("12 %1 HT").arg(QChar(0x80))},
                     {"C_MONNAIE_FACTURE", QString(QChar(0x80))}};
         row.insert(tdb);
         TcdsLivraisons2013 store;
@@ -220,7 +224,8 @@ private Q_SLOTS:
         QVERIFY(store.isActive());
         QVERIFY(store.isEmpty());
         QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.last().startsWith("Impossible de récupérer les données, erreur: "), qPrintable(messages.last()));
+        QVERIFY2(messages.last().startsWith("Impossible de récupérer les données, erreur: "),
+                 qPrintable(messages.last()));
     }
 };
 CADRELLE_TEST(TestLivraisonsEditStore)

@@ -6,7 +6,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const QByteArray kScan("%PDF-1.4\0\x80\xff scan", 19);
 
