@@ -11,6 +11,7 @@
 #include "db/DatabaseCreation.h"
 #include "db/TdmBrisane.h"
 #include "db/TfPreferencesReseaux.h"
+#include "deliveries/ui/TfLivraisons.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
@@ -251,7 +252,7 @@ void TfMain::buildAdministratorMenu()
 
     QMenu *work = mmAdministrateur->addMenu("Varizudidu");
     addItem(work, "Enlèvements", {}, false);
-    addItem(work, "Livraisons");
+    addItem(work, "Livraisons", [] { openChild<TfLivraisons>(); });
     addItem(work, "Livraisons par transporteurs", {}, false);
     addItem(work, "Gestion des tournées par chauffeur", {}, false);
     addItem(work, "Gestion des tournées", {}, false);

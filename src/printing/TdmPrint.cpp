@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "db/TStore.h"
 #include "deliveries/TcdsLivraisons2013.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
@@ -28,35 +29,6 @@ namespace {
 const char *const kOrdersSelect = "select * from LIVRAISONS0 where S_ID<0 ";
 const char *const kReadyStatuses = "(S_SUIVI ='Prête' or S_SUIVI= 'Commandée' or S_SUIVI= 'CdeTCP')";
 
-FieldType fieldTypeOf(fb::ColumnType type)
-{
-    switch (type) {
-    case fb::ColumnType::SmallInt:
-    case fb::ColumnType::Integer:
-        return FieldType::Integer;
-    case fb::ColumnType::BigInt:
-        return FieldType::LargeInt;
-    case fb::ColumnType::Numeric:
-    case fb::ColumnType::Float:
-    case fb::ColumnType::Double:
-        return FieldType::Float;
-    case fb::ColumnType::Date:
-        return FieldType::Date;
-    case fb::ColumnType::Time:
-        return FieldType::Time;
-    case fb::ColumnType::Timestamp:
-        return FieldType::DateTime;
-    case fb::ColumnType::Boolean:
-        return FieldType::Boolean;
-    case fb::ColumnType::Blob:
-        return FieldType::Graphic;
-    case fb::ColumnType::TextBlob:
-        return FieldType::Memo;
-    default:
-        return FieldType::String;
-    }
-}
-
 // Redefines the set's fields from the columns of an executed query (the first of a repeated name wins).
 void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
 {
@@ -68,7 +40,7 @@ void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
         const QString name = column.name.toUpper();
         if (set.findField(name))
             continue;
-        const FieldType type = fieldTypeOf(column.type);
+        const FieldType type = FieldTypeOfColumn(column.type);
         set.addField(name, type, type == FieldType::String ? int(qMax(1u, column.length)) : 0);
     }
     set.open();
@@ -123,15 +95,27 @@ RecordSet *named(std::unique_ptr<RecordSet> set, const char *name)
     return set.release();
 }
 
+TdmPrint *g_print = nullptr;
+
 } // namespace
+
+TdmPrint *dmPrint()
+{
+    return g_print;
+}
 
 TdmPrint::TdmPrint(fb::Database *db, QObject *parent) : QObject(parent), db_(db)
 {
     setObjectName(QStringLiteral("dmPrint"));
     createStores();
+    g_print = this;
 }
 
-TdmPrint::~TdmPrint() = default;
+TdmPrint::~TdmPrint()
+{
+    if (g_print == this)
+        g_print = nullptr;
+}
 
 void TdmPrint::createStores()
 {

@@ -1,0 +1,646 @@
+#include "deliveries/ui/TfLivraisons.h"
+
+#include "app/AppValues.h"
+#include "db/DataFunctions.h"
+#include "db/DbOperation.h"
+#include "db/TdmBrisane.h"
+#include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/envelope/EnvelopeFret.h"
+#include "deliveries/tcp/TdmTcpClient.h"
+#include "deliveries/ui/LivraisonCard.h"
+#include "operations/widgets/TFloatingWindow.h"
+#include "operations/widgets/TwmzDBDateTimePicker.h"
+#include "platform/Error.h"
+#include "platform/dataware/DBCard.h"
+#include "platform/dataware/DBCardList.h"
+#include "platform/dataware/DataAction.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/fb/Statement.h"
+#include "platform/report/Report.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "printing/TdmPrint.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using platform::DataColumn;
+using platform::DataNavigator;
+
+const QString TfLivraisons::TousLesTransporteurs = QStringLiteral("Tous les transporteurs");
+std::function<void(platform::report::Report &)> TfLivraisons::showReport;
+std::function<void()> TfLivraisons::openNewOrder;
+std::function<void(qint64)> TfLivraisons::openOrder;
+bool TfLivraisons::openEnvelopeDocument = true;
+
+namespace
+{
+
+const char *const kFavoris = "select E.NOM from ENTREPRISES E join entreprises_categories C on E.ID = C.ID_ENTREPRISES "
+                             "where C.categories='Transporteurs'and E.FAVORI= 'oui' and NOM<>'Enlèvement' "
+                             "order by E.NOM";
+// The carrier's name is bound: names may hold quotes.
+const char *const kTelephone = "select E.TELEPHONE from ENTREPRISES E join entreprises_categories C on E.ID = "
+                               "C.ID_ENTREPRISES where C.categories = 'Transporteurs' and E.NOM = :sNom";
+
+template <typename T> T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QPushButton *button(const char *name, const QString &text, const QString &tip)
+{
+    auto *b = named(new QPushButton(text), name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QDateEdit *periodPicker(const char *name)
+{
+    auto *picker = named(new QDateEdit, name);
+    picker->setLocale(platform::frenchLocale());
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setDate(QDate::currentDate());
+    return picker;
+}
+
+QFrame *panel(const char *name)
+{
+    auto *frame = named(new QFrame, name);
+    frame->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return frame;
+}
+
+} // namespace
+
+TfLivraisons::TfLivraisons(QWidget *parent, fb::Database *database)
+    : QWidget(parent), cdsLivraisons1(named(new TcdsLivraisons2012(this), "cdsLivraisons1")),
+      db_(database ? database : (dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr)), print_(dmPrint())
+{
+    setObjectName("TfLivraisons");
+    setWindowTitle(QStringLiteral("Livraisons 2011"));
+    cdsLivraisons1->SetUIBDatabase(db_);
+    cdsLivraisons1->SetUIBdbConnected(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(buildFilterBar());
+    layout->addWidget(buildButtonBar());
+    layout->addWidget(buildPages(), 1);
+    buildMenus();
+    buildDatesWindow();
+    resize(1280, 800);
+
+    FillTransporteurs();
+    RefreshList();
+}
+
+TfLivraisons::~TfLivraisons()
+{
+    // the controls go before the store they show
+    DBCtrlGrid1->setDataSource(nullptr);
+    DBGrid2->setDataSource(nullptr);
+    DBnavLivraisons->setDataSource(nullptr);
+    for (auto *picker : {dtpDateLivraison, dtpDateRamasse, dtpDateCreation})
+        picker->setDataSource(nullptr);
+}
+
+// ---- Building ----
+
+QWidget *TfLivraisons::buildFilterBar()
+{
+    auto *bar = new QFrame;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+
+    auto *groups = named(new QFrame, "pStatuts");
+    groups->setFrameShape(QFrame::StyledPanel);
+    auto *radios = new QHBoxLayout(groups);
+    radios->setContentsMargins(8, 3, 8, 3);
+    auto *group = new QButtonGroup(this);
+    rbPretes = named(new QRadioButton(QStringLiteral("Prête(s)")), "rbPretes");
+    rbCommandees = named(new QRadioButton(QStringLiteral("Commandée(s)")), "rbCommandees");
+    rbramassees = named(new QRadioButton(QStringLiteral("Ramassée(s)")), "rbramassees");
+    rbLivrees = named(new QRadioButton(QStringLiteral("Livrée(s)")), "rbLivrees");
+    rbReclamations = named(new QRadioButton(QStringLiteral("Réclamation(s)")), "rbReclamations");
+    rbToutes = named(new QRadioButton(QStringLiteral("Toute(s)")), "rbToutes");
+    for (QRadioButton *rb : {rbPretes, rbCommandees, rbramassees, rbLivrees, rbReclamations, rbToutes}) {
+        group->addButton(rb);
+        radios->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                RefreshList();
+        });
+    }
+    rbPretes->setChecked(true);
+    row->addWidget(groups);
+
+    cbTransporteur = named(new QComboBox, "cbTransporteur");
+    cbTransporteur->setMinimumContentsLength(26);
+    cbTransporteur->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(cbTransporteur, &QComboBox::currentIndexChanged, this, [this] { TransporteurChanged(); });
+    row->addWidget(cbTransporteur);
+
+    pTelephone = panel("pTelephone");
+    lTelephone = named(new QLabel, "lTelephone");
+    lTelephone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont strong = lTelephone->font();
+    strong.setBold(true);
+    lTelephone->setFont(strong);
+    pTelephone->layout()->addWidget(new QLabel(QStringLiteral("Téléphone :")));
+    pTelephone->layout()->addWidget(lTelephone);
+    pTelephone->hide();
+    row->addWidget(pTelephone);
+    row->addStretch(1);
+
+    pDates = panel("pDates");
+    dtpDebut = periodPicker("dtpDebut");
+    dtpFin = periodPicker("dtpFin");
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
+    pDates->layout()->addWidget(dtpDebut);
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
+    pDates->layout()->addWidget(dtpFin);
+    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
+        connect(picker, &QDateEdit::editingFinished, this, [this] { RefreshList(); });
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { RefreshList(); });
+    }
+    row->addWidget(pDates);
+    return bar;
+}
+
+QWidget *TfLivraisons::buildButtonBar()
+{
+    auto *bar = new QFrame;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    DBnavLivraisons = named(new DataNavigator, "DBnavLivraisons");
+    DBnavLivraisons->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
+                                        DataNavigator::Last, DataNavigator::Post, DataNavigator::Cancel,
+                                        DataNavigator::Refresh});
+    DBnavLivraisons->onRefresh = [this] { RefreshList(); };
+    DBnavLivraisons->setDataSource(cdsLivraisons1);
+    row->addWidget(DBnavLivraisons);
+    row->addSpacing(12);
+
+    BitBtn1 = button("BitBtn1", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
+    BitBtn2 = button("BitBtn2", QStringLiteral("Editer"), QStringLiteral("Modifier la livraison sélectionnée"));
+    SpeedButton1 = button("SpeedButton1", QStringLiteral("Imprimer"), QStringLiteral("Documents du transporteur"));
+    btnSendTCP = button("btnSendTCP", QStringLiteral("Ordre TCP"), QStringLiteral("Envoyer l'ordre au partenaire"));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { AjouterClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { EditerClick(); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { ImprimerClick(); });
+    connect(btnSendTCP, &QPushButton::clicked, this, [this] { SendTCPClick(); });
+    for (QPushButton *b : {BitBtn1, BitBtn2, SpeedButton1, btnSendTCP}) {
+        b->setMinimumWidth(96);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    lNombre = named(new QLabel, "lNombre");
+    row->addWidget(lNombre);
+    return bar;
+}
+
+QWidget *TfLivraisons::buildPages()
+{
+    PageControl1 = named(new QTabWidget, "PageControl1");
+    DBCtrlGrid1 = named(new platform::DBCardList, "DBCtrlGrid1");
+    DBCtrlGrid1->setCardBuilder([](platform::DBCard &card) { BuildLivraisonCard(card); });
+    DBCtrlGrid1->setDataSource(cdsLivraisons1);
+    DBCtrlGrid1->onCardDoubleClick = [this](int) { EditerClick(); };
+    PageControl1->addTab(DBCtrlGrid1, QStringLiteral("Livraisons détaillées"));
+
+    DBGrid2 = named(new platform::DataGrid, "DBGrid2");
+    DBGrid2->setColumns({DataColumn("S_DATE_CREATION", QStringLiteral("Date")), DataColumn("Ramasses"),
+                         DataColumn("Livraisons"), DataColumn("T_NOM", QStringLiteral("Transporteurs")),
+                         DataColumn("Details")});
+    DBGrid2->setReadOnly(true);
+    DBGrid2->setRowSelect(true);
+    DBGrid2->setAlternatingRowColors(true);
+    DBGrid2->setDataSource(cdsLivraisons1);
+    DBGrid2->onTitleClick = [this](platform::DataGrid &, const DataColumn &column) { SortOn(column.fieldName); };
+    connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { EditerClick(); });
+    PageControl1->addTab(DBGrid2, QStringLiteral("Livraisons simplifiées"));
+    return PageControl1;
+}
+
+void TfLivraisons::buildMenus()
+{
+    mmDBGrille = named(new QMenu(this), "mmDBGrille");
+    mmDBGrille->addAction(QStringLiteral("Détails"), this, [this] { EditerClick(); });
+    mmDBGrille->addAction(QStringLiteral("dates"), this, [this] { ShowDates(); });
+    mSuivi = named(mmDBGrille->addMenu(QStringLiteral("Suivi")), "mSuivi");
+    for (const QString &status : {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee,
+                                  TcdsLivraisonsBase::Ramassee}) {
+        mSuivi->addAction(status, this, [this, status] { ChangeSuivi(status); });
+    }
+    mSuivi->addAction(QStringLiteral("Toutes Ramassées"), this, [this] { ToutesRamassees(); });
+    for (const QString &status : {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee,
+                                  TcdsLivraisonsBase::RLivree}) {
+        mSuivi->addAction(status, this, [this, status] { ChangeSuivi(status); });
+    }
+
+    // The same menu on both pages; a right click first makes the order under the mouse current.
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty())
+            mmDBGrille->popup(DBGrid2->viewport()->mapToGlobal(at));
+    });
+    DBCtrlGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBCtrlGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QWidget *under = DBCtrlGrid1->childAt(at);
+        while (under && !qobject_cast<platform::DBCard *>(under))
+            under = under->parentWidget();
+        if (auto *card = qobject_cast<platform::DBCard *>(under))
+            platform::runDataAction([&] { cdsLivraisons1->setCurrentRow(card->row()); });
+        if (cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty())
+            mmDBGrille->popup(DBCtrlGrid1->mapToGlobal(at));
+    });
+
+    ppImprimer = named(new QMenu(this), "ppImprimer");
+    const std::pair<const char *, std::function<void()>> items[] = {
+        {"Ordre de Messagerie", [this] { PrintMessagerie(PrintDocument::OrdreMessagerie); }},
+        {"Bordereau de Messagerie", [this] { PrintMessagerie(PrintDocument::BordereauMessagerie); }},
+        {"Ordre d'Affrètement", [this] { PrintOrdreFret(PrintDocument::OrdreFret); }},
+        {"Ordre d'Affrètement+En-tête", [this] { PrintOrdreFret(PrintDocument::OrdreFretTete); }},
+        {"Enveloppe Fret", [this] { PrintEnveloppe(); }},
+        {"Etiquettes 1/2 A4", [this] { PrintEtiquette(PrintDocument::EtiquetteDemiA4); }},
+        {"Etiquettes A4", [this] { PrintEtiquette(PrintDocument::EtiquetteA4); }}};
+    for (const auto &[text, action] : items)
+        ppImprimer->addAction(QString::fromUtf8(text), this, action);
+}
+
+void TfLivraisons::buildDatesWindow()
+{
+    fwDate = named(new TFloatingWindow(this), "fwDate");
+    fwDate->setCaption(QStringLiteral("Gestion des dates"));
+    auto *form = new QFormLayout(fwDate);
+    form->setContentsMargins(10, 8, 10, 10);
+    const std::tuple<TwmzDBDateTimePicker **, const char *, const char *, const char *> pickers[] = {
+        {&dtpDateLivraison, "dtpDateLivraison", "Date de livraison :", "S_DATE_LIVRAISON"},
+        {&dtpDateRamasse, "dtpDateRamasse", "Date de ramasse :", "S_DATE_ENLEVEMENT"},
+        {&dtpDateCreation, "dtpDateCreation", "Date de création :", "S_DATE_CREATION"}};
+    for (const auto &[member, name, caption, fieldName] : pickers) {
+        auto *picker = named(new TwmzDBDateTimePicker, name);
+        picker->setDataSource(cdsLivraisons1);
+        picker->setDataField(QString::fromLatin1(fieldName));
+        picker->setMinimumWidth(130);
+        form->addRow(QString::fromUtf8(caption), picker);
+        *member = picker;
+    }
+    // A corrected date is written when the window closes (or when another order becomes current).
+    fwDate->OnHide = [this](QObject *) { platform::runDataAction([this] { cdsLivraisons1->checkBrowseMode(); }); };
+    fwDate->setGeometry(360, 120, 290, 150);
+    fwDate->hide();
+}
+
+void TfLivraisons::FillTransporteurs()
+{
+    const QSignalBlocker blocker(cbTransporteur);
+    cbTransporteur->clear();
+    cbTransporteur->addItem(TousLesTransporteurs);
+    cbTransporteur->setCurrentIndex(0);
+    if (!db_)
+        return;
+    platform::runDataAction([this] {
+        DbOperation op(*db_, false);
+        auto query = op.prepare(QString::fromUtf8(kFavoris));
+        query->execute();
+        while (query->fetch())
+            cbTransporteur->addItem(query->asString(QStringLiteral("NOM")));
+        op.commit();
+    });
+}
+
+// ---- The list ----
+
+bool TfLivraisons::OneCarrier() const
+{
+    return cbTransporteur->currentText() != TousLesTransporteurs;
+}
+
+bool TfLivraisons::HasCurrentOrder() const
+{
+    return cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty();
+}
+
+qint64 TfLivraisons::CurrentOrderId() const
+{
+    return HasCurrentOrder() ? cdsLivraisons1->field(QStringLiteral("S_ID")).asInt64() : 0;
+}
+
+void TfLivraisons::RefreshList()
+{
+    const qint64 current = CurrentOrderId();
+    // a date being corrected is written before the list is read again
+    platform::runDataAction([this] {
+        if (cdsLivraisons1->isActive())
+            cdsLivraisons1->checkBrowseMode();
+    });
+    cdsLivraisons1->disableControls();
+    platform::runDataAction([this] { ApplyFilter(); });
+    cdsLivraisons1->enableControls();
+    if (current > 0 && HasCurrentOrder())
+        cdsLivraisons1->locate(QStringLiteral("S_ID"), current);
+    DisconnectDatabase();
+    pDates->setVisible(rbLivrees->isChecked() || rbReclamations->isChecked() || rbToutes->isChecked());
+    UpdateCount();
+}
+
+void TfLivraisons::ApplyFilter()
+{
+    TcdsLivraisons2012 &list = *cdsLivraisons1;
+    const int site = App().aID_Sites;
+    const QString carrier = cbTransporteur->currentText();
+    const bool one = OneCarrier();
+    const QDate debut = dtpDebut->date();
+    const QDate fin = dtpFin->date();
+    if (rbPretes->isChecked())
+        one ? list.FiltresUTLivPretes(site, carrier) : list.FiltresTtesLivPretes(site);
+    else if (rbCommandees->isChecked())
+        one ? list.FiltresUTLivCommandee(site, carrier) : list.FiltresTltsLivCommandee(site);
+    else if (rbramassees->isChecked())
+        one ? list.FiltresUTLivRamassee(site, carrier) : list.FiltresTltsLivRamassee(site);
+    else if (rbLivrees->isChecked())
+        one ? list.FiltresUTLivLivree(site, carrier, debut, fin)
+            : list.FiltresTltsLivLivree(site, QStringLiteral("toutes"), debut, fin);
+    else if (rbReclamations->isChecked())
+        one ? list.FiltresUTLivReclamation(site, carrier, debut, fin)
+            : list.FiltresTltsLivReclamation(site, debut, fin);
+    else
+        list.FiltresTltsLivToutes(site, debut, fin); // whatever the carrier
+}
+
+void TfLivraisons::UpdateCount()
+{
+    const int count = cdsLivraisons1->isActive() ? cdsLivraisons1->recordCount() : 0;
+    lNombre->setText(QStringLiteral("%1 livraison(s)").arg(count));
+}
+
+void TfLivraisons::DisconnectDatabase()
+{
+    if (!db_ || !db_->connected())
+        return;
+    try {
+        db_->disconnect();
+    } catch (const std::exception &) {
+        // a connection that cannot be closed now is closed by the next operation's end
+    }
+}
+
+void TfLivraisons::TransporteurChanged()
+{
+    ShowTelephone(cbTransporteur->currentText());
+    RefreshList();
+}
+
+void TfLivraisons::ShowTelephone(const QString &carrier)
+{
+    if (!OneCarrier() || !db_) {
+        pTelephone->hide();
+        return;
+    }
+    QString telephone;
+    platform::runDataAction([&] {
+        DbOperation op(*db_, false);
+        auto query = op.prepare(QString::fromUtf8(kTelephone));
+        query->setString(QStringLiteral("sNom"), carrier);
+        query->execute();
+        if (query->fetch())
+            telephone = query->asString(QStringLiteral("TELEPHONE"));
+        op.commit();
+    });
+    lTelephone->setText(telephone);
+    pTelephone->show();
+}
+
+void TfLivraisons::SortOn(const QString &fieldName)
+{
+    if (fieldName == QStringLiteral("Details"))
+        return;
+    QString sortField = fieldName;
+    if (fieldName == QStringLiteral("Ramasses"))
+        sortField = QStringLiteral("R_NOM");
+    else if (fieldName == QStringLiteral("Livraisons"))
+        sortField = QStringLiteral("L_NOM");
+    if (cdsLivraisons1->isActive())
+        platform::runDataAction([&] { SortByColumn(*cdsLivraisons1, sortField); });
+}
+
+// ---- Statuses ----
+
+void TfLivraisons::SetSuivi(const QString &status)
+{
+    if (!cdsLivraisons1->isEditing())
+        cdsLivraisons1->edit();
+    cdsLivraisons1->field(QStringLiteral("S_SUIVI")).setAsString(status);
+    platform::Field &pickup = cdsLivraisons1->field(QStringLiteral("S_DATE_ENLEVEMENT"));
+    if (status == TcdsLivraisonsBase::Ramassee && pickup.isNull())
+        pickup.setAsDateTime(QDateTime::currentDateTime());
+    cdsLivraisons1->post();
+}
+
+void TfLivraisons::ChangeSuivi(const QString &status)
+{
+    if (!HasCurrentOrder())
+        return;
+    platform::runDataAction([&] { SetSuivi(status); });
+    RefreshList();
+}
+
+void TfLivraisons::ToutesRamassees()
+{
+    if (!HasCurrentOrder())
+        return;
+    QList<platform::RecordSet::Bookmark> orders;
+    for (int row = 0; row < cdsLivraisons1->recordCount(); ++row)
+        orders << cdsLivraisons1->bookmarkAt(row);
+    cdsLivraisons1->disableControls();
+    platform::runDataAction([&] {
+        for (const auto order : std::as_const(orders)) {
+            cdsLivraisons1->gotoBookmark(order);
+            SetSuivi(TcdsLivraisonsBase::Ramassee);
+        }
+    });
+    cdsLivraisons1->enableControls();
+    RefreshList();
+}
+
+// ---- Buttons ----
+
+void TfLivraisons::AjouterClick()
+{
+    if (openNewOrder)
+        openNewOrder();
+}
+
+void TfLivraisons::EditerClick()
+{
+    if (!HasCurrentOrder()) {
+        platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
+        return;
+    }
+    if (openOrder)
+        openOrder(CurrentOrderId());
+}
+
+void TfLivraisons::ShowDates()
+{
+    fwDate->Show();
+    fwDate->raise();
+}
+
+void TfLivraisons::SendTCPClick()
+{
+    if (!HasCurrentOrder())
+        return;
+    TdmTcpClient *tcp = dmTcpClient();
+    if (!tcp) {
+        platform::ShowError(QStringLiteral("Le module de transmission n'est pas chargé."));
+        return;
+    }
+    if (tcp->SendOrderOnce(CurrentOrderId()))
+        RefreshList();
+}
+
+// ---- Printing ----
+
+void TfLivraisons::ImprimerClick()
+{
+    if (!HasCurrentOrder())
+        return;
+    const QList<QAction *> actions = ppImprimer->actions();
+    // the messaging order and waybill list one carrier's orders
+    actions.at(0)->setVisible(OneCarrier());
+    actions.at(1)->setVisible(OneCarrier());
+    ppImprimer->popup(SpeedButton1->mapToGlobal(QPoint(0, SpeedButton1->height())));
+}
+
+void TfLivraisons::Present(platform::report::Report &report)
+{
+    if (showReport)
+        showReport(report);
+    else
+        platform::report::previewReport(report, this);
+}
+
+void TfLivraisons::PrintOrdreFret(PrintDocument document)
+{
+    if (!HasCurrentOrder() || !print_)
+        return;
+    const qint64 sId = CurrentOrderId();
+    const bool prepared = platform::runDataAction([&] {
+        print_->PrepareOrdreFret(sId, App().aID_Sites, App().aLogin, document == PrintDocument::OrdreFret);
+    });
+    if (prepared) {
+        try {
+            auto report = print_->BuildReport(document);
+            Present(*report);
+            // the order was passed to the carrier: a ready order becomes ordered
+            if (CurrentOrderId() == sId || cdsLivraisons1->locate(QStringLiteral("S_ID"), sId))
+                MarkOrderedIfReady(*cdsLivraisons1);
+        } catch (const std::exception &e) {
+            platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
+        }
+    }
+    print_->CloseAll();
+    RefreshList();
+}
+
+void TfLivraisons::PrintMessagerie(PrintDocument document)
+{
+    if (!HasCurrentOrder() || !print_ || !OneCarrier())
+        return;
+    const bool waybill = document == PrintDocument::BordereauMessagerie;
+    platform::runDataAction([&] {
+        print_->PrepareMessagerie(cbTransporteur->currentText(), App().aID_Sites, App().aLogin, waybill);
+        auto report = print_->BuildReport(document);
+        Present(*report);
+    });
+    print_->CloseAll();
+    RefreshList();
+}
+
+void TfLivraisons::PrintEtiquette(PrintDocument document)
+{
+    if (!HasCurrentOrder() || !print_)
+        return;
+    const qint64 sId = CurrentOrderId();
+    platform::runDataAction([&] {
+        print_->PrepareEtiquette(sId, App().aID_Sites);
+        auto report = print_->BuildReport(document);
+        Present(*report);
+    });
+    print_->CloseAll();
+    RefreshList();
+}
+
+void TfLivraisons::PrintEnveloppe()
+{
+    if (!HasCurrentOrder())
+        return;
+    try {
+        deliveries::PrintEnvelope(*cdsLivraisons1, openEnvelopeDocument);
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
+    }
+    RefreshList();
+}
+
+// ---- Window life ----
+
+bool TfLivraisons::event(QEvent *event)
+{
+    // Back to the board: the list is read again (other windows and workstations change orders).
+    if (event->type() == QEvent::WindowActivate && !followsSubWindow_)
+        QTimer::singleShot(0, this, [this] { RefreshList(); });
+    return QWidget::event(event);
+}
+
+void TfLivraisons::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || followsSubWindow_)
+        return;
+    followsSubWindow_ = true;
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                    QTimer::singleShot(0, this, [this] { RefreshList(); });
+            });
+}
+
+void TfLivraisons::closeEvent(QCloseEvent *event)
+{
+    platform::runDataAction([this] {
+        if (cdsLivraisons1->isActive())
+            cdsLivraisons1->checkBrowseMode();
+    });
+    DisconnectDatabase();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class TcdsLivraisons2012;
+class TdmPrint;
+class TFloatingWindow;
+class TwmzDBDateTimePicker;
+enum class PrintDocument;
+namespace fb {
+class Database;
+}
+namespace platform {
+class DataGrid;
+class DataNavigator;
+class DBCardList;
+namespace report {
+class Report;
+}
+} // namespace platform
+
+// "Livraisons 2011": the dispatcher's board. The current site's orders, one status group at a time and for all
+// carriers or one, as detailed cards or as a compact grid. From here the orders move through their statuses,
+// their dates are corrected, the carrier documents are printed and an order is sent to the partner's server.
+// Every change reloads the list from the database.
+class TfLivraisons : public QWidget
+{
+    Q_OBJECT
+public:
+    static const QString TousLesTransporteurs; // "Tous les transporteurs"
+
+    // Without a database the program's connection is used.
+    explicit TfLivraisons(QWidget *parent = nullptr, fb::Database *database = nullptr);
+    ~TfLivraisons() override;
+
+    // ---- Hooks ----
+    // Receives each built report instead of the modal preview (tests, batch printing); null: the preview.
+    static std::function<void(platform::report::Report &report)> showReport;
+    // The order edit window: a new order, or the order S_ID. Until that window exists nothing opens.
+    static std::function<void()> openNewOrder;
+    static std::function<void(qint64 sId)> openOrder;
+    // false: the filled envelope is saved but not handed to the word processor.
+    static bool openEnvelopeDocument;
+
+    // ---- Store and controls ----
+    TcdsLivraisons2012 *cdsLivraisons1;
+    QRadioButton *rbPretes;
+    QRadioButton *rbCommandees;
+    QRadioButton *rbramassees;
+    QRadioButton *rbLivrees;
+    QRadioButton *rbReclamations;
+    QRadioButton *rbToutes;
+    QComboBox *cbTransporteur;
+    QFrame *pDates;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    QFrame *pTelephone;
+    QLabel *lTelephone;
+    QLabel *lNombre; // "n livraison(s)"
+    QPushButton *BitBtn1;      // "Ajouter"
+    QPushButton *BitBtn2;      // "Editer"
+    QPushButton *SpeedButton1; // "Imprimer"
+    QPushButton *btnSendTCP;   // "Ordre TCP"
+    platform::DataNavigator *DBnavLivraisons;
+    QTabWidget *PageControl1;
+    platform::DBCardList *DBCtrlGrid1; // page "Livraisons détaillées"
+    platform::DataGrid *DBGrid2;       // page "Livraisons simplifiées"
+    QMenu *mmDBGrille;
+    QMenu *mSuivi;
+    QMenu *ppImprimer;
+    TFloatingWindow *fwDate;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateCreation;
+
+    // ---- Operations ----
+    // Reloads the checked status group for the chosen carrier and period; the current order stays current
+    // when it is still listed.
+    void RefreshList();
+    // The status menu: the current order takes the status ("Ramassée" stamps a missing pickup date).
+    void ChangeSuivi(const QString &status);
+    // Every listed order becomes "Ramassée".
+    void ToutesRamassees();
+    void AjouterClick();
+    void EditerClick();
+    void ImprimerClick(); // opens the print menu below its button when an order is current
+    void SendTCPClick();
+    void ShowDates();
+
+    void PrintOrdreFret(PrintDocument document); // OrdreFret or OrdreFretTete
+    void PrintMessagerie(PrintDocument document); // OrdreMessagerie or BordereauMessagerie
+    void PrintEtiquette(PrintDocument document);  // EtiquetteDemiA4 or EtiquetteA4
+    void PrintEnveloppe();
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildFilterBar();
+    QWidget *buildButtonBar();
+    QWidget *buildPages();
+    void buildDatesWindow();
+    void buildMenus();
+    void FillTransporteurs();
+    void TransporteurChanged();
+    void ShowTelephone(const QString &carrier);
+    void ApplyFilter();
+    bool OneCarrier() const;
+    bool HasCurrentOrder() const;
+    qint64 CurrentOrderId() const;
+    void SortOn(const QString &fieldName);
+    void Present(platform::report::Report &report);
+    void SetSuivi(const QString &status);
+    void UpdateCount();
+    void DisconnectDatabase();
+
+    fb::Database *db_;
+    TdmPrint *print_ = nullptr;
+    bool followsSubWindow_ = false;
+};
