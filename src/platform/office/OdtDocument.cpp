@@ -59,13 +59,12 @@ QString escaped(QChar c)
 }
 
 // The markup of a text inserted in a paragraph, with `p` the prefix of the text namespace ("text:"). Spaces
-// that the word processor would collapse (a run, or a space at the start of the insertion or after a line
-// break or a tab) are written as text:s.
+// that the word processor would collapse with their neighbours (a run, or a space at either end of the
+// insertion or next to a line break or a tab) are written as text:s.
 QString textMarkup(const QString &text, const QString &p)
 {
     QString out;
-    bool spaceKept = false; // the character before is a space written literally, or there is none
-    bool atStart = true;
+    bool atStart = true; // at the start of the insertion, or after a line break or a tab
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == u' ') {
@@ -73,8 +72,9 @@ QString textMarkup(const QString &text, const QString &p)
             while (i + run < text.size() && text.at(i + run) == u' ')
                 ++run;
             i += run - 1;
+            const bool atEnd = i + 1 == text.size();
             qsizetype encoded = run;
-            if (!atStart && !spaceKept) {
+            if (!atStart && !atEnd) {
                 out += u' ';
                 --encoded;
             }
@@ -83,11 +83,7 @@ QString textMarkup(const QString &text, const QString &p)
             else if (encoded > 1)
                 out += QStringLiteral("<%1s %1c=\"%2\"/>").arg(p).arg(encoded);
             atStart = false;
-            spaceKept = true;
-            continue;
-        }
-        spaceKept = false;
-        if (c == u'\r' || c == u'\n') {
+        } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
             out += QStringLiteral("<%1line-break/>").arg(p);
