@@ -82,7 +82,7 @@ AUTOMATIC = ('<office:automatic-styles>'
              '<style:style style:name="Enveloppe.B" style:family="table-column">'
              '<style:table-column-properties style:column-width="112mm"/></style:style>'
              '<style:style style:name="Enveloppe.R1" style:family="table-row">'
-             '<style:table-row-properties style:min-row-height="27mm"/></style:style>'
+             '<style:table-row-properties style:min-row-height="24mm"/></style:style>'
              + cell_style('Cadre', '0.3mm solid #000000')
              + cell_style('Libre', None)
              + cell_style('CadreDestinataire', '0.6mm solid #000000')
@@ -104,7 +104,7 @@ def cell(style, *paragraphs):
 
 SENDER = cell('Cadre',
               p('Rubrique', 'EXPÉDITEUR'),
-              p('Standard'), p('Standard'), p('Standard'), p('Standard'),
+              p('Standard'), p('Standard'), p('Standard'),
               p('Mention', 'Cachet de l\'expéditeur'))
 CARRIER = cell('Libre',
                p('Rubrique', 'TRANSPORTEUR'),

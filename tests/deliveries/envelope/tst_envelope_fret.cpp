@@ -8,6 +8,7 @@
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "platform/Error.h"
+#include "platform/recordset/RecordSet.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -251,6 +252,44 @@ private Q_SLOTS:
         blocker.close();
 
         QCOMPARE(errorOf([&] { f.print(); }), "Impossible de créer le dossier « " + f.home.dataFolder() + "temp/ ».");
+    }
+
+    void valuesAreWrittenTheFrenchWay_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        using T = platform::FieldType;
+        QTest::newRow("integer") << int(T::Integer) << QVariant(12500) << "12500";
+        QTest::newRow("decimal") << int(T::Float) << QVariant(1250.5) << "1250,5";
+        QTest::newRow("money") << int(T::Currency) << QVariant(99.25) << "99,25";
+        QTest::newRow("date and time") << int(T::DateTime) << QVariant(QDateTime({2018, 3, 15}, {14, 2}))
+                                       << "15/03/2018";
+        QTest::newRow("zero date") << int(T::DateTime) << QVariant(QDateTime({1899, 12, 30}, {0, 0})) << "";
+        QTest::newRow("null") << int(T::Float) << QVariant() << "";
+    }
+    void valuesAreWrittenTheFrenchWay()
+    {
+        QFETCH(int, type);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        TempUserFolder home;
+        initAppPaths(App());
+        platform::RecordSet order;
+        for (const char *name :
+             {"C_NOMBRE_COLIS", "C_DIMENSION", "L_HORAIRES", "L_INFOS_1", "L_INFOS_2", "L_TELEPHONE", "L_TELECOPIE",
+              "S_DATE_CREATION", "L_NOM", "L_RUE_1", "L_RUE_2", "T_NOM", "L_CODE_POSTAL", "L_VILLE", "L_PAYS"})
+            order.addField(name, platform::FieldType::String, 40);
+        order.addField("C_POIDS", platform::FieldType(type));
+        QVERIFY(order.open());
+        QVERIFY(order.append());
+        order.field("C_POIDS").setValue(value);
+        QVERIFY(order.post());
+
+        const QString filled = content(deliveries::PrintEnvelopeFromTemplate(order, shippedTemplate(), false));
+
+        QCOMPARE(odtfiles::textAfterBookmark(filled, "poids"), shown);
+        App() = AppValues();
     }
 
     void anEmptyListHasNoEnvelope()

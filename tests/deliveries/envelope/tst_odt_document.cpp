@@ -152,6 +152,7 @@ private Q_SLOTS:
                                   {"mimetype", "application/vnd.oasis.opendocument.text"},
                                   {"styles.xml", QByteArray(2000, 'x')},
                                   {"Pictures/logo.png", picture, true},
+                                  {"Configurations2/", QByteArray(), true},
                                   {"META-INF/manifest.xml", "<manifest/>"}});
         QVERIFY(!odtfiles::odfContainerFault(path).isEmpty());
 
@@ -161,11 +162,11 @@ private Q_SLOTS:
         doc.saveAs(out);
 
         QCOMPARE(odtfiles::odfContainerFault(out), QString());
-        QCOMPARE(odtfiles::entryNames(out),
-                 (QStringList{"mimetype", "content.xml", "styles.xml", "Pictures/logo.png", "META-INF/manifest.xml"}));
+        QCOMPARE(odtfiles::entryNames(out), (QStringList{"mimetype", "content.xml", "styles.xml", "Pictures/logo.png",
+                                                         "Configurations2/", "META-INF/manifest.xml"}));
         const auto in = entryInfos(path);
         const auto written = entryInfos(out);
-        for (int i = 2; i < 5; ++i) { // copied as they were stored: same method, same compressed bytes
+        for (int i = 2; i < 6; ++i) { // copied as they were stored: same method, same compressed bytes
             QCOMPARE(written[i].name, in[i].name);
             QCOMPARE(written[i].method, in[i].method);
             QCOMPARE(written[i].crc, in[i].crc);
