@@ -78,8 +78,11 @@ void separator(DBCard &card, int column)
 // "Client :", "Adresse de Ramasse :", "Adresse de Livraison :": the party's category and code, name, town.
 void partyBlock(DBCard &card, int column, const QString &title, const QString &prefix)
 {
-    Line(card, 0, column).caption(title).value(prefix + "TYPE").caption(QStringLiteral("Code :")).value(prefix +
-                                                                                                  "ID_COURANT");
+    Line(card, 0, column)
+        .caption(title)
+        .value(prefix + "TYPE")
+        .caption(QStringLiteral("Code :"))
+        .value(prefix + "ID_COURANT");
     Line(card, 1, column).field(prefix + "NOM", true);
     Line(card, 2, column).field(prefix + "CODE_POSTAL").field(prefix + "VILLE").field(prefix + "PAYS");
 }
@@ -107,16 +110,20 @@ void logisticsBlock(DBCard &card, int column)
 
 void datesBlock(DBCard &card, int column)
 {
-    Line(card, 0, column).caption(QStringLiteral("Dates :")).caption(QStringLiteral("Edition :")).value(
-        "S_DATE_CREATION");
+    Line(card, 0, column)
+        .caption(QStringLiteral("Dates :"))
+        .caption(QStringLiteral("Edition :"))
+        .value("S_DATE_CREATION");
     Line(card, 1, column).caption(QStringLiteral("Ramasse :")).value("S_DATE_ENLEVEMENT");
     Line(card, 2, column).caption(QStringLiteral("Livraison :")).value("S_DATE_LIVRAISON");
 }
 
 void pricesBlock(DBCard &card, int column)
 {
-    Line(card, 0, column).caption(QStringLiteral("Port Avancé :")).value("C_PORT_AVANCE").value(
-        "C_MONNAIE_PORT_AVANCE");
+    Line(card, 0, column)
+        .caption(QStringLiteral("Port Avancé :"))
+        .value("C_PORT_AVANCE")
+        .value("C_MONNAIE_PORT_AVANCE");
     Line(card, 1, column).caption(QStringLiteral("Devis :")).value("C_PRIX_CONVENU").value("C_MONNAIE_CONVENU");
     Line(card, 2, column).caption(QStringLiteral("Coût réel :")).value("C_PRIX_FACTURE").value("C_MONNAIE_FACTURE");
 }

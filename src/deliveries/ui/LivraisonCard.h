@@ -2,7 +2,8 @@
 
 class QColor;
 class QString;
-namespace platform {
+namespace platform
+{
 class DBCard;
 }
 

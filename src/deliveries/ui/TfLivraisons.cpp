@@ -103,6 +103,9 @@ TfLivraisons::TfLivraisons(QWidget *parent, fb::Database *database)
     setWindowTitle(QStringLiteral("Livraisons 2011"));
     cdsLivraisons1->SetUIBDatabase(db_);
     cdsLivraisons1->SetUIBdbConnected(false);
+    // the board shows days: the store keeps no time of day for these dates
+    for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
+        cdsLivraisons1->field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -148,6 +151,7 @@ QWidget *TfLivraisons::buildFilterBar()
     rbLivrees = named(new QRadioButton(QStringLiteral("Livrée(s)")), "rbLivrees");
     rbReclamations = named(new QRadioButton(QStringLiteral("Réclamation(s)")), "rbReclamations");
     rbToutes = named(new QRadioButton(QStringLiteral("Toute(s)")), "rbToutes");
+    rbPretes->setChecked(true);
     for (QRadioButton *rb : {rbPretes, rbCommandees, rbramassees, rbLivrees, rbReclamations, rbToutes}) {
         group->addButton(rb);
         radios->addWidget(rb);
@@ -156,7 +160,6 @@ QWidget *TfLivraisons::buildFilterBar()
                 RefreshList();
         });
     }
-    rbPretes->setChecked(true);
     row->addWidget(groups);
 
     cbTransporteur = named(new QComboBox, "cbTransporteur");
@@ -254,8 +257,8 @@ void TfLivraisons::buildMenus()
     mmDBGrille->addAction(QStringLiteral("Détails"), this, [this] { EditerClick(); });
     mmDBGrille->addAction(QStringLiteral("dates"), this, [this] { ShowDates(); });
     mSuivi = named(mmDBGrille->addMenu(QStringLiteral("Suivi")), "mSuivi");
-    for (const QString &status : {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee,
-                                  TcdsLivraisonsBase::Ramassee}) {
+    for (const QString &status :
+         {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::Ramassee}) {
         mSuivi->addAction(status, this, [this, status] { ChangeSuivi(status); });
     }
     mSuivi->addAction(QStringLiteral("Toutes Ramassées"), this, [this] { ToutesRamassees(); });
@@ -553,9 +556,8 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
     if (!HasCurrentOrder() || !print_)
         return;
     const qint64 sId = CurrentOrderId();
-    const bool prepared = platform::runDataAction([&] {
-        print_->PrepareOrdreFret(sId, App().aID_Sites, App().aLogin, document == PrintDocument::OrdreFret);
-    });
+    const bool prepared = platform::runDataAction(
+        [&] { print_->PrepareOrdreFret(sId, App().aID_Sites, App().aLogin, document == PrintDocument::OrdreFret); });
     if (prepared) {
         try {
             auto report = print_->BuildReport(document);
@@ -628,11 +630,10 @@ void TfLivraisons::showEvent(QShowEvent *event)
     if (!sub || followsSubWindow_)
         return;
     followsSubWindow_ = true;
-    connect(sub, &QMdiSubWindow::windowStateChanged, this,
-            [this](Qt::WindowStates before, Qt::WindowStates now) {
-                if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
-                    QTimer::singleShot(0, this, [this] { RefreshList(); });
-            });
+    connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+            QTimer::singleShot(0, this, [this] { RefreshList(); });
+    });
 }
 
 void TfLivraisons::closeEvent(QCloseEvent *event)

@@ -17,14 +17,17 @@ class TdmPrint;
 class TFloatingWindow;
 class TwmzDBDateTimePicker;
 enum class PrintDocument;
-namespace fb {
+namespace fb
+{
 class Database;
 }
-namespace platform {
+namespace platform
+{
 class DataGrid;
 class DataNavigator;
 class DBCardList;
-namespace report {
+namespace report
+{
 class Report;
 }
 } // namespace platform
@@ -66,7 +69,7 @@ public:
     QDateEdit *dtpFin;
     QFrame *pTelephone;
     QLabel *lTelephone;
-    QLabel *lNombre; // "n livraison(s)"
+    QLabel *lNombre;           // "n livraison(s)"
     QPushButton *BitBtn1;      // "Ajouter"
     QPushButton *BitBtn2;      // "Editer"
     QPushButton *SpeedButton1; // "Imprimer"
@@ -97,7 +100,7 @@ public:
     void SendTCPClick();
     void ShowDates();
 
-    void PrintOrdreFret(PrintDocument document); // OrdreFret or OrdreFretTete
+    void PrintOrdreFret(PrintDocument document);  // OrdreFret or OrdreFretTete
     void PrintMessagerie(PrintDocument document); // OrdreMessagerie or BordereauMessagerie
     void PrintEtiquette(PrintDocument document);  // EtiquetteDemiA4 or EtiquetteA4
     void PrintEnveloppe();

@@ -1,0 +1,233 @@
+#include "BoardFixture.h"
+#include "TestRegistry.h"
+
+#include "../../app/shell/ShellFixture.h"
+#include "app/TfMain.h"
+#include "deliveries/tcp/TdmTcpClient.h"
+#include "platform/Error.h"
+#include "platform/office/OdtDocument.h"
+#include "platform/report/Barcode.h"
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+using IdList = QList<qint64>;
+
+class TestBoardPrinting : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void printMenuOffersMessagingForOneCarrier()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        const QStringList always{"Ordre d'Affrètement", "Ordre d'Affrètement+En-tête", "Enveloppe Fret",
+                                 "Etiquettes 1/2 A4", "Etiquettes A4"};
+        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QVERIFY(w.ppImprimer->isVisible());
+        QCOMPARE(f.visiblePrintItems(), always);
+        w.ppImprimer->hide();
+
+        f.chooseCarrier("Alpha");
+        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QCOMPARE(f.visiblePrintItems(), QStringList({"Ordre de Messagerie", "Bordereau de Messagerie"}) + always);
+        w.ppImprimer->hide();
+
+        QTest::mouseClick(w.rbramassees, Qt::LeftButton);
+        f.chooseCarrier(BoardFixture::Express); // an empty list: no menu
+        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QVERIFY(!w.ppImprimer->isVisible());
+    }
+
+    void freightOrderOrdersAReadyOrder_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("prête") << 101 << "Ordre d'Affrètement"
+                               << "Commandée";
+        QTest::newRow("prête, en-tête") << 102 << "Ordre d'Affrètement+En-tête"
+                                        << "Commandée";
+        QTest::newRow("commandée") << 103 << "Ordre d'Affrètement"
+                                   << "Commandée";
+    }
+    void freightOrderOrdersAReadyOrder()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, item);
+        QFETCH(QString, after);
+        BoardFixture f;
+        QString title;
+        TfLivraisons::showReport = [&](platform::report::Report &) {
+            f.recordPrint();
+            title = f.print->cdsStaticPrint->field("TITRE").asString();
+        };
+        TfLivraisons &w = f.open();
+        f.selectOrder(order);
+        f.printItem(item);
+        QCOMPARE(f.printedOrders, IdList{order});
+        QCOMPARE(title, item == "Ordre d'Affrètement" ? QStringLiteral("Ordre de transport") : QString());
+        QCOMPARE(f.status(order), after);
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(order)); // list read again, same order
+        QCOMPARE(w.cdsLivraisons1->field("S_SUIVI").asString(), after);
+        QVERIFY(!f.print->cdsLivraisons20131->isActive()); // print record sets closed
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void failedFreightOrderKeepsTheStatus()
+    {
+        BoardFixture f;
+        TfLivraisons::showReport = [](platform::report::Report &) {
+            throw platform::Error(QStringLiteral("imprimante absente"));
+        };
+        f.open();
+        f.selectOrder(101);
+        f.printItem("Ordre d'Affrètement");
+        QCOMPARE(f.messages.texts, QStringList{"erreur imprimante absente"});
+        QCOMPARE(f.status(101), QStringLiteral("Prête"));
+    }
+
+    void messagingListsTheCarriersOpenOrders_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<IdList>("expected");
+        QTest::newRow("ordre") << "Ordre de Messagerie" << IdList{101, 103, 112};
+        QTest::newRow("bordereau sans les sites") << "Bordereau de Messagerie" << IdList{101, 112};
+    }
+    void messagingListsTheCarriersOpenOrders()
+    {
+        QFETCH(QString, item);
+        QFETCH(IdList, expected);
+        BoardFixture f;
+        f.order(112, "Alpha", "CdeTCP", f.day(-1));
+        TfLivraisons &w = f.open();
+        f.chooseCarrier("Alpha");
+        f.selectOrder(101);
+        f.printItem(item);
+        QCOMPARE(f.printedOrders, expected);
+        QCOMPARE(f.status(101), QStringLiteral("Prête")); // statuses stay
+        QCOMPARE(f.status(103), QStringLiteral("Commandée"));
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void labelCarriesTheOrderNumber_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("demi A4") << "Etiquettes 1/2 A4";
+        QTest::newRow("A4") << "Etiquettes A4";
+    }
+    void labelCarriesTheOrderNumber()
+    {
+        QFETCH(QString, item);
+        BoardFixture f;
+        QString barcode;
+        qint64 partner = -1;
+        TfLivraisons::showReport = [&](platform::report::Report &report) {
+            f.recordPrint();
+            if (auto *code = report.find<platform::report::BarcodeObject>("BarCode1"))
+                barcode = code->text;
+            partner = f.print->cdsLivraisonsBis->field("S_IDPartenaire").asInt64();
+        };
+        TfLivraisons &w = f.open();
+        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
+        f.selectOrder(109);
+        f.printItem(item);
+        QCOMPARE(f.printedOrders, IdList{109});
+        QCOMPARE(barcode, QStringLiteral("109"));
+        QCOMPARE(partner, qint64(880109));
+        QCOMPARE(f.status(109), QStringLiteral("TCPok"));
+    }
+
+    void envelopeIsWrittenForTheCurrentOrder()
+    {
+        BoardFixture f;
+        QTemporaryDir program;
+        App().adAppli = program.path() + '/';
+        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", App().adAppli + "EnvDL.odt"));
+        f.db.exec("update LIVRAISONS0 set L_NOM = 'Fromagerie Perrin', L_VILLE = 'Annecy' where S_ID = 102");
+        f.open();
+        f.selectOrder(102);
+        f.printItem("Enveloppe Fret");
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+        QCOMPARE(App().aPrint, 1);
+        const QString copy = App().adUserPath + "temp/EnvDLrec1.odt";
+        QVERIFY(QFile::exists(copy));
+        const QString body = platform::OdtDocument(copy).contentXml();
+        QVERIFY(body.contains("Fromagerie Perrin"));
+        QVERIFY(body.contains("Annecy"));
+    }
+
+    void missingEnvelopeTemplateIsReported()
+    {
+        BoardFixture f;
+        QTemporaryDir program;
+        App().adAppli = program.path() + '/';
+        f.open();
+        f.selectOrder(101);
+        f.printItem("Enveloppe Fret");
+        QCOMPARE(f.messages.texts.size(), 1);
+        QVERIFY2(f.messages.last().startsWith("erreur "), qPrintable(f.messages.last()));
+    }
+};
+CADRELLE_TEST(TestBoardPrinting)
+
+class TestBoardTransmission : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void orderIsSentOnce()
+    {
+        BoardFixture f;
+        PartnerThread partner([](PartnerOrderServer &server) { server.setNextNumber(4711); });
+        setParameter(f.db, "IDHost", "127.0.0.1");
+        setParameter(f.db, "IDPort", QString::number(partner.port()));
+        TdmTcpClient tcp(&f.db.db());
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
+        QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 4711);
+        QCOMPARE(f.status(101), QStringLiteral("TCPok"));
+        QCOMPARE(f.listed(), (IdList{102, 103})); // a transmitted order leaves the ready list
+
+        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
+        w.dtpDebut->setDate(f.today.addDays(-3));
+        QTest::keyClick(w.dtpDebut, Qt::Key_Return);
+        f.selectOrder(101);
+        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QCOMPARE(f.messages.last(), QStringLiteral("L'ordre TCP a déjà été envoyé."));
+        QCOMPARE(partner.orders().size(), 1);
+    }
+};
+CADRELLE_TEST(TestBoardTransmission)
+
+class TestBoardInMainWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void livraisonsOpensABoardEachTime()
+    {
+        ShellFixture shell;
+        App().aID_Sites = 1;
+        TfMain main;
+        QAction *item = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
+        QVERIFY(item && item->isVisible());
+        item->trigger();
+        item->trigger();
+        const QList<QMdiSubWindow *> subs = main.mdiArea->subWindowList();
+        QCOMPARE(subs.size(), 2);
+        auto *board = qobject_cast<TfLivraisons *>(subs.first()->widget());
+        QVERIFY(board);
+        QVERIFY(board->cdsLivraisons1->recordCount() > 0); // the demonstration site's ready orders
+        QVERIFY(board->testAttribute(Qt::WA_DeleteOnClose));
+    }
+};
+CADRELLE_TEST(TestBoardInMainWindow)
+
+#include "tst_board_actions.moc"

@@ -1,0 +1,252 @@
+#include "BoardFixture.h"
+#include "TestRegistry.h"
+
+#include "operations/widgets/TFloatingWindow.h"
+#include "operations/widgets/TwmzDBDateTimePicker.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using IdList = QList<qint64>;
+
+class TestBoardList : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnReadyOrdersOfAllFavouriteCarriers()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Livraisons 2011"));
+        QVERIFY(w.rbPretes->isChecked());
+        QStringList carriers;
+        for (int i = 0; i < w.cbTransporteur->count(); ++i)
+            carriers << w.cbTransporteur->itemText(i);
+        // favourites by name, without the collection by the client
+        QCOMPARE(carriers, (QStringList{"Tous les transporteurs", "Alpha", BoardFixture::Express}));
+        QCOMPARE(w.dtpDebut->date(), f.today);
+        QCOMPARE(w.dtpFin->date(), f.today);
+        QCOMPARE(f.listed(), (IdList{102, 101, 103}));
+        QCOMPARE(w.DBCtrlGrid1->cardCount(), 3);
+        QCOMPARE(w.DBGrid2->model()->rowCount(), 3);
+        QCOMPARE(w.lNombre->text(), QStringLiteral("3 livraison(s)"));
+        QVERIFY(!w.pDates->isVisibleTo(&w));
+        QVERIFY(!w.pTelephone->isVisibleTo(&w));
+        QVERIFY(f.messages.texts.isEmpty());
+    }
+
+    void statusGroupListsItsOrders_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<int>("fromDays"); // start of the period, days before today
+        QTest::addColumn<IdList>("expected");
+        QTest::addColumn<bool>("periodShown");
+
+        const QString all = TfLivraisons::TousLesTransporteurs;
+        const QString express = BoardFixture::Express;
+        QTest::newRow("prêtes, un transporteur") << "rbPretes"
+                                                 << "Alpha" << 0 << IdList{101, 103} << false;
+        QTest::newRow("prêtes, nom avec apostrophe") << "rbPretes" << express << 0 << IdList{102} << false;
+        QTest::newRow("commandées, tous") << "rbCommandees" << all << 0 << IdList{103, 110} << false;
+        QTest::newRow("commandées, un transporteur") << "rbCommandees" << express << 0 << IdList{110} << false;
+        QTest::newRow("ramassées, tous") << "rbramassees" << all << 0 << IdList{111, 104} << false;
+        QTest::newRow("ramassées, un transporteur") << "rbramassees" << express << 0 << IdList{} << false;
+        QTest::newRow("livrées aujourd'hui, tous") << "rbLivrees" << all << 0 << IdList{105, 106} << true;
+        QTest::newRow("livrées, un transporteur") << "rbLivrees"
+                                                  << "Alpha" << 0 << IdList{105, 106} << true;
+        QTest::newRow("livrées, autre transporteur") << "rbLivrees" << express << 0 << IdList{} << true;
+        QTest::newRow("réclamations du jour") << "rbReclamations" << all << 0 << IdList{106} << true;
+        QTest::newRow("réclamations sur dix jours") << "rbReclamations" << all << 10 << IdList{111, 106, 110} << true;
+        QTest::newRow("réclamations, un transporteur") << "rbReclamations" << express << 10 << IdList{110} << true;
+        QTest::newRow("toutes du jour") << "rbToutes" << all << 0 << IdList{109, 106, 105} << true;
+        QTest::newRow("toutes ignorent le transporteur") << "rbToutes" << express << 0 << IdList{109, 106, 105} << true;
+        QTest::newRow("toutes sur dix jours")
+            << "rbToutes" << express << 10 << IdList{111, 109, 106, 105, 104, 103, 101, 110, 102} << true;
+    }
+    void statusGroupListsItsOrders()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, carrier);
+        QFETCH(int, fromDays);
+        QFETCH(IdList, expected);
+        QFETCH(bool, periodShown);
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.chooseCarrier(carrier);
+        QTest::mouseClick(w.findChild<QRadioButton *>(group), Qt::LeftButton);
+        if (fromDays > 0) {
+            w.dtpDebut->setDate(f.today.addDays(-fromDays));
+            QTest::keyClick(w.dtpDebut, Qt::Key_Return); // closing the picker reloads
+        }
+        QCOMPARE(f.listed(), expected);
+        QCOMPARE(w.DBCtrlGrid1->cardCount(), expected.size());
+        QCOMPARE(w.pDates->isVisibleTo(&w), periodShown);
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void carrierShowsItsTelephone()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.chooseCarrier(BoardFixture::Express); // the quote in the name is bound, not spliced into the SQL
+        QVERIFY(w.pTelephone->isVisibleTo(&w));
+        QCOMPARE(w.lTelephone->text(), QStringLiteral("05 61 00 00 19"));
+        f.chooseCarrier("Alpha");
+        QCOMPARE(w.lTelephone->text(), QStringLiteral("04 72 00 00 18"));
+        f.chooseCarrier(TfLivraisons::TousLesTransporteurs);
+        QVERIFY(!w.pTelephone->isVisibleTo(&w));
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void cardShowsTheOrder()
+    {
+        BoardFixture f;
+        f.db.exec("update LIVRAISONS0 set P_TYPE = 'Clients', C_NOMBRE_COLIS = 4, C_POIDS = 1250, "
+                  "C_PRIX_CONVENU = 310.5, C_MONNAIE_CONVENU = '€', L_VILLE = 'Annecy' where S_ID = 101");
+        TfLivraisons &w = f.open();
+        platform::DBCard *card = w.DBCtrlGrid1->card(f.listed().indexOf(101));
+        QVERIFY(card);
+        QCOMPARE(card->fieldLabel("S_ID")->text(), QStringLiteral("101"));
+        QCOMPARE(card->fieldLabel("S_SUIVI")->text(), QStringLiteral("Prête"));
+        QCOMPARE(card->fieldLabel("R_NOM")->text(), QStringLiteral("Carrières du Jura"));
+        QCOMPARE(card->fieldLabel("L_VILLE")->text(), QStringLiteral("Annecy"));
+        QCOMPARE(card->fieldLabel("C_POIDS")->text(), QStringLiteral("1250"));
+        QCOMPARE(card->fieldLabel("C_PRIX_CONVENU")->text(), QStringLiteral("310,50"));
+        QCOMPARE(card->fieldLabel("S_DATE_CREATION")->text(), f.today.addDays(-2).toString("dd/MM/yyyy"));
+        const QModelIndex details = w.DBGrid2->model()->index(f.listed().indexOf(101), 4);
+        QCOMPARE(details.data().toString(), QStringLiteral("4 Palette(s)/colis-1250 kgs"));
+    }
+
+    void statusMenuChangesTheCurrentOrder_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("stamped");
+        QTest::addColumn<IdList>("remaining");
+        QTest::newRow("ramassée") << "Ramassée" << true << IdList{102, 103};
+        QTest::newRow("livrée") << "Livrée" << false << IdList{102, 103};
+        QTest::newRow("commandée") << "Commandée" << false << IdList{102, 101, 103};
+        QTest::newRow("réclamation") << "R_Cdée" << false << IdList{102, 103};
+    }
+    void statusMenuChangesTheCurrentOrder()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, stamped);
+        QFETCH(IdList, remaining);
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        f.menuItem(w.mSuivi, status)->trigger();
+        QCOMPARE(f.status(101), status);
+        QCOMPARE(!f.column(101, "S_DATE_ENLEVEMENT").isNull(), stamped);
+        if (stamped)
+            QVERIFY(f.column(101, "S_DATE_ENLEVEMENT").toDateTime() >= before);
+        QVERIFY(f.column(101, "S_DATE_LIVRAISON").isNull()); // no status sets the delivery date
+        QCOMPARE(f.listed(), remaining);                     // the list was read again
+        QCOMPARE(f.status(102), QStringLiteral("Prête"));
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void allPickedUpKeepsAnExistingPickupDate()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        QCOMPARE(f.listed(), (IdList{102, 101, 103}));
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        f.menuItem(w.mSuivi, QStringLiteral("Toutes Ramassées"))->trigger();
+        for (int id : {101, 102, 103})
+            QCOMPARE(f.status(id), QStringLiteral("Ramassée"));
+        QVERIFY(f.column(101, "S_DATE_ENLEVEMENT").toDateTime() >= before);
+        QVERIFY(f.column(102, "S_DATE_ENLEVEMENT").toDateTime() >= before);
+        QCOMPARE(f.column(103, "S_DATE_ENLEVEMENT").toDateTime().date(), f.today.addDays(-2));
+        QVERIFY(f.listed().isEmpty());
+        QCOMPARE(f.status(110), QStringLiteral("R_Cdée")); // orders not listed are left alone
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void titleClickSortsTheList_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<IdList>("expected");
+        QTest::newRow("ramasses par nom") << 1 << 1 << IdList{102, 103, 101};
+        QTest::newRow("ramasses, second clic") << 1 << 2 << IdList{101, 103, 102};
+        QTest::newRow("date") << 0 << 1 << IdList{103, 101, 102};
+        QTest::newRow("details ne trie pas") << 4 << 1 << IdList{102, 101, 103};
+    }
+    void titleClickSortsTheList()
+    {
+        QFETCH(int, section);
+        QFETCH(int, clicks);
+        QFETCH(IdList, expected);
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        w.PageControl1->setCurrentWidget(w.DBGrid2);
+        QHeaderView *header = w.DBGrid2->horizontalHeader();
+        const QPoint title(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                           header->height() / 2);
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+        QCOMPARE(f.listed(), expected);
+    }
+
+    void datesWindowCorrectsTheCurrentOrder()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.selectOrder(102);
+        QVERIFY(!w.fwDate->isVisible());
+        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
+        QVERIFY(w.fwDate->isVisible());
+        QCOMPARE(w.fwDate->Caption(), QStringLiteral("Gestion des dates"));
+        QCOMPARE(w.dtpDateCreation->date(), f.today.addDays(-1));
+        QVERIFY(w.dtpDateLivraison->isBlank());
+        w.dtpDateLivraison->setDate(f.today.addDays(3));
+        w.fwDate->Hide();
+        QCOMPARE(f.column(102, "S_DATE_LIVRAISON").toDateTime().date(), f.today.addDays(3));
+        QCOMPARE(f.status(102), QStringLiteral("Prête"));
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void editWaitsForAnOrder()
+    {
+        BoardFixture f;
+        QList<qint64> opened;
+        int created = 0;
+        TfLivraisons::openOrder = [&](qint64 id) { opened << id; };
+        TfLivraisons::openNewOrder = [&] { ++created; };
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        f.menuItem(w.mmDBGrille, QStringLiteral("Détails"))->trigger();
+        QCOMPARE(opened, (IdList{101, 101}));
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QCOMPARE(created, 1);
+
+        f.chooseCarrier("Alpha");
+        QTest::mouseClick(w.rbramassees, Qt::LeftButton);
+        f.chooseCarrier(BoardFixture::Express); // nothing picked up for this carrier
+        QVERIFY(f.listed().isEmpty());
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        QCOMPARE(f.messages.texts, QStringList{"Il n'y a pas d'enregistrement à modifier"});
+        QCOMPARE(opened.size(), 2);
+    }
+
+    void activationReadsTheListAgain()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        f.order(112, "Alpha", "Prête", f.day(0)); // from another workstation
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        QTRY_COMPARE(f.listed(), (IdList{112, 102, 101, 103}));
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101)); // the current order stays current
+    }
+};
+CADRELLE_TEST(TestBoardList)
+
+#include "tst_board_list.moc"
