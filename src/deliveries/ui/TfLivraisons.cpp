@@ -31,6 +31,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -191,7 +192,6 @@ QWidget *TfLivraisons::buildFilterBar()
         connect(picker, &QDateEdit::editingFinished, this, [this] { RefreshList(); });
         connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { RefreshList(); });
     }
-    row->addWidget(pDates);
     return bar;
 }
 
@@ -223,6 +223,8 @@ QWidget *TfLivraisons::buildButtonBar()
         row->addWidget(b);
     }
     row->addStretch(1);
+    row->addWidget(pDates); // built with the filters
+    row->addSpacing(12);
     lNombre = named(new QLabel, "lNombre");
     row->addWidget(lNombre);
     return bar;
@@ -244,6 +246,7 @@ QWidget *TfLivraisons::buildPages()
     DBGrid2->setReadOnly(true);
     DBGrid2->setRowSelect(true);
     DBGrid2->setAlternatingRowColors(true);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid2->setDataSource(cdsLivraisons1);
     DBGrid2->onTitleClick = [this](platform::DataGrid &, const DataColumn &column) { SortOn(column.fieldName); };
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { EditerClick(); });
@@ -317,7 +320,7 @@ void TfLivraisons::buildDatesWindow()
     }
     // A corrected date is written when the window closes (or when another order becomes current).
     fwDate->OnHide = [this](QObject *) { platform::runDataAction([this] { cdsLivraisons1->checkBrowseMode(); }); };
-    fwDate->setGeometry(360, 120, 290, 150);
+    fwDate->setGeometry(360, 120, 290, 130);
     fwDate->hide();
 }
 

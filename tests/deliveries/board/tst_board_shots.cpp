@@ -1,0 +1,65 @@
+#include "MessageRecorder.h"
+#include "TempUserFolder.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "app/AppValues.h"
+#include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/ui/TfLivraisons.h"
+#include "operations/widgets/TFloatingWindow.h"
+#include "platform/dataware/DBCardList.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/desktop/Desktop.h"
+#include "printing/TdmPrint.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+// Pictures of the board on the demonstration data, written to the folder CADRELLE_SHOTS names.
+class TestBoardShots : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void boardOnTheDemonstrationData()
+    {
+        const QString folder = qEnvironmentVariable("CADRELLE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("CADRELLE_SHOTS names no folder");
+        QDir().mkpath(folder);
+        QLocale::setDefault(platform::frenchLocale());
+        TempUserFolder home;
+        initAppPaths(App());
+        App().aID_Sites = 1;
+        TestDatabase db(TestDatabase::Demo);
+        MessageRecorder messages;
+        TdmPrint print(&db.db(), nullptr);
+        TfLivraisons w(nullptr, &db.db());
+        w.resize(1280, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto shot = [&](const QString &name) {
+            QTest::qWait(400);
+            QCoreApplication::processEvents();
+            QVERIFY(w.grab().save(folder + "/livraisons-" + name + ".png"));
+        };
+        shot("detaillees");
+        w.PageControl1->setCurrentWidget(w.DBGrid2);
+        shot("simplifiees");
+        w.cbTransporteur->setCurrentIndex(w.cbTransporteur->findText("Transports Martin Europe"));
+        w.rbToutes->setChecked(true);
+        w.dtpDebut->setDate(QDate::currentDate().addDays(-30));
+        w.RefreshList();
+        shot("toutes-grille");
+        w.PageControl1->setCurrentWidget(w.DBCtrlGrid1);
+        w.ShowDates();
+        shot("toutes-dates");
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QLocale::setDefault(QLocale::system());
+    }
+};
+CADRELLE_TEST(TestBoardShots)
+
+#include "tst_board_shots.moc"
