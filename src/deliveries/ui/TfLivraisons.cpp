@@ -278,13 +278,13 @@ void TfLivraisons::buildMenus()
     });
     DBCtrlGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBCtrlGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QWidget *under = DBCtrlGrid1->childAt(at);
+        QWidget *under = DBCtrlGrid1->viewport()->childAt(at); // the position is the viewport's
         while (under && !qobject_cast<platform::DBCard *>(under))
             under = under->parentWidget();
         if (auto *card = qobject_cast<platform::DBCard *>(under))
             platform::runDataAction([&] { cdsLivraisons1->setCurrentRow(card->row()); });
         if (cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty())
-            mmDBGrille->popup(DBCtrlGrid1->mapToGlobal(at));
+            mmDBGrille->popup(DBCtrlGrid1->viewport()->mapToGlobal(at));
     });
 
     ppImprimer = named(new QMenu(this), "ppImprimer");

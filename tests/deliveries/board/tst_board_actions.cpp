@@ -226,6 +226,18 @@ private Q_SLOTS:
         QVERIFY(board);
         QVERIFY(board->cdsLivraisons1->recordCount() > 0); // the demonstration site's ready orders
         QVERIFY(board->testAttribute(Qt::WA_DeleteOnClose));
+
+        // coming back to a board reads its list again
+        main.resize(1200, 800);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.mdiArea->setActiveSubWindow(subs.last());
+        QTest::qWait(20);
+        const int before = board->cdsLivraisons1->recordCount();
+        shell.database.exec("update LIVRAISONS0 set S_SUIVI = 'Prête' where S_ID = (select min(S_ID) from "
+                            "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Livrée' and T_NOM <> 'Enlèvement')");
+        main.mdiArea->setActiveSubWindow(subs.first());
+        QTRY_COMPARE(board->cdsLivraisons1->recordCount(), before + 1);
     }
 };
 CADRELLE_TEST(TestBoardInMainWindow)

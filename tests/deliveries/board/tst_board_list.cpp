@@ -4,6 +4,7 @@
 #include "operations/widgets/TFloatingWindow.h"
 #include "operations/widgets/TwmzDBDateTimePicker.h"
 
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -118,6 +119,20 @@ private Q_SLOTS:
         QCOMPARE(card->fieldLabel("S_DATE_CREATION")->text(), f.today.addDays(-2).toString("dd/MM/yyyy"));
         const QModelIndex details = w.DBGrid2->model()->index(f.listed().indexOf(101), 4);
         QCOMPARE(details.data().toString(), QStringLiteral("4 Palette(s)/colis-1250 kgs"));
+    }
+
+    void rightClickOnACardOpensTheMenuForItsOrder()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(102));
+        QLabel *name = w.DBCtrlGrid1->card(f.listed().indexOf(101))->fieldLabel("R_NOM");
+        QContextMenuEvent click(QContextMenuEvent::Mouse, name->rect().center(),
+                                name->mapToGlobal(name->rect().center()));
+        QCoreApplication::sendEvent(name, &click);
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
+        QVERIFY(w.mmDBGrille->isVisible());
+        w.mmDBGrille->hide();
     }
 
     void statusMenuChangesTheCurrentOrder_data()
