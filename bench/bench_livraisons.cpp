@@ -1,8 +1,8 @@
 // Loads every column of LIVRAISONS0 (100 000 generated rows by default) through the Firebird binding into a
 // store's record set, then the same rows through Qt's QIBASE driver into a fully fetched QSqlQueryModel, and
-// prints both times and their ratio.
+// prints both times and their ratio (medians of alternating rounds, so that a shared machine disturbs less).
 //
-//     bench_livraisons [rows]
+//     bench_livraisons [rows] [rounds]      (100 000 rows, 3 rounds by default)
 
 #include "db/TStore.h"
 #include "platform/fb/Database.h"
@@ -18,11 +18,12 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
+#include <vector>
 
-using platform::FieldType;
+#include <sys/resource.h>
 
 namespace
 {
@@ -98,36 +99,6 @@ void fill(fb::Database &db, int rows)
     tr.commit();
 }
 
-FieldType fieldTypeOf(const fb::Column &column)
-{
-    switch (column.type) {
-    case fb::ColumnType::SmallInt:
-    case fb::ColumnType::Integer:
-        return FieldType::Integer;
-    case fb::ColumnType::BigInt:
-        return FieldType::LargeInt;
-    case fb::ColumnType::Numeric:
-        return FieldType::Currency;
-    case fb::ColumnType::Float:
-    case fb::ColumnType::Double:
-        return FieldType::Float;
-    case fb::ColumnType::Date:
-        return FieldType::Date;
-    case fb::ColumnType::Time:
-        return FieldType::Time;
-    case fb::ColumnType::Timestamp:
-        return FieldType::DateTime;
-    case fb::ColumnType::Boolean:
-        return FieldType::Boolean;
-    case fb::ColumnType::TextBlob:
-        return FieldType::Memo;
-    case fb::ColumnType::Blob:
-        return FieldType::Blob;
-    default:
-        return FieldType::String;
-    }
-}
-
 // A store over the whole table, its fields taken from the table's columns.
 class LivraisonsStore : public TStore
 {
@@ -135,26 +106,58 @@ public:
     LivraisonsStore(fb::Database &db, const QList<fb::Column> &columns)
     {
         for (const fb::Column &c : columns)
-            addField(c.name, fieldTypeOf(c), c.type == fb::ColumnType::VarChar ? int(c.length / 4) : 0);
+            addField(c.name, FieldTypeOfColumn(c.type), c.type == fb::ColumnType::VarChar ? int(c.length / 4) : 0);
         SetsqlSelect("select * from LIVRAISONS0");
         SetUIBDatabase(&db);
     }
 };
 
 struct Measure {
-    qint64 wallMs = 0;
-    double cpuSeconds = 0;
-    QString text() const { return QString("%1 ms, %2 s processeur").arg(wallMs).arg(cpuSeconds, 0, 'f', 2); }
+    double wall = 0;   // seconds
+    double user = 0;   // processor seconds in the program itself
+    double system = 0; // processor seconds in the kernel for it (memory pages, files)
+    double cpu() const { return user + system; }
+    QString text() const
+    {
+        return QString("%1 s écoulé, %2 s processeur (%3 utilisateur + %4 système)")
+            .arg(wall, 0, 'f', 2)
+            .arg(cpu(), 0, 'f', 2)
+            .arg(user, 0, 'f', 2)
+            .arg(system, 0, 'f', 2);
+    }
 };
+
+double seconds(const timeval &t)
+{
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
 
 // Elapsed and processor time of one run (the machine may be shared: the processor time is the steadier).
 Measure measure(const std::function<void()> &run)
 {
     QElapsedTimer timer;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     timer.start();
-    const std::clock_t cpu = std::clock();
     run();
-    return {timer.elapsed(), double(std::clock() - cpu) / CLOCKS_PER_SEC};
+    const qint64 ns = timer.nsecsElapsed();
+    getrusage(RUSAGE_SELF, &after);
+    return {double(ns) / 1e9, seconds(after.ru_utime) - seconds(before.ru_utime),
+            seconds(after.ru_stime) - seconds(before.ru_stime)};
+}
+
+// The median of each figure over the rounds.
+Measure median(std::vector<Measure> runs)
+{
+    const auto pick = [&runs](double Measure::*figure) {
+        std::vector<double> values;
+        for (const Measure &m : runs)
+            values.push_back(m.*figure);
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    return {pick(&Measure::wall), pick(&Measure::user), pick(&Measure::system)};
 }
 
 void loadThroughBinding(fb::Database &db, int &rowCount)
@@ -205,6 +208,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString(argv[1]).toInt() : 100000;
+    const int rounds = argc > 2 ? qMax(1, QString(argv[2]).toInt()) : 3;
     try {
         QTemporaryDir dir;
         const QString path = dir.path() + "/bench.fdb";
@@ -221,18 +225,21 @@ int main(int argc, char **argv)
         configure(db, path);
 
         int bindingRows = 0, qibaseRows = 0, readRows = 0;
-        const Measure binding = measure([&] { loadThroughBinding(db, bindingRows); });
-        db.disconnect();
-        const Measure qibase = measure([&] { loadThroughQIBase(path, qibaseRows); });
-        const Measure read = measure([&] { readThroughBinding(db, readRows); });
-        out << "(temps écoulé, temps processeur du programme)" << Qt::endl;
-        out << "liaison Firebird -> record set : " << bindingRows << " lignes, " << binding.text() << Qt::endl;
-        out << "QIBASE -> QSqlQueryModel     : " << qibaseRows << " lignes, " << qibase.text() << Qt::endl;
-        out << "liaison seule (chaque colonne lue) : " << readRows << " lignes, " << read.text() << Qt::endl;
-        out << "rapport liaison / QIBASE     : écoulé "
-            << QString::number(double(binding.wallMs) / double(qMax<qint64>(qibase.wallMs, 1)), 'f', 2)
-            << ", processeur " << QString::number(binding.cpuSeconds / qMax(qibase.cpuSeconds, 0.001), 'f', 2)
-            << Qt::endl;
+        std::vector<Measure> binding, qibase, read;
+        for (int round = 0; round < rounds; ++round) {
+            binding.push_back(measure([&] { loadThroughBinding(db, bindingRows); }));
+            db.disconnect();
+            qibase.push_back(measure([&] { loadThroughQIBase(path, qibaseRows); }));
+            read.push_back(measure([&] { readThroughBinding(db, readRows); }));
+            db.disconnect();
+        }
+        const Measure store = median(binding), qt = median(qibase), alone = median(read);
+        out << "(médianes de " << rounds << " tours alternés)" << Qt::endl;
+        out << "liaison Firebird -> record set     : " << bindingRows << " lignes, " << store.text() << Qt::endl;
+        out << "QIBASE -> QSqlQueryModel           : " << qibaseRows << " lignes, " << qt.text() << Qt::endl;
+        out << "liaison seule (chaque colonne lue) : " << readRows << " lignes, " << alone.text() << Qt::endl;
+        out << "rapport record set / QIBASE        : écoulé " << QString::number(store.wall / qt.wall, 'f', 2)
+            << ", processeur " << QString::number(store.cpu() / qt.cpu(), 'f', 2) << Qt::endl;
         return bindingRows == rows && qibaseRows == rows ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -12,18 +12,28 @@
 using platform::Field;
 using platform::FieldType;
 
-namespace {
+namespace
+{
 const QDate kZeroDate(1899, 12, 30);
 
 platform::Currency currencyOf(const fb::Statement &row, int column)
 {
-    if (row.column(column).type == fb::ColumnType::Numeric) {
+    switch (row.column(column).type) {
+    case fb::ColumnType::Numeric: {
         const fb::Decimal d = row.asDecimal(column);
         return platform::Currency::fromScaled(d.value, d.scale);
     }
-    if (row.column(column).type == fb::ColumnType::Float || row.column(column).type == fb::ColumnType::Double)
+    case fb::ColumnType::Float:
+    case fb::ColumnType::Double:
         return platform::Currency::fromDouble(row.asDouble(column));
-    return platform::Currency::fromUnits(row.asInt64(column));
+    default:
+        return platform::Currency::fromUnits(row.asInt64(column));
+    }
+}
+
+QVariant validOrNull(const QVariant &value, bool valid)
+{
+    return valid ? value : QVariant();
 }
 } // namespace
 
@@ -69,50 +79,78 @@ void BindField(fb::Statement &statement, const QString &param, const Field &fiel
     }
 }
 
-void CopyColumn(const fb::Statement &row, int column, Field &field)
+FieldType FieldTypeOfColumn(fb::ColumnType type)
 {
-    if (row.isNull(column)) {
-        field.clear();
-        return;
+    switch (type) {
+    case fb::ColumnType::SmallInt:
+    case fb::ColumnType::Integer:
+        return FieldType::Integer;
+    case fb::ColumnType::BigInt:
+        return FieldType::LargeInt;
+    case fb::ColumnType::Numeric:
+        return FieldType::Currency;
+    case fb::ColumnType::Float:
+    case fb::ColumnType::Double:
+        return FieldType::Float;
+    case fb::ColumnType::Date:
+        return FieldType::Date;
+    case fb::ColumnType::Time:
+        return FieldType::Time;
+    case fb::ColumnType::Timestamp:
+        return FieldType::DateTime;
+    case fb::ColumnType::Boolean:
+        return FieldType::Boolean;
+    case fb::ColumnType::TextBlob:
+        return FieldType::Memo;
+    case fb::ColumnType::Blob:
+        return FieldType::Blob;
+    default:
+        return FieldType::String;
     }
-    switch (field.type()) {
+}
+
+QVariant ColumnValue(const fb::Statement &row, int column, FieldType type)
+{
+    if (row.isNull(column))
+        return {};
+    switch (type) {
     case FieldType::Integer:
-        field.setAsInteger(row.asInteger(column));
-        break;
+        return row.asInteger(column);
     case FieldType::LargeInt:
-        field.setAsInt64(row.asInt64(column));
-        break;
+        return qlonglong(row.asInt64(column));
     case FieldType::Float:
-        field.setAsFloat(row.asDouble(column));
-        break;
+        return row.asDouble(column);
     case FieldType::Currency:
-        field.setAsCurrency(currencyOf(row, column));
-        break;
+        return QVariant::fromValue(currencyOf(row, column));
     case FieldType::Date: {
         const QDate d = row.asDate(column);
-        d == kZeroDate ? field.clear() : field.setAsDate(d);
-        break;
+        return validOrNull(d, d.isValid() && d != kZeroDate);
     }
     case FieldType::DateTime: {
         const QDateTime d = row.asDateTime(column);
-        d.date() == kZeroDate ? field.clear() : field.setAsDateTime(d);
-        break;
+        return validOrNull(d, d.isValid() && d.date() != kZeroDate);
     }
-    case FieldType::Time:
-        field.setAsTime(row.asTime(column));
-        break;
+    case FieldType::Time: {
+        const QTime t = row.asTime(column);
+        return validOrNull(t, t.isValid());
+    }
     case FieldType::Boolean:
-        field.setAsBoolean(row.asBoolean(column));
-        break;
+        return row.asBoolean(column);
     case FieldType::Blob:
-    case FieldType::Graphic:
-        field.setAsBytes(row.asBytes(column));
-        break;
+    case FieldType::Graphic: {
+        const QByteArray bytes = row.asBytes(column);
+        return validOrNull(bytes, !bytes.isNull());
+    }
     case FieldType::String:
     case FieldType::Memo:
-        field.setAsString(row.asString(column));
-        break;
+        return row.asString(column);
     }
+    return {};
+}
+
+void CopyColumn(const fb::Statement &row, int column, Field &field)
+{
+    field.setValue(ColumnValue(row, column, field.type()));
 }
 
 TStore::TStore(QObject *owner) : platform::RecordSet(owner)
@@ -152,20 +190,28 @@ void TStore::loadData()
     auto statement = op.prepare(sql);
     bindSelectParams(*statement);
     statement->execute();
-    std::vector<std::pair<int, Field *>> columns;
-    for (int c = 0; c < statement->columnCount(); ++c)
-        if (Field *f = findField(statement->column(c).name); f && !f->isCalculated())
-            columns.emplace_back(c, f);
+    const std::vector<LoadedColumn> columns = loadedColumns(*statement);
+    BulkLoad load(*this);
     while (statement->fetch()) {
-        append();
-        for (auto &[column, field] : columns)
-            CopyColumn(*statement, column, *field);
+        load.beginRow();
+        for (const LoadedColumn &c : columns)
+            load.setValue(c.field, ColumnValue(*statement, c.column, c.type));
         adjustLoadedRow(*statement);
-        post();
+        load.endRow();
     }
+    load.finish();
     statement->close();
     op.commit();
     first();
+}
+
+std::vector<TStore::LoadedColumn> TStore::loadedColumns(const fb::Statement &statement) const
+{
+    std::vector<LoadedColumn> columns;
+    for (int c = 0; c < statement.columnCount(); ++c)
+        if (const Field *f = findField(statement.column(c).name); f && !f->isCalculated())
+            columns.push_back({c, f->index(), f->type()});
+    return columns;
 }
 
 void TStore::bindFromFields(fb::Statement &statement) const
@@ -183,8 +229,14 @@ void TStore::bindFromFields(fb::Statement &statement) const
     }
 }
 
-void TStore::bindUpdateParams(fb::Statement &statement) { bindFromFields(statement); }
-void TStore::bindDeleteParams(fb::Statement &statement) { bindFromFields(statement); }
+void TStore::bindUpdateParams(fb::Statement &statement)
+{
+    bindFromFields(statement);
+}
+void TStore::bindDeleteParams(fb::Statement &statement)
+{
+    bindFromFields(statement);
+}
 
 qint64 TStore::newKeyIfNeeded(DbOperation &op)
 {

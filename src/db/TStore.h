@@ -4,10 +4,13 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
-namespace fb {
+namespace fb
+{
 class Database;
 class Statement;
+enum class ColumnType;
 } // namespace fb
 class DbOperation;
 
@@ -58,6 +61,13 @@ protected:
     void writeRecord();
     void deleteRecord();
 
+    // The result columns that fill a field of the same name (calculated fields excepted).
+    struct LoadedColumn {
+        int column;
+        int field;
+        platform::FieldType type;
+    };
+    std::vector<LoadedColumn> loadedColumns(const fb::Statement &statement) const;
     // Binds every parameter "s" + field name from the field of that name.
     void bindFromFields(fb::Statement &statement) const;
     // Runs a refused-write safe operation: shows "erreur: " + message on failure.
@@ -88,3 +98,9 @@ protected:
 void BindField(fb::Statement &statement, const QString &param, const platform::Field &field);
 // Copies one result column into the field of the same type; the zero date 30/12/1899 reads as no date.
 void CopyColumn(const fb::Statement &row, int column, platform::Field &field);
+// The value of one result column in the storage form of a field type (what CopyColumn stores): null for NULL,
+// for the zero date 30/12/1899 and for an empty blob.
+QVariant ColumnValue(const fb::Statement &row, int column, platform::FieldType type);
+// The field type that holds a column's values: exact decimals (NUMERIC, DECIMAL) as currency, binary blobs as
+// blobs, text blobs as memos, other texts as strings.
+platform::FieldType FieldTypeOfColumn(fb::ColumnType type);

@@ -71,9 +71,8 @@ QString decode(const char *data, qsizetype size)
 {
     if (isAscii(data, size))
         return QString::fromLatin1(data, size);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString result = utf8.decode(QByteArrayView(data, size));
-    return utf8.hasError() ? decodeWindows1252(data, size) : result;
+    const QByteArrayView bytes(data, size);
+    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeWindows1252(data, size);
 }
 
 QByteArray encode(const QString &text, int connectionCharSet)

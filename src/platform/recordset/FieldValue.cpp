@@ -251,6 +251,45 @@ QVariant coerce(FieldType type, int size, const QVariant &value, const QString &
     return {};
 }
 
+namespace
+{
+// The value a variant holds, read in place (its type checked by the caller).
+template <typename T> const T &held(const QVariant &value)
+{
+    return *static_cast<const T *>(value.constData());
+}
+} // namespace
+
+bool isStorageForm(FieldType type, int size, const QVariant &value)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return value.typeId() == QMetaType::Int;
+    case FieldType::LargeInt:
+        return value.typeId() == QMetaType::LongLong;
+    case FieldType::String:
+        return value.typeId() == QMetaType::QString && (size <= 0 || held<QString>(value).size() <= size);
+    case FieldType::Memo:
+        return value.typeId() == QMetaType::QString;
+    case FieldType::Float:
+        return value.typeId() == QMetaType::Double;
+    case FieldType::Currency:
+        return isCurrency(value);
+    case FieldType::Date:
+        return value.typeId() == QMetaType::QDate && held<QDate>(value).isValid();
+    case FieldType::DateTime:
+        return value.typeId() == QMetaType::QDateTime && held<QDateTime>(value).isValid();
+    case FieldType::Time:
+        return value.typeId() == QMetaType::QTime && held<QTime>(value).isValid();
+    case FieldType::Boolean:
+        return value.typeId() == QMetaType::Bool;
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        return value.typeId() == QMetaType::QByteArray;
+    }
+    return false;
+}
+
 QString textOf(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

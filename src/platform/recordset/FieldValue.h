@@ -15,6 +15,10 @@ namespace platform::fieldvalue
 // (French text naming the field) when the value does not convert.
 QVariant coerce(FieldType type, int size, const QVariant &value, const QString &fieldName = QString());
 
+// Whether the value already is what coerce() would store for the type (a valid value of the storage form, a
+// text no longer than a positive size): it can then be stored without conversion.
+bool isStorageForm(FieldType type, int size, const QVariant &value);
+
 // The text of a stored value: numbers in the locale's form without grouping ("12,5"), dates in the short
 // form ("15/03/2018"), date-times with "hh:mm:ss", booleans "True"/"False"; null gives "".
 QString textOf(const QVariant &value);

@@ -348,6 +348,16 @@ std::unique_ptr<RecordSet::Record> RecordSet::newRecord()
     return r;
 }
 
+void RecordSet::appendLoaded(QVector<QVariant> &&values)
+{
+    auto record = std::make_unique<Record>();
+    record->id = nextId_++;
+    record->order = records_.empty() ? 1 : records_.back()->order + 1;
+    record->values = std::move(values);
+    calculate(record->values);
+    records_.push_back(std::move(record));
+}
+
 int RecordSet::naturalIndex(const Record *record) const
 {
     const auto it = std::lower_bound(records_.begin(), records_.end(), record->order,
@@ -593,6 +603,80 @@ bool RecordSet::remove()
     fireAfter(afterDelete);
     fireAfter(afterScroll);
     return true;
+}
+
+// ---- bulk load
+
+RecordSet::BulkLoad::BulkLoad(RecordSet &set) : set_(set)
+{
+    set_.checkActive();
+    if (!set_.checkBrowseMode())
+        throw Abort();
+    set_.disableControls();
+    current_ = set_.current_;
+    set_.current_ = -1; // the record being loaded is nowhere in the view until the load finishes
+}
+
+RecordSet::BulkLoad::~BulkLoad()
+{
+    try {
+        finish();
+    } catch (...) {
+        // the loaded records stay; the view is the one of before the load
+    }
+}
+
+void RecordSet::BulkLoad::beginRow()
+{
+    if (finished_)
+        throw Error(QStringLiteral("Le chargement est terminé"));
+    set_.buffer_ = QVector<QVariant>(set_.fieldCount());
+    set_.modified_ = false;
+    set_.state_ = State::Insert;
+    set_.fireAfter(set_.onNewRecord);
+}
+
+void RecordSet::BulkLoad::setValue(int fieldIndex, QVariant &&value)
+{
+    if (set_.state_ != State::Insert)
+        throw Error(NotEditing);
+    const Field &f = set_.field(fieldIndex);
+    if (f.isCalculated())
+        cannotModify(f);
+    QVariant &target = set_.buffer_[fieldIndex];
+    if (fieldvalue::isStorageForm(f.type(), f.size(), value))
+        target = std::move(value);
+    else
+        target = f.converted(value);
+}
+
+void RecordSet::BulkLoad::endRow()
+{
+    if (set_.state_ != State::Insert)
+        throw Error(NotEditing);
+    set_.checkRequired();
+    set_.appendLoaded(std::move(set_.buffer_));
+    set_.buffer_ = {};
+    set_.modified_ = false;
+    set_.state_ = State::Browse;
+}
+
+void RecordSet::BulkLoad::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    set_.buffer_ = {};
+    set_.modified_ = false;
+    set_.state_ = State::Browse;
+    set_.current_ = current_;
+    struct Enable {
+        RecordSet &set;
+        ~Enable() { set.enableControls(); }
+    } enable{set_};
+    set_.rebuildView();
+    set_.bof_ = set_.current_ <= 0;
+    set_.eof_ = set_.view_.empty();
 }
 
 // ---- navigation

@@ -45,7 +45,7 @@ struct FilterOptions {
 // Events (one handler each; a handler that throws platform::Abort cancels the operation silently and the
 // operation returns false; any other exception cancels it too and propagates). State when each fires:
 //   beforeOpen     Inactive                 afterOpen     Browse, active, on the first record (a store fills
-//                                                         the set here with append/post; observers are told
+//                                                         the set here with a BulkLoad; observers are told
 //                                                         once, after the handler)
 //   beforeClose    Browse (or Edit/Insert)  afterClose    Inactive, no records
 //   beforeInsert   Browse, before the move  onNewRecord   Insert, on the new (empty) record: values set here
@@ -145,6 +145,9 @@ public:
     QString displayTextAt(int row, int fieldIndex) const;
     Bookmark bookmarkAt(int row) const;
 
+    // Many records appended at once (a store filling itself): see BulkLoad below.
+    class BulkLoad;
+
     // Observers.
     void disableControls();
     void enableControls();
@@ -198,6 +201,7 @@ private:
     const QVector<QVariant> *currentValues() const;
     Record *currentRecord() const;
     std::unique_ptr<Record> newRecord();
+    void appendLoaded(QVector<QVariant> &&values);
 
     bool fireBefore(const Event &event);
     void fireAfter(const Event &event);
@@ -266,6 +270,42 @@ private:
     QCollator collator_, collatorCaseInsensitive_;
 
     int controlsDisabled_ = 0;
+};
+
+// Appends many records to an open record set at the end, as a store's load does, without the per-record cost of
+// append/post: no insert, post or scroll events (onNewRecord still runs, for the defaults it gives), no signals,
+// and the filter, the current index and the view are applied once, when the load finishes. Between beginRow()
+// and endRow() the set is in Insert state on the new record, so its fields read and write as usual; endRow()
+// checks required fields and computes calculated ones as post() does. A row still open when the load finishes
+// is dropped. Observers hear nothing until the load finishes, then one reset.
+//
+//     RecordSet::BulkLoad load(set);
+//     while (query.fetch()) {
+//         load.beginRow();
+//         load.setValue(idIndex, query.asInteger(0));
+//         load.endRow();
+//     }
+//     load.finish(); // or let it go out of scope
+class RecordSet::BulkLoad
+{
+public:
+    // Posts or cancels a record being edited first (raises platform::Abort when a handler refuses).
+    explicit BulkLoad(RecordSet &set);
+    ~BulkLoad();
+    BulkLoad(const BulkLoad &) = delete;
+    BulkLoad &operator=(const BulkLoad &) = delete;
+
+    void beginRow();
+    // A value already in the field's storage form (FieldValue.h) is moved in as it is; any other is converted
+    // as Field::setValue converts it.
+    void setValue(int fieldIndex, QVariant &&value);
+    void endRow();
+    void finish();
+
+private:
+    RecordSet &set_;
+    int current_ = -1; // the current row before the load
+    bool finished_ = false;
 };
 
 } // namespace platform
