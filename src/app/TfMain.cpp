@@ -272,7 +272,7 @@ void TfMain::buildAdministratorMenu()
     addItem(tools, "SQL");
     addItem(tools, "Enregistrement coûts transport");
     QMenu *style = tools->addMenu("Style");
-    for (const QString &name : {"Windows", "Obsidian", "Emerald Light Slate"})
+    for (const QString &name : QStringList{"Windows", "Obsidian", "Emerald Light Slate"})
         addItem(style, name, [this, name] { SetStyle(name); });
     const QList<std::pair<QString, QString>> hiddenStyles{{"Amakrits", "Amakrits"},
                                                           {"Auric", "Auric"},
@@ -291,7 +291,7 @@ void TfMain::buildAdministratorMenu()
     addItem(window, "Fenêtres", {}, false);
 
     QMenu *accounts = mmAdministrateur->addMenu("Comptes");
-    for (const QString &category : {"Clients", "Fournisseurs", "Transporteurs", "Sites"})
+    for (const QString &category : QStringList{"Clients", "Fournisseurs", "Transporteurs", "Sites"})
         addItem(accounts, category, [category] {
             if (openCompanies)
                 openCompanies(category);
@@ -309,7 +309,7 @@ void TfMain::buildAdministratorMenu()
     addItem(stocks, "Stocks");
     stocks->menuAction()->setVisible(false);
     QMenu *production = mmAdministrateur->addMenu("Production");
-    for (const QString &item : {"Calcul nombre de tiges", "Machines", "Planning prod", "Planning Prod CA"})
+    for (const QString &item : QStringList{"Calcul nombre de tiges", "Machines", "Planning prod", "Planning Prod CA"})
         addItem(production, item);
     production->menuAction()->setVisible(false);
     QMenu *accounting = mmAdministrateur->addMenu("Comptabilité");
@@ -345,7 +345,7 @@ void TfMain::buildUserMenu()
     addItem(work, "Gestion des tournées par chauffeur", {}, true);
     addItem(work, "Gestion des tournées(new 07-05-2014)");
     addItem(work, "Gestion des europalettes", {}, false);
-    for (const QString &item : {"Calculer prix", "Aide prix", "Demande de prix", "Tarifs"})
+    for (const QString &item : QStringList{"Calculer prix", "Aide prix", "Demande de prix", "Tarifs"})
         addItem(work, item);
     QMenu *tools = mmUser->addMenu("Outils");
     addItem(tools, "Enregistrement coûts transport");
@@ -354,7 +354,7 @@ void TfMain::buildUserMenu()
     addItem(window, "&Mosaïque");
     addItem(window, "&Cascade");
     QMenu *accounts = mmUser->addMenu("Comptes");
-    for (const QString &item : {"Clients", "Transporteurs", "Fournisseurs", "Sites"})
+    for (const QString &item : QStringList{"Clients", "Transporteurs", "Fournisseurs", "Sites"})
         addItem(accounts, item);
     addItem(accounts, "Utilisateurs", {}, false);
     QMenu *accounting = mmUser->addMenu("Comptabilité");
@@ -363,7 +363,7 @@ void TfMain::buildUserMenu()
     accounting->menuAction()->setVisible(false);
     QMenu *help = mmUser->addMenu("Aide");
     for (const QString &item :
-         {"Aide", "Infos Systeme", "Rapport de Bug", "Tuto vidéo", "Historique", "A propos", "Sponsor"})
+         QStringList{"Aide", "Infos Systeme", "Rapport de Bug", "Tuto vidéo", "Historique", "A propos", "Sponsor"})
         addItem(help, item);
 }
 

@@ -285,6 +285,7 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
         ~Enable() { set.enableControls(); }
     } enable{*this};
     emptyDataSet();
+    loadedTimes_.clear();
     try {
         std::vector<std::pair<int, Field *>> columns;
         for (int c = 0; c < query.columnCount(); ++c)
@@ -323,6 +324,8 @@ void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
         if (!f.isNull() && f.asCurrency() <= Currency())
             f.clear();
     }
+    if (!field("S_ID").isNull())
+        rememberTimes(field("S_ID").asInt64());
     for (const char *name : kDays)
         if (Field *f = findField(name); f && !f->isNull())
             f->setAsDateTime(f->asDate().startOfDay());
@@ -337,6 +340,40 @@ void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
     }
     if (payer && !field("P_ID").isNull())
         lookUpPayer(*payer);
+}
+
+void TcdsLivraisonsBase::rememberTimes(qint64 sId)
+{
+    std::array<QDateTime, 4> times;
+    bool anyTime = false;
+    for (std::size_t i = 0; i < std::size(kDays); ++i) {
+        const Field *f = findField(kDays[i]);
+        if (!f || f->isNull())
+            continue;
+        times[i] = f->asDateTime();
+        anyTime = anyTime || times[i].time() != QTime(0, 0);
+    }
+    if (anyTime)
+        loadedTimes_[sId] = times;
+}
+
+void TcdsLivraisonsBase::bindKeptTimes(fb::Statement &statement) const
+{
+    const Field *id = findField("S_ID");
+    if (!id || id->isNull())
+        return;
+    const auto kept = loadedTimes_.find(id->asInt64());
+    if (kept == loadedTimes_.end())
+        return;
+    for (std::size_t i = 0; i < std::size(kDays); ++i) {
+        const QString param = QStringLiteral("s") + kDays[i];
+        const Field *f = findField(kDays[i]);
+        const QDateTime &loaded = kept->second[i];
+        if (!f || f->isNull() || !loaded.isValid() || !statement.hasParam(param))
+            continue;
+        if (f->asDateTime() == loaded.date().startOfDay())
+            statement.setDateTime(param, loaded);
+    }
 }
 
 void TcdsLivraisonsBase::lookUpPayer(fb::Statement &payer)
@@ -402,6 +439,7 @@ void TcdsLivraisonsBase::bindOrder(fb::Statement &statement)
     for (const char *name : {"S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON", "S_FACTURE_DATE"})
         if (const Field *f = findField(name))
             bindDateOrNull(statement, QStringLiteral("s") + name, *f);
+    bindKeptTimes(statement);
 }
 
 void TcdsLivraisonsBase::bindDeleteParams(fb::Statement &statement)

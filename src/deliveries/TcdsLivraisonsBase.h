@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <unordered_map>
 
 namespace fb
 {
@@ -70,8 +72,13 @@ private:
     void adjustRow(fb::Statement *payer);
     void lookUpPayer(fb::Statement &payer);
     void applyDisplayFormats();
+    void rememberTimes(qint64 sId);
+    void bindKeptTimes(fb::Statement &statement) const;
 
     bool skipOpenLoad_ = false;
+    // The dates load as their day; the times of day read from the database are kept here (by S_ID) so that
+    // a save that leaves a date's day alone writes it back with its time instead of resetting it to midnight.
+    std::unordered_map<qint64, std::array<QDateTime, 4>> loadedTimes_;
 };
 
 // A text whose character code 128 stands for the euro sign (the Windows-1252 byte of "€"), repaired.

@@ -330,6 +330,29 @@ private Q_SLOTS:
         }
     }
 
+    // The list shows dates as days; saving a status must not reset the stored times to midnight.
+    void timesOfDayKeptUnlessTheDayChanges()
+    {
+        TestDatabase tdb;
+        OrderRow row{23, 1, "Alpha", "Ramassée", at(1, 12, QTime(9, 30)), at(4, 12, QTime(16, 5))};
+        row.more = {{"S_DATE_ENLEVEMENT", at(2, 12, QTime(8, 45))}};
+        row.insert(tdb);
+        TcdsLivraisons2012 store;
+        store.SetUIBDatabase(&tdb.db());
+        store.FiltreUneLivraison(23);
+        QCOMPARE(store.field("S_DATE_ENLEVEMENT").asDateTime(), at(2, 12, QTime(0, 0)));
+        store.edit();
+        store.field("S_SUIVI").setAsString("Livrée");
+        store.field("S_DATE_LIVRAISON").setAsDateTime(at(5, 12, QTime(0, 0)));
+        QVERIFY(store.post());
+        const auto stored = [&](const char *column) {
+            return tdb.scalar(QStringLiteral("select %1 from LIVRAISONS0 where S_ID = 23").arg(column)).toDateTime();
+        };
+        QCOMPARE(stored("S_DATE_CREATION"), at(1, 12, QTime(9, 30)));
+        QCOMPARE(stored("S_DATE_ENLEVEMENT"), at(2, 12, QTime(8, 45)));
+        QCOMPARE(stored("S_DATE_LIVRAISON"), at(5, 12, QTime(0, 0))); // a new day is written as chosen
+    }
+
     void columnsOutsideTheListAreLeftAlone()
     {
         TestDatabase tdb;
