@@ -1,6 +1,7 @@
 #include "deliveries/ui/LivraisonCard.h"
 
 #include "platform/dataware/DBCard.h"
+#include "platform/dataware/ElidedLabel.h"
 
 #include <QColor>
 #include <QFrame>
@@ -8,24 +9,83 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <array>
+#include <utility>
+
 using platform::DBCard;
 
 namespace
 {
 
-// One line of a block: captions and bound values side by side, packed to the left. Every card of the board
-// gets the same widths whatever its values, so that the blocks line up from one card to the next.
+// One block of the card (a party, the logistics, the dates, the prices): four lines in a widget of its own, so
+// that its width is set by the card and never by the values it shows, and the blocks line up from one card to
+// the next. A block sized to its content keeps that width; a shared block takes a part of what is left.
+class Block
+{
+public:
+    Block(DBCard &card, int column, int stretch) : card_(card), widget_(new QWidget(&card)), grid_(new QGridLayout)
+    {
+        widget_->setLayout(grid_);
+        grid_->setContentsMargins(0, 0, 0, 0);
+        grid_->setHorizontalSpacing(4);
+        grid_->setVerticalSpacing(1);
+        widget_->setSizePolicy(stretch ? QSizePolicy::Ignored : QSizePolicy::Fixed, QSizePolicy::Preferred);
+        card.grid()->addWidget(widget_, 0, column);
+        card.grid()->setColumnStretch(column, stretch);
+    }
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+
+    DBCard &card() const { return card_; }
+    QGridLayout *grid() const { return grid_; }
+    // A shared block never gets less than its fixed parts need, nor less than `sample` is wide.
+    void keepAtLeast(const QString &sample)
+    {
+        grid_->activate();
+        widget_->setMinimumWidth(qMax(grid_->minimumSize().width(), widget_->fontMetrics().horizontalAdvance(sample)));
+    }
+
+private:
+    DBCard &card_;
+    QWidget *widget_;
+    QGridLayout *grid_;
+};
+
+// A caption or a value placed in a cell of a block (taken out of the card's own grid).
+QLabel *place(Block &block, QLabel *label, int row, int column, Qt::Alignment alignment = {})
+{
+    block.card().grid()->removeWidget(label);
+    block.grid()->addWidget(label, row, column, alignment);
+    return label;
+}
+
+void setBold(QLabel *label)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+}
+
+// A short value in a width made for `sample` (dates, prices, codes); a longer one ends with "…".
+QLabel *fixedWidth(QLabel *label, const QString &sample)
+{
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(sample) + 2);
+    return label;
+}
+
+// One line of a block: captions and values side by side, packed to the left. A value shows whole when the line
+// has room for it; a value added with `rest` only gets what the others leave (it is the first to end with "…").
 class Line
 {
 public:
-    Line(DBCard &card, int row, int column) : card_(card), layout_(new QHBoxLayout)
+    Line(Block &block, int row) : block_(block), layout_(new QHBoxLayout)
     {
         layout_->setSpacing(4);
-        card.grid()->addLayout(layout_, row, column);
+        block.grid()->addLayout(layout_, row, 0, 1, -1);
     }
     ~Line()
     {
-        if (!stretches_)
+        if (!rest_)
             layout_->addStretch(1);
     }
     Line(const Line &) = delete;
@@ -33,75 +93,87 @@ public:
 
     Line &caption(const QString &text)
     {
-        move(card_.addCaption(text, 0, 0));
+        move(block_.card().addCaption(text, 0, 0));
         return *this;
     }
-    // A value that shares the rest of the line (clipped when the block is narrow).
-    Line &field(const QString &name, int stretch = 1, bool strong = false)
+    // A caption that may end with "…" when the block is narrow.
+    Line &title(const QString &text)
     {
-        QLabel *label = card_.addField(name, 0, 0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        label->setMinimumWidth(8);
-        if (strong) {
-            QFont font = label->font();
-            font.setBold(true);
-            label->setFont(font);
-        }
-        move(label, stretch);
-        stretches_ = true;
+        auto *label = new platform::ElidedLabel(&block_.card());
+        label->setText(text);
+        setBold(label);
+        move(label);
         return *this;
     }
-    // A short value in a width made for `sample`.
+    Line &field(const QString &name, bool strong = false)
+    {
+        QLabel *label = block_.card().addField(name, 0, 0);
+        if (strong)
+            setBold(label);
+        move(label);
+        return *this;
+    }
+    Line &rest(const QString &name, bool strong = false)
+    {
+        field(name, strong);
+        last_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        layout_->setStretchFactor(last_, 1);
+        rest_ = true;
+        return *this;
+    }
     Line &value(const QString &name, const QString &sample)
     {
-        QLabel *label = card_.addField(name, 0, 0);
-        label->setFixedWidth(label->fontMetrics().horizontalAdvance(sample));
-        move(label);
+        move(fixedWidth(block_.card().addField(name, 0, 0), sample));
         return *this;
     }
     QLabel *last() const { return last_; }
 
 private:
-    void move(QLabel *label, int stretch = 0)
+    void move(QLabel *label)
     {
-        card_.grid()->removeWidget(label);
-        layout_->addWidget(label, stretch);
+        block_.card().grid()->removeWidget(label);
+        layout_->addWidget(label);
         last_ = label;
     }
 
-    DBCard &card_;
+    Block &block_;
     QHBoxLayout *layout_;
     QLabel *last_ = nullptr;
-    bool stretches_ = false; // a value takes the rest of the line
+    bool rest_ = false;
 };
 
-const QString kDay = QStringLiteral("00/00/00000");
-const QString kPrice = QStringLiteral("00 000,000");
+const QString kDay = QStringLiteral("00/00/0000");
+const QString kPrice = QStringLiteral("00000,00");
 const QString kCurrency = QStringLiteral("FFF");
+const QString kPostalCode = QStringLiteral("00000");
+const QString kPartyAtLeast = QStringLiteral("00000 Nantes");
+constexpr int kPartyStretch = 3;
+constexpr int kLogisticsStretch = 2;
 
 void separator(DBCard &card, int column)
 {
     auto *line = new QFrame(&card);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
-    card.grid()->addWidget(line, 0, column, 4, 1);
+    card.grid()->addWidget(line, 0, column);
 }
 
 // "Client :", "Adresse de Ramasse :", "Adresse de Livraison :": the party's category and code, name, town.
+// The town shows whole before the country, the block's title before the category.
 void partyBlock(DBCard &card, int column, const QString &title, const QString &prefix)
 {
-    Line(card, 0, column).caption(title).field(prefix + "TYPE");
-    Line(card, 1, column).caption(QStringLiteral("Code :")).field(prefix + "ID_COURANT");
-    Line(card, 2, column).field(prefix + "NOM", 1, true);
-    Line(card, 3, column)
-        .value(prefix + "CODE_POSTAL", QStringLiteral("000000"))
-        .field(prefix + "VILLE", 3)
-        .field(prefix + "PAYS", 2);
+    Block block(card, column, kPartyStretch);
+    Line(block, 0).title(title).rest(prefix + "TYPE");
+    Line(block, 1).caption(QStringLiteral("Code :")).rest(prefix + "ID_COURANT");
+    Line(block, 2).rest(prefix + "NOM", true);
+    Line(block, 3).value(prefix + "CODE_POSTAL", kPostalCode).field(prefix + "VILLE").rest(prefix + "PAYS");
+    block.keepAtLeast(kPartyAtLeast);
 }
 
 void statusBadge(QLabel *status)
 {
-    status->setFixedWidth(status->fontMetrics().horizontalAdvance(QStringLiteral("Commandée")) + 24);
+    fixedWidth(status, QStringLiteral("Commandée"));
+    status->setFixedWidth(status->width() + 10);
     status->setAlignment(Qt::AlignCenter);
     status->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; "
                                          "font-weight: bold; }")
@@ -110,45 +182,56 @@ void statusBadge(QLabel *status)
 
 void logisticsBlock(DBCard &card, int column)
 {
+    Block block(card, column, kLogisticsStretch);
     {
-        Line line(card, 0, column);
+        Line line(block, 0);
         line.caption(QStringLiteral("Logistique :"))
             .caption(QStringLiteral("ID : "))
-            .value("S_ID", QStringLiteral("0000000"))
-            .value("S_SUIVI", QString());
+            .value("S_ID", QStringLiteral("000000"))
+            .field("S_SUIVI");
         statusBadge(line.last());
     }
-    Line(card, 1, column).caption(QStringLiteral("Transporteur :")).field("T_NOM", 1, true);
-    Line(card, 2, column)
+    Line(block, 1).caption(QStringLiteral("Transporteur :")).rest("T_NOM", true);
+    Line(block, 2)
         .caption(QStringLiteral("Colis/palettes :"))
         .value("C_NOMBRE_COLIS", QStringLiteral("0000"))
         .caption(QStringLiteral("Poids :"))
-        .value("C_POIDS", QStringLiteral("0000000"));
-    Line(card, 3, column).caption(QStringLiteral("volume :")).field("C_DIMENSION");
+        .value("C_POIDS", QStringLiteral("000000"));
+    Line(block, 3).caption(QStringLiteral("volume :")).rest("C_DIMENSION");
+    block.keepAtLeast(QString());
 }
 
+// Captions in one column, dates in the next.
 void datesBlock(DBCard &card, int column)
 {
-    Line(card, 0, column).caption(QStringLiteral("Dates :"));
-    Line(card, 1, column).caption(QStringLiteral("Edition :")).value("S_DATE_CREATION", kDay);
-    Line(card, 2, column).caption(QStringLiteral("Ramasse :")).value("S_DATE_ENLEVEMENT", kDay);
-    Line(card, 3, column).caption(QStringLiteral("Livraison :")).value("S_DATE_LIVRAISON", kDay);
+    Block block(card, column, 0);
+    place(block, card.addCaption(QStringLiteral("Dates :"), 0, 0), 0, 0);
+    const std::pair<QString, QString> dates[] = {{QStringLiteral("Edition :"), QStringLiteral("S_DATE_CREATION")},
+                                                 {QStringLiteral("Ramasse :"), QStringLiteral("S_DATE_ENLEVEMENT")},
+                                                 {QStringLiteral("Livraison :"), QStringLiteral("S_DATE_LIVRAISON")}};
+    int row = 1;
+    for (const auto &[caption, name] : dates) {
+        place(block, card.addCaption(caption, 0, 0), row, 0);
+        place(block, fixedWidth(card.addField(name, 0, 0), kDay), row++, 1);
+    }
 }
 
-// Prices right-aligned in one column, the currency beside each.
-void priceLine(DBCard &card, int row, int column, const QString &caption, const QString &price, const QString &currency)
-{
-    Line line(card, row, column);
-    line.caption(caption).value(price, kPrice);
-    line.last()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line.value(currency, kCurrency);
-}
-
+// Captions in one column, prices right-aligned in the next, the currency beside each.
 void pricesBlock(DBCard &card, int column)
 {
-    priceLine(card, 1, column, QStringLiteral("Port Avancé :"), "C_PORT_AVANCE", "C_MONNAIE_PORT_AVANCE");
-    priceLine(card, 2, column, QStringLiteral("Devis :"), "C_PRIX_CONVENU", "C_MONNAIE_CONVENU");
-    priceLine(card, 3, column, QStringLiteral("Coût réel :"), "C_PRIX_FACTURE", "C_MONNAIE_FACTURE");
+    Block block(card, column, 0);
+    const std::array<QString, 3> prices[] = {
+        {QStringLiteral("Port Avancé :"), QStringLiteral("C_PORT_AVANCE"), QStringLiteral("C_MONNAIE_PORT_AVANCE")},
+        {QStringLiteral("Devis :"), QStringLiteral("C_PRIX_CONVENU"), QStringLiteral("C_MONNAIE_CONVENU")},
+        {QStringLiteral("Coût réel :"), QStringLiteral("C_PRIX_FACTURE"), QStringLiteral("C_MONNAIE_FACTURE")}};
+    place(block, card.addCaption(QString(), 0, 0), 0, 0); // the first line stays empty, level with "Dates :"
+    int row = 1;
+    for (const auto &[caption, price, currency] : prices) {
+        place(block, card.addCaption(caption, 0, 0), row, 0);
+        fixedWidth(place(block, card.addField(price, 0, 0), row, 1), kPrice)
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fixedWidth(place(block, card.addField(currency, 0, 0), row++, 2), kCurrency);
+    }
 }
 
 } // namespace
@@ -174,8 +257,7 @@ void BuildLivraisonCard(DBCard &card)
 {
     QGridLayout *grid = card.grid();
     grid->setContentsMargins(8, 4, 8, 4);
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(1);
+    grid->setHorizontalSpacing(6);
     partyBlock(card, 0, QStringLiteral("Client :"), QStringLiteral("P_"));
     separator(card, 1);
     partyBlock(card, 2, QStringLiteral("Adresse de Ramasse :"), QStringLiteral("R_"));
@@ -187,7 +269,4 @@ void BuildLivraisonCard(DBCard &card)
     datesBlock(card, 8);
     separator(card, 9);
     pricesBlock(card, 10);
-    const int stretches[] = {5, 0, 5, 0, 5, 0, 4, 0, 0, 0, 0};
-    for (int column = 0; column < 11; ++column)
-        grid->setColumnStretch(column, stretches[column]);
 }

@@ -1,5 +1,7 @@
 #include "platform/dataware/DBCard.h"
 
+#include "platform/dataware/ElidedLabel.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,7 +33,7 @@ QLabel *DBCard::addCaption(const QString &text, int gridRow, int gridColumn, int
 
 QLabel *DBCard::addField(const QString &fieldName, int gridRow, int gridColumn, int rowSpan, int columnSpan)
 {
-    auto *label = new QLabel(this);
+    auto *label = new ElidedLabel(this);
     label->setObjectName(fieldName);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setContextMenuPolicy(Qt::NoContextMenu);

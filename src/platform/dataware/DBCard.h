@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPointer>
 
+#include "platform/dataware/ElidedLabel.h"
 #include "platform/recordset/RecordSet.h"
 
 class QGridLayout;
@@ -21,7 +22,8 @@ public:
     DBCard(RecordSet *set, int row, QWidget *parent = nullptr);
 
     QLabel *addCaption(const QString &text, int gridRow, int gridColumn, int rowSpan = 1, int columnSpan = 1);
-    // A label showing the field's display text; its object name is the field's name.
+    // A label showing the field's display text; its object name is the field's name. A text wider than the
+    // label ends with "…" and shows whole in the label's tooltip (the label is an ElidedLabel).
     QLabel *addField(const QString &fieldName, int gridRow, int gridColumn, int rowSpan = 1, int columnSpan = 1);
     QLabel *fieldLabel(const QString &fieldName) const { return fields_.value(fieldName.toUpper()); }
     QGridLayout *grid() const { return grid_; }
@@ -46,7 +48,7 @@ private:
     int row_;
     bool current_ = false;
     QGridLayout *grid_;
-    QMap<QString, QLabel *> fields_; // by upper-case field name
+    QMap<QString, ElidedLabel *> fields_; // by upper-case field name
 };
 
 } // namespace platform

@@ -46,6 +46,9 @@ private Q_SLOTS:
             QVERIFY(w.grab().save(folder + "/livraisons-" + name + ".png"));
         };
         shot("detaillees");
+        w.resize(1024, 700);
+        shot("detaillees-1024");
+        w.resize(1280, 800);
         w.PageControl1->setCurrentWidget(w.DBGrid2);
         shot("simplifiees");
         w.cbTransporteur->setCurrentIndex(w.cbTransporteur->findText("Transports Martin Europe"));
