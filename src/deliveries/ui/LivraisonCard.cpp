@@ -52,10 +52,10 @@ private:
 };
 
 // A caption or a value placed in a cell of a block (taken out of the card's own grid).
-QLabel *place(Block &block, QLabel *label, int row, int column, Qt::Alignment alignment = {})
+QLabel *place(Block &block, QLabel *label, int row, int column)
 {
     block.card().grid()->removeWidget(label);
-    block.grid()->addWidget(label, row, column, alignment);
+    block.grid()->addWidget(label, row, column);
     return label;
 }
 
