@@ -32,14 +32,6 @@ QString decodeWindows1252(const char *data, qsizetype size)
     return result;
 }
 
-bool isAscii(const char *data, qsizetype size)
-{
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 QByteArray encodeWindows1252(const QString &text)
 {
     QByteArray bytes;
@@ -69,10 +61,13 @@ int charSetId(const QString &name)
 
 QString decode(const char *data, qsizetype size)
 {
-    if (isAscii(data, size))
-        return QString::fromLatin1(data, size);
+    // Invalid UTF-8 decodes with replacement characters: only then is the validity asked (a valid text may hold
+    // the replacement character itself).
     const QByteArrayView bytes(data, size);
-    return bytes.isValidUtf8() ? QString::fromUtf8(bytes) : decodeWindows1252(data, size);
+    QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter) && !bytes.isValidUtf8())
+        return decodeWindows1252(data, size);
+    return text;
 }
 
 QByteArray encode(const QString &text, int connectionCharSet)

@@ -645,7 +645,7 @@ void RecordSet::BulkLoad::setValue(int fieldIndex, QVariant &&value)
         cannotModify(f);
     QVariant &target = set_.buffer_[fieldIndex];
     if (fieldvalue::isStorageForm(f.type(), f.size(), value))
-        target = std::move(value);
+        target.swap(value);
     else
         target = f.converted(value);
 }
