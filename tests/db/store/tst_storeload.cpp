@@ -148,6 +148,48 @@ private Q_SLOTS:
             }
     }
 
+    // A column into a field of another type converts as the field's accessor reads it.
+    void convertsColumnsIntoOtherFieldTypes_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QVariant>("expected");
+        const auto add = [](const char *name, const char *expression, FieldType type, const QVariant &expected) {
+            QTest::newRow(name) << QString(expression) << int(type) << expected;
+        };
+        add("numeric as float", "cast(12.5 as numeric(18,4))", FieldType::Float, 12.5);
+        add("numeric as currency", "cast(12.3456 as numeric(18,4))", FieldType::Currency,
+            QVariant::fromValue(Currency::fromScaled(123456, 4)));
+        add("double as currency", "cast(2.5 as double precision)", FieldType::Currency,
+            QVariant::fromValue(Currency::fromScaled(25, 1)));
+        add("integer as string", "cast(42 as integer)", FieldType::String, QString("42"));
+        add("bigint as integer", "cast(7 as bigint)", FieldType::Integer, 7);
+        add("integer as large", "cast(7 as integer)", FieldType::LargeInt, qlonglong(7));
+        add("text as integer", "cast('12' as varchar(5))", FieldType::Integer, 12);
+        add("timestamp as date", "cast('2026-12-12 10:30' as timestamp)", FieldType::Date, QDate(2026, 12, 12));
+        add("date as date-time", "cast('2026-12-12' as date)", FieldType::DateTime,
+            QDateTime(QDate(2026, 12, 12), QTime(0, 0)));
+        add("zero date as date-time", "cast('1899-12-30' as date)", FieldType::DateTime, QVariant());
+        add("zero timestamp as date", "cast('1899-12-30 10:00' as timestamp)", FieldType::Date, QVariant());
+        add("text blob as blob", "cast('x' as blob sub_type 1)", FieldType::Blob, QByteArray("x"));
+        add("text as memo", "cast('Zoé' as varchar(10))", FieldType::Memo, QString("Zoé"));
+        add("null", "cast(null as integer)", FieldType::String, QVariant());
+    }
+    void convertsColumnsIntoOtherFieldTypes()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, type);
+        QFETCH(QVariant, expected);
+        TestDatabase tdb;
+        TStore store;
+        store.addField("V", FieldType(type));
+        store.SetsqlSelect("select " + expression + " as V from rdb$database");
+        store.SetUIBDatabase(&tdb.db());
+        store.open();
+        QCOMPARE(store.recordCount(), 1);
+        QCOMPARE(store.field("V").value(), expected);
+    }
+
     // The store's index and filter apply to what it loads; observers hear one reset per load and the
     // records come back on a refresh.
     void loadFollowsIndexAndFilterAndTellsOnce()
