@@ -117,6 +117,7 @@ struct Measure {
     double user = 0;   // processor seconds in the program itself
     double system = 0; // processor seconds in the kernel for it (memory pages, files)
     double cpu() const { return user + system; }
+    double elapsed() const { return wall; }
     QString text() const
     {
         return QString("%1 s écoulé, %2 s processeur (%3 utilisateur + %4 système)")
@@ -146,18 +147,32 @@ Measure measure(const std::function<void()> &run)
             seconds(after.ru_stime) - seconds(before.ru_stime)};
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The median of each figure over the rounds.
-Measure median(std::vector<Measure> runs)
+Measure median(const std::vector<Measure> &runs)
 {
     const auto pick = [&runs](double Measure::*figure) {
         std::vector<double> values;
         for (const Measure &m : runs)
             values.push_back(m.*figure);
-        std::sort(values.begin(), values.end());
-        const std::size_t n = values.size();
-        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        return median(values);
     };
     return {pick(&Measure::wall), pick(&Measure::user), pick(&Measure::system)};
+}
+
+// The median of the ratios a / b of each round (the two ran one after the other, under the same load).
+double medianRatio(const std::vector<Measure> &a, const std::vector<Measure> &b, double (Measure::*figure)() const)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        ratios.push_back((a[i].*figure)() / (b[i].*figure)());
+    return median(ratios);
 }
 
 void loadThroughBinding(fb::Database &db, int &rowCount)
@@ -238,8 +253,10 @@ int main(int argc, char **argv)
         out << "liaison Firebird -> record set     : " << bindingRows << " lignes, " << store.text() << Qt::endl;
         out << "QIBASE -> QSqlQueryModel           : " << qibaseRows << " lignes, " << qt.text() << Qt::endl;
         out << "liaison seule (chaque colonne lue) : " << readRows << " lignes, " << alone.text() << Qt::endl;
-        out << "rapport record set / QIBASE        : écoulé " << QString::number(store.wall / qt.wall, 'f', 2)
-            << ", processeur " << QString::number(store.cpu() / qt.cpu(), 'f', 2) << Qt::endl;
+        out << "rapport record set / QIBASE        : écoulé "
+            << QString::number(medianRatio(binding, qibase, &Measure::elapsed), 'f', 2) << ", processeur "
+            << QString::number(medianRatio(binding, qibase, &Measure::cpu), 'f', 2)
+            << " (médianes des rapports de chaque tour)" << Qt::endl;
         return bindingRows == rows && qibaseRows == rows ? 0 : 1;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
