@@ -504,7 +504,7 @@ private Q_SLOTS:
         about.show();
         shot(&about, "about");
         TfMain main;
-        for (const QString &item : {"Historique", "Sponsor"})
+        for (const QString &item : QStringList{"Historique", "Sponsor"})
             main.findItem(main.mmAdministrateur, "Aide", item)->trigger();
         main.resize(1100, 720);
         main.show();
