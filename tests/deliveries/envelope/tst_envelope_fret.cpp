@@ -1,4 +1,5 @@
 #include "../stores/OrderFixture.h"
+#include "ErrorOf.h"
 #include "OdtFiles.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
@@ -69,16 +70,6 @@ const std::map<QString, QString> &expectedValues()
         {"pays", "France"},
     };
     return values;
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 QString content(const QString &odt)
@@ -238,7 +229,8 @@ private Q_SLOTS:
         App().aPrint = 3;
         const QString missing = f.home.roaming() + "absent/EnvDL.odt";
 
-        QCOMPARE(errorOf([&] { f.print(missing); }), "Le modèle d'enveloppe « " + missing + " » est introuvable.");
+        QCOMPARE(errorOf<platform::Error>([&] { f.print(missing); }),
+                 "Le modèle d'enveloppe « " + missing + " » est introuvable.");
         QCOMPARE(App().aPrint, 3);
         QVERIFY(!QDir(f.home.dataFolder() + "temp").exists());
     }
@@ -251,7 +243,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
 
-        QCOMPARE(errorOf([&] { f.print(); }), "Impossible de créer le dossier « " + f.home.dataFolder() + "temp/ ».");
+        QCOMPARE(errorOf<platform::Error>([&] { f.print(); }),
+                 "Impossible de créer le dossier « " + f.home.dataFolder() + "temp/ ».");
     }
 
     void valuesAreWrittenTheFrenchWay_data()
@@ -296,7 +289,8 @@ private Q_SLOTS:
     {
         EnvelopeFixture f;
         f.store.FiltreUneLivraison(kOrder + 1);
-        QCOMPARE(errorOf([&] { f.print(); }), QString("Il n'y a pas de livraison à imprimer sur l'enveloppe."));
+        QCOMPARE(errorOf<platform::Error>([&] { f.print(); }),
+                 QString("Il n'y a pas de livraison à imprimer sur l'enveloppe."));
     }
 };
 CADRELLE_TEST(TestEnvelopeFret)

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "OdtFiles.h"
 #include "TestRegistry.h"
 
@@ -37,16 +38,6 @@ QList<ZipEntryInfo> entryInfos(const QString &path)
     for (const QuaZipFileInfo64 &i : zip.getFileInfoList64())
         infos.append({i.name, i.method, i.crc, i.compressedSize});
     return infos;
-}
-
-QString errorOf(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const platform::Error &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -130,7 +121,7 @@ private Q_SLOTS:
         odtfiles::writeOdt(path, kBody);
         OdtDocument doc(path);
         const QString before = doc.contentXml();
-        QCOMPARE(errorOf([&] { doc.insertAfterBookmark("fax", "x"); }),
+        QCOMPARE(errorOf<platform::Error>([&] { doc.insertAfterBookmark("fax", "x"); }),
                  "Le signet « fax » n'existe pas dans le document « " + path + " ».");
         QCOMPARE(doc.contentXml(), before);
     }
@@ -191,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(odtfiles::odfContainerFault(out), QString());
 
         const QString missing = dir.filePath("absent/out.odt");
-        QCOMPARE(errorOf([&] { doc.saveAs(missing); }), "Impossible d'enregistrer le document « " + missing + " ».");
+        QCOMPARE(errorOf<platform::Error>([&] { doc.saveAs(missing); }),
+                 "Impossible d'enregistrer le document « " + missing + " ».");
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).size() == 2);
     }
 
@@ -224,7 +216,7 @@ private Q_SLOTS:
             odtfiles::writeZip(
                 path, {{"mimetype", "application/vnd.oasis.opendocument.text", true}, {"content.xml", "<a><b></a>"}});
         }
-        const QString error = errorOf([&] { OdtDocument doc(path); });
+        const QString error = errorOf<platform::Error>([&] { OdtDocument doc(path); });
         QVERIFY2(error.startsWith(message.arg(path)), qPrintable(error));
     }
 };

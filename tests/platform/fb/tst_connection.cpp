@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -19,16 +20,6 @@ bool serverAnswers()
     QTcpSocket socket;
     socket.connectToHost("127.0.0.1", 3050);
     return socket.waitForConnected(1000);
-}
-
-QString errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const fb::Error &e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -95,7 +86,7 @@ private Q_SLOTS:
         fb::Database db;
         TestDatabase::configure(db, "localhost:employee");
         db.setPassWord("faux");
-        const QString message = errorOf([&] { db.connect(); });
+        const QString message = errorOf<fb::Error>([&] { db.connect(); });
         QVERIFY2(message.contains("password", Qt::CaseInsensitive), qPrintable(message));
         QVERIFY(!db.connected());
     }
@@ -119,7 +110,7 @@ private Q_SLOTS:
         fb::Database db;
         TestDatabase::configure(db, "/tmp/x.fdb");
         db.setLibraryName("/opt/absent/libfbclient.so");
-        const QString message = errorOf([&] { db.connect(); });
+        const QString message = errorOf<fb::Error>([&] { db.connect(); });
         QVERIFY2(message.startsWith("Impossible de charger la bibliothèque cliente Firebird"), qPrintable(message));
         QVERIFY(message.contains("/opt/absent/libfbclient.so"));
     }
