@@ -630,6 +630,7 @@ void RecordSet::BulkLoad::beginRow()
 {
     if (finished_)
         throw Error(QStringLiteral("Le chargement est terminé"));
+    set_.checkActive();
     set_.buffer_ = QVector<QVariant>(set_.fieldCount());
     set_.modified_ = false;
     set_.state_ = State::Insert;
@@ -666,14 +667,16 @@ void RecordSet::BulkLoad::finish()
     if (finished_)
         return;
     finished_ = true;
-    set_.buffer_ = {};
-    set_.modified_ = false;
-    set_.state_ = State::Browse;
-    set_.current_ = current_;
     struct Enable {
         RecordSet &set;
         ~Enable() { set.enableControls(); }
     } enable{set_};
+    if (!set_.isActive())
+        return; // closed by a handler during the load
+    set_.buffer_ = {};
+    set_.modified_ = false;
+    set_.state_ = State::Browse;
+    set_.current_ = current_;
     set_.rebuildView();
     set_.bof_ = set_.current_ <= 0;
     set_.eof_ = set_.view_.empty();

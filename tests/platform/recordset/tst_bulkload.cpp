@@ -225,6 +225,14 @@ private Q_SLOTS:
         auto closed = deliveries();
         closed->close();
         QVERIFY_THROWS_EXCEPTION(platform::Error, RecordSet::BulkLoad{*closed});
+
+        // closed by a handler in the middle of a load: it stays closed
+        auto closing = deliveries({"1;Martin;30"});
+        closing->onNewRecord = [](RecordSet &s) { s.close(); };
+        QVERIFY_THROWS_EXCEPTION(platform::Error, bulkLoad(*closing, {"2;Dupont;10"}));
+        QVERIFY(!closing->isActive());
+        QCOMPARE(closing->state(), State::Inactive);
+        QCOMPARE(closing->rowCount(), 0);
     }
 };
 CADRELLE_TEST(TestRecordSetBulkLoad)
