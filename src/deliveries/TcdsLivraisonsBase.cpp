@@ -287,21 +287,21 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
     emptyDataSet();
     loadedTimes_.clear();
     try {
-        std::vector<std::pair<int, Field *>> columns;
-        for (int c = 0; c < query.columnCount(); ++c)
-            if (Field *f = findField(query.column(c).name); f && !f->isCalculated())
-                columns.emplace_back(c, f);
+        const std::vector<LoadedColumn> columns = loadedColumns(query);
         std::unique_ptr<fb::Statement> payer;
         if (lookup) {
             payer = std::make_unique<fb::Statement>(*lookup);
             payer->prepare(kPayerSql);
         }
+        BulkLoad load(*this);
         while (query.fetch()) {
-            append();
-            copyRow(query, columns);
+            load.beginRow();
+            for (const LoadedColumn &c : columns)
+                load.setValue(c.field, ColumnValue(query, c.column, c.type));
             adjustRow(payer.get());
-            post();
+            load.endRow();
         }
+        load.finish();
         query.close();
     } catch (const std::exception &e) {
         if (isEditing())
@@ -309,12 +309,6 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
         platform::ShowError(QStringLiteral("Erreur :") + platform::errorText(e));
     }
     first();
-}
-
-void TcdsLivraisonsBase::copyRow(const fb::Statement &query, const std::vector<std::pair<int, Field *>> &columns)
-{
-    for (const auto &[column, f] : columns)
-        CopyColumn(query, column, *f);
 }
 
 void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)

@@ -68,7 +68,6 @@ protected:
     Columns columns_;
 
 private:
-    void copyRow(const fb::Statement &query, const std::vector<std::pair<int, platform::Field *>> &columns);
     void adjustRow(fb::Statement *payer);
     void lookUpPayer(fb::Statement &payer);
     void applyDisplayFormats();

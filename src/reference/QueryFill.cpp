@@ -11,28 +11,30 @@
 
 void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<QString, QString> &renames)
 {
-    std::vector<std::pair<int, platform::Field *>> columns;
+    struct Column {
+        int column;
+        int field;
+        platform::FieldType type;
+    };
+    std::vector<Column> columns;
     QSet<QString> seen;
     for (int c = 0; c < query.columnCount(); ++c) {
         const QString name = query.column(c).name.toUpper();
         if (seen.contains(name))
             continue;
         seen.insert(name);
-        platform::Field *field = set.findField(renames.value(name, name));
+        const platform::Field *field = set.findField(renames.value(name, name));
         if (field && !field->isCalculated())
-            columns.emplace_back(c, field);
+            columns.push_back({c, field->index(), field->type()});
     }
-    set.disableControls();
-    struct Enable {
-        platform::RecordSet &set;
-        ~Enable() { set.enableControls(); }
-    } enable{set};
+    platform::RecordSet::BulkLoad load(set);
     while (query.fetch()) {
-        set.append();
-        for (auto &[column, field] : columns)
-            CopyColumn(query, column, *field);
-        set.post();
+        load.beginRow();
+        for (const Column &c : columns)
+            load.setValue(c.field, ColumnValue(query, c.column, c.type));
+        load.endRow();
     }
+    load.finish();
     set.first();
 }
 
