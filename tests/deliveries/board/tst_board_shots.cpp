@@ -1,9 +1,11 @@
+#include "../../app/shell/ShellFixture.h"
 #include "MessageRecorder.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "app/AppValues.h"
+#include "app/TfMain.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/ui/TfLivraisons.h"
 #include "operations/widgets/TFloatingWindow.h"
@@ -14,6 +16,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -60,6 +64,33 @@ private Q_SLOTS:
         w.ShowDates();
         shot("toutes-dates");
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QLocale::setDefault(QLocale::system());
+    }
+
+    // The board as the dispatcher meets it: opened from the working menu, maximised in the main window.
+    void boardInTheMainWindow()
+    {
+        const QString folder = qEnvironmentVariable("CADRELLE_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("CADRELLE_SHOTS names no folder");
+        QLocale::setDefault(platform::frenchLocale());
+        ShellFixture shell;
+        App().aID_Sites = 1;
+        App().aLogin = QStringLiteral("admin");
+        MessageRecorder messages;
+        TdmPrint print(&shell.database.db(), nullptr);
+        TfMain main;
+        main.resize(1366, 860);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.installMenu(main.mmAdministrateur); // as after the login
+        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
+        QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
+        QVERIFY(sub);
+        sub->showMaximized();
+        QTest::qWait(400);
+        QCoreApplication::processEvents();
+        QVERIFY(main.grab().save(folder + "/livraisons-main.png"));
         QLocale::setDefault(QLocale::system());
     }
 };
