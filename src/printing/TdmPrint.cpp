@@ -202,6 +202,9 @@ void TdmPrint::SelectSite(int addressId)
 void TdmPrint::SelectLivraison(qint64 sId)
 {
     SelectLivraisons(QStringLiteral("select * from LIVRAISONS0 where S_ID=:sID"), {{QStringLiteral("sID"), sId}});
+    // an order deleted (or unreadable) meanwhile: print nothing rather than an empty document
+    if (cdsLivraisons20131->isEmpty() || cdsLivraisons20131->field(QStringLiteral("S_ID")).asInt64() != sId)
+        throw platform::Error(QStringLiteral("La livraison n° %1 n'existe plus.").arg(sId));
 }
 
 void TdmPrint::SelectLivraisons(const QString &sql, const QVariantMap &params)

@@ -170,14 +170,21 @@ void partyBlock(DBCard &card, int column, const QString &title, const QString &p
     block.keepAtLeast(kPartyAtLeast);
 }
 
-void statusBadge(QLabel *status)
+void colourBadge(QLabel *status)
+{
+    status->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; "
+                                         "font-weight: bold; }")
+                              .arg(StatusColour(status->text()).name()));
+}
+
+// The status as a coloured badge; its colour follows the status each time the card shows its record again.
+void statusBadge(DBCard &card, QLabel *status)
 {
     fixedWidth(status, QStringLiteral("Commandée"));
     status->setFixedWidth(status->width() + 10);
     status->setAlignment(Qt::AlignCenter);
-    status->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; "
-                                         "font-weight: bold; }")
-                              .arg(StatusColour(status->text()).name()));
+    colourBadge(status);
+    card.onRefresh = [status](DBCard &) { colourBadge(status); };
 }
 
 void logisticsBlock(DBCard &card, int column)
@@ -189,7 +196,7 @@ void logisticsBlock(DBCard &card, int column)
             .caption(QStringLiteral("ID : "))
             .value("S_ID", QStringLiteral("000000"))
             .field("S_SUIVI");
-        statusBadge(line.last());
+        statusBadge(card, line.last());
     }
     Line(block, 1).caption(QStringLiteral("Transporteur :")).rest("T_NOM", true);
     Line(block, 2)

@@ -188,9 +188,10 @@ QWidget *TfLivraisons::buildFilterBar()
     pDates->layout()->addWidget(dtpDebut);
     pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
     pDates->layout()->addWidget(dtpFin);
+    // closing a picker (typed date or calendar) reloads, once per new period
     for (QDateEdit *picker : {dtpDebut, dtpFin}) {
-        connect(picker, &QDateEdit::editingFinished, this, [this] { RefreshList(); });
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { RefreshList(); });
+        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
     }
     return bar;
 }
@@ -368,6 +369,7 @@ void TfLivraisons::RefreshList()
             cdsLivraisons1->checkBrowseMode();
     });
     cdsLivraisons1->disableControls();
+    loadedPeriod_ = {dtpDebut->date(), dtpFin->date()};
     platform::runDataAction([this] { ApplyFilter(); });
     cdsLivraisons1->enableControls();
     if (current > 0 && HasCurrentOrder())
@@ -399,6 +401,12 @@ void TfLivraisons::ApplyFilter()
             : list.FiltresTltsLivReclamation(site, debut, fin);
     else
         list.FiltresTltsLivToutes(site, debut, fin); // whatever the carrier
+}
+
+void TfLivraisons::PeriodClosed()
+{
+    if (loadedPeriod_ != qMakePair(dtpDebut->date(), dtpFin->date()))
+        RefreshList();
 }
 
 void TfLivraisons::UpdateCount()

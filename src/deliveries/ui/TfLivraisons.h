@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QPair>
 #include <QWidget>
 #include <functional>
 
@@ -128,8 +130,10 @@ private:
     void SetSuivi(const QString &status);
     void UpdateCount();
     void DisconnectDatabase();
+    void PeriodClosed();
 
     fb::Database *db_;
     TdmPrint *print_ = nullptr;
     bool followsSubWindow_ = false;
+    QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

@@ -39,7 +39,7 @@ QLabel *DBCard::addField(const QString &fieldName, int gridRow, int gridColumn, 
     label->setContextMenuPolicy(Qt::NoContextMenu);
     grid_->addWidget(label, gridRow, gridColumn, rowSpan, columnSpan);
     fields_.insert(fieldName.toUpper(), label);
-    refresh();
+    showValue(fieldName.toUpper(), label);
     return label;
 }
 
@@ -51,10 +51,16 @@ void DBCard::setRow(int row)
 
 void DBCard::refresh()
 {
-    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
-        const Field *f = set_ ? set_->findField(it.key()) : nullptr;
-        it.value()->setText(f ? set_->displayTextAt(row_, f->index()) : QString());
-    }
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
+        showValue(it.key(), it.value());
+    if (onRefresh)
+        onRefresh(*this);
+}
+
+void DBCard::showValue(const QString &fieldName, ElidedLabel *label) const
+{
+    const Field *f = set_ ? set_->findField(fieldName) : nullptr;
+    label->setText(f ? set_->displayTextAt(row_, f->index()) : QString());
 }
 
 void DBCard::setCurrent(bool current)

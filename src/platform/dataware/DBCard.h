@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QMap>
 #include <QPointer>
+#include <functional>
 
 #include "platform/dataware/ElidedLabel.h"
 #include "platform/recordset/RecordSet.h"
@@ -30,7 +31,9 @@ public:
 
     int row() const { return row_; }
     void setRow(int row);
-    void refresh(); // reads the record's values again
+    void refresh(); // reads the record's values again, then calls onRefresh
+    // What the card builder derives from the values (a colour, a visibility), run after each refresh.
+    std::function<void(DBCard &)> onRefresh;
     void setCurrent(bool current);
     bool isCurrent() const { return current_; }
 
@@ -44,6 +47,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void showValue(const QString &fieldName, ElidedLabel *label) const;
+
     QPointer<RecordSet> set_;
     int row_;
     bool current_ = false;

@@ -33,35 +33,52 @@ void DBCardList::setDataSource(RecordSet *set)
                      << connect(set_, &RecordSet::currentChanged, this, &DBCardList::currentMoved)
                      << connect(set_, &QObject::destroyed, this, &DBCardList::rebuild);
     }
+    dropCards(0); // the cards read the record set they were built on
     rebuild();
 }
 
 void DBCardList::setCardBuilder(CardBuilder builder)
 {
     builder_ = std::move(builder);
+    dropCards(0); // cards of the old builder
     rebuild();
 }
 
+// The cards follow the rows: the ones already built show their new row, the missing ones are built, the extra
+// ones go. Building a card is the costly part of a reload.
 void DBCardList::rebuild()
 {
-    qDeleteAll(cards_);
-    cards_.clear();
     const int rows = set_ && set_->isActive() ? set_->rowCount() : 0;
-    for (int row = 0; row < rows; ++row) {
-        auto *card = new DBCard(set_, row, content_);
-        card->setObjectName(QStringLiteral("card%1").arg(row));
-        if (builder_)
-            builder_(*card);
-        connect(card, &DBCard::clicked, this, &DBCardList::cardClicked);
-        connect(card, &DBCard::doubleClicked, this, [this](int r) {
-            cardClicked(r);
-            if (onCardDoubleClick)
-                onCardDoubleClick(r);
-        });
-        column_->insertWidget(row, card);
-        cards_.append(card);
-    }
+    dropCards(rows);
+    for (int row = 0; row < cards_.size(); ++row)
+        cards_.at(row)->setRow(row);
+    for (int row = static_cast<int>(cards_.size()); row < rows; ++row)
+        cards_.append(buildCard(row));
     currentMoved(set_ ? set_->currentRow() : -1);
+}
+
+void DBCardList::dropCards(int keep)
+{
+    while (cards_.size() > keep)
+        delete cards_.takeLast();
+}
+
+DBCard *DBCardList::buildCard(int row)
+{
+    auto *card = new DBCard(set_, row, content_);
+    card->setObjectName(QStringLiteral("card%1").arg(row));
+    if (builder_)
+        builder_(*card);
+    if (card->onRefresh)
+        card->onRefresh(*card);
+    connect(card, &DBCard::clicked, this, &DBCardList::cardClicked);
+    connect(card, &DBCard::doubleClicked, this, [this](int r) {
+        cardClicked(r);
+        if (onCardDoubleClick)
+            onCardDoubleClick(r);
+    });
+    column_->insertWidget(row, card);
+    return card;
 }
 
 void DBCardList::refreshRow(int row)

@@ -36,6 +36,8 @@ public:
 
 private:
     void rebuild();
+    void dropCards(int keep);
+    DBCard *buildCard(int row);
     void refreshRow(int row);
     void currentMoved(int row);
     void cardClicked(int row);

@@ -454,6 +454,14 @@ bool RecordSet::startInsert(bool appending)
     return true;
 }
 
+// A row of a bulk load is in the insert state without a pending record: it can be neither posted nor cancelled
+// (nor left by moving) by a handler, only ended by the load itself.
+void RecordSet::checkNoLoadedRowOpen() const
+{
+    if (state_ == State::Insert && !pending_)
+        throw Error(QStringLiteral("Opération impossible pendant un chargement"));
+}
+
 void RecordSet::dropPendingInsert()
 {
     const int row = rowOf(pending_.get());
@@ -501,6 +509,7 @@ bool RecordSet::post()
     checkActive();
     if (!isEditing())
         throw Error(NotEditing);
+    checkNoLoadedRowOpen();
     checkRequired(); // before the handlers write the record anywhere
     if (!fireBefore(beforePost) || !isEditing())
         return false;
@@ -561,6 +570,7 @@ bool RecordSet::cancel()
 {
     if (!isEditing())
         return true;
+    checkNoLoadedRowOpen();
     if (!fireBefore(beforeCancel) || !isEditing())
         return false;
     if (state_ == State::Insert) {

@@ -211,6 +211,7 @@ private:
     void commitPending();
     void reposition(Record *record);
     void dropPendingInsert();
+    void checkNoLoadedRowOpen() const;
     bool scrollTo(int row);
     void checkRequired() const;
     void insertRecord(std::unique_ptr<Record> record, Record *before);

@@ -92,6 +92,21 @@ private Q_SLOTS:
         QCOMPARE(f.status(101), QStringLiteral("Prête"));
     }
 
+    // Deleted at another workstation while this board still lists it: nothing is printed and the order is not
+    // written back with the status "Commandée".
+    void freightOrderOfAnOrderDeletedMeanwhilePrintsNothing()
+    {
+        BoardFixture f;
+        f.open();
+        f.selectOrder(101);
+        f.db.exec("delete from LIVRAISONS0 where S_ID = 101");
+        f.printItem("Ordre d'Affrètement");
+        QVERIFY(f.printedOrders.isEmpty());
+        QVERIFY2(f.messages.texts.join('\n').contains("La livraison n° 101 n'existe plus."),
+                 qPrintable(f.messages.texts.join('\n')));
+        QVERIFY(!f.db.scalar("select count(*) from LIVRAISONS0 where S_ID = 101").toBool());
+    }
+
     void messagingListsTheCarriersOpenOrders_data()
     {
         QTest::addColumn<QString>("item");

@@ -242,6 +242,39 @@ private Q_SLOTS:
         QCOMPARE(list.card(1)->fieldLabel("NOM")->text(), QString("Bernard"));
     }
 
+    // A reload shows the new rows on the cards already built (building cards is the slow part of a reload),
+    // builds only the missing ones, and runs each card's refresh hook so that derived looks follow the values.
+    void reloadReusesTheCardsAndRunsTheirHook()
+    {
+        auto set = clients();
+        DBCardList list;
+        list.setCardBuilder([](DBCard &card) {
+            build(card);
+            QLabel *nom = card.fieldLabel("NOM");
+            card.onRefresh = [nom](DBCard &) { nom->setProperty("long", nom->text().size() > 6); };
+        });
+        list.setDataSource(set.get());
+        DBCard *first = list.card(0);
+        QCOMPARE(first->fieldLabel("NOM")->property("long").toBool(), false); // "Durand"
+
+        set->setFilter("PRIX>100");
+        set->setFiltered(true);
+        QCOMPARE(list.cardCount(), 2);
+        QCOMPARE(list.card(0), first);
+        QCOMPARE(first->fieldLabel("NOM")->text(), QString("Martin"));
+        QCOMPARE(list.card(1)->fieldLabel("NOM")->text(), QString("Petit"));
+
+        set->setFiltered(false);
+        QCOMPARE(list.cardCount(), 4);
+        QCOMPARE(list.card(0), first);
+        QCOMPARE(list.card(3)->objectName(), QString("card3"));
+        set->first();
+        set->edit();
+        set->field("NOM").setAsString("Durand-Lefèvre");
+        set->post();
+        QCOMPARE(first->fieldLabel("NOM")->property("long").toBool(), true);
+    }
+
     void clickMovesRecordAndRecordMovesOutline()
     {
         auto set = clients();

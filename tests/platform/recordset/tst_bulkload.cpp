@@ -233,6 +233,17 @@ private Q_SLOTS:
         QVERIFY(!closing->isActive());
         QCOMPARE(closing->state(), State::Inactive);
         QCOMPARE(closing->rowCount(), 0);
+
+        // a handler that moves or posts while a loaded row is open is refused, and the rows before it stay
+        auto moving = deliveries();
+        int loaded = 0;
+        moving->onNewRecord = [&loaded](RecordSet &s) {
+            if (++loaded == 2)
+                s.first();
+        };
+        QVERIFY_THROWS_EXCEPTION(platform::Error, bulkLoad(*moving, {"1;Martin;30", "2;Dupont;10"}));
+        QCOMPARE(moving->rowCount(), 1);
+        QCOMPARE(moving->state(), State::Browse);
     }
 };
 CADRELLE_TEST(TestRecordSetBulkLoad)
