@@ -4,6 +4,7 @@
 //
 //     bench_livraisons [rows] [rounds]      (100 000 rows, 3 rounds by default)
 
+#include "db/Connection.h"
 #include "db/TStore.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Script.h"
@@ -29,14 +30,6 @@ namespace
 {
 
 QTextStream out(stdout);
-
-void configure(fb::Database &db, const QString &path)
-{
-    db.setDatabaseName(path);
-    db.setUserName("SYSDBA");
-    db.setPassWord("plumbrook");
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-}
 
 // A generated value for one column of row n.
 QVariant generated(const fb::Column &column, int n)
@@ -229,7 +222,7 @@ int main(int argc, char **argv)
         const QString path = dir.path() + "/bench.fdb";
         fb::Database::createDatabase(path, "SYSDBA", "plumbrook");
         fb::Database db;
-        configure(db, path);
+        ConfigureConnection(db, path);
         db.setParams(db.params() << "force_write=0");
         fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
         QElapsedTimer timer;
@@ -237,7 +230,7 @@ int main(int argc, char **argv)
         fill(db, rows);
         out << "insertion de " << rows << " lignes : " << timer.elapsed() << " ms" << Qt::endl;
         db.disconnect();
-        configure(db, path);
+        ConfigureConnection(db, path);
 
         int bindingRows = 0, qibaseRows = 0, readRows = 0;
         std::vector<Measure> binding, qibase, read;

@@ -1,6 +1,7 @@
 // Prices every site of the demonstration database with every favourite carrier over varied weights and
 // destinations, then runs the same SQL statements directly through the binding (prepared once, every column
 // read) without the engine, and prints requests per second and the ratio engine / bare SQL.
+#include "db/Connection.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Script.h"
 #include "platform/fb/Statement.h"
@@ -188,12 +189,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("bench_price.fdb");
-    fb::Database::createDatabase(path, "SYSDBA", "plumbrook");
+    fb::Database::createDatabase(path, DefaultUser, DefaultPassword);
     fb::Database db;
-    db.setDatabaseName(path);
-    db.setUserName("SYSDBA");
-    db.setPassWord("plumbrook");
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    ConfigureConnection(db, path);
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/demo.sql");
     db.connect();

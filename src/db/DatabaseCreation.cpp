@@ -1,5 +1,6 @@
 #include "db/DatabaseCreation.h"
 
+#include "db/Connection.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
@@ -33,11 +34,7 @@ void CreateDatabaseFromScripts(const QString &path, bool demo, const QString &us
     say("Création de la base " + path);
     fb::Database::createDatabase(path, user, password, 8192, "UTF8");
     fb::Database db;
-    db.setDatabaseName(path);
-    db.setUserName(user);
-    db.setPassWord(password);
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-    db.setCharacterSet("UTF8");
+    ConfigureConnection(db, path, user, password);
     fb::Script script(db);
     say("Création des tables");
     script.run(resourceText("schema.sql"));

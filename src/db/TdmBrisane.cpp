@@ -3,6 +3,7 @@
 #include "app/AppValues.h"
 #include "app/TConfig.h"
 #include "platform/Error.h"
+#include "db/Connection.h"
 #include "db/PreferenceFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
@@ -20,10 +21,7 @@ TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
     g_module = this;
     UIBdbBrisane = new fb::Database(this);
     UIBdbBrisane->setObjectName("UIBdbBrisane");
-    UIBdbBrisane->setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-    UIBdbBrisane->setCharacterSet("UTF8");
-    UIBdbBrisane->setUserName("SYSDBA");
-    UIBdbBrisane->setPassWord("plumbrook");
+    ConfigureConnection(*UIBdbBrisane, QString()); // the database itself comes from the preferences
     UIBdbBrisane->setLibraryName("fbclient.dll");
     connect(UIBdbBrisane, &fb::Database::afterConnect, this, [this] { Q_EMIT connectedChanged(true); });
     connect(UIBdbBrisane, &fb::Database::afterDisconnect, this, [this] { Q_EMIT connectedChanged(false); });

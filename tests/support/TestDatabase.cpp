@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "db/Connection.h"
 #include "platform/fb/Error.h"
 #include "platform/fb/Script.h"
 #include "platform/fb/Statement.h"
@@ -58,10 +59,7 @@ QString templateFor(TestDatabase::Content content)
 
 void TestDatabase::configure(fb::Database &db, const QString &databaseName)
 {
-    db.setDatabaseName(databaseName);
-    db.setUserName("SYSDBA");
-    db.setPassWord("plumbrook");
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    ConfigureConnection(db, databaseName);
 }
 
 TestDatabase::TestDatabase(Content content) : db_(std::make_unique<fb::Database>())

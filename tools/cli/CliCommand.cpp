@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "db/Connection.h"
+
 namespace {
 QList<CliCommand> &registry()
 {
@@ -37,4 +39,10 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches)
         positional << a;
     }
     return positional;
+}
+
+void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args)
+{
+    ConfigureConnection(db, databaseName, cliOption(args, "--user", DefaultUser),
+                        cliOption(args, "--password", DefaultPassword));
 }

@@ -22,4 +22,11 @@ QString cliOption(const QStringList &args, const QString &name, const QString &f
 bool cliFlag(const QStringList &args, const QString &name);
 QStringList cliPositional(const QStringList &args, const QStringList &switches = {});
 
+namespace fb
+{
+class Database;
+}
+// The program's connection on `databaseName`, with the account of "--user" and "--password" when given.
+void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args);
+
 #define CADRELLE_CLI_COMMAND(id, ...) static const bool id##_registered = registerCliCommand(CliCommand{__VA_ARGS__});

@@ -13,11 +13,7 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     fb::Database db;
-    db.setDatabaseName(positional.first());
-    db.setUserName(cliOption(args, "--user", "SYSDBA"));
-    db.setPassWord(cliOption(args, "--password", "plumbrook"));
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-    db.setCharacterSet("UTF8");
+    cliConfigureConnection(db, positional.first(), args);
     const QStringList lines =
         SystemInformationLines(ReadDatabaseInformation(db), QString(), platform::frenchLocale());
     for (const QString &line : lines)

@@ -105,10 +105,7 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString carrier = required(args, "--carrier");
 
     fb::Database database;
-    database.setDatabaseName(positional.first());
-    database.setUserName(cliOption(args, "--user", "SYSDBA"));
-    database.setPassWord(cliOption(args, "--password", "plumbrook"));
-    database.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
+    cliConfigureConnection(database, positional.first(), args);
 
     QStringList carriers;
     if (carrier == QLatin1String("all")) {

@@ -88,11 +88,7 @@ int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     fb::Database db;
-    db.setDatabaseName(positional.first());
-    db.setUserName(cliOption(args, "--user", "SYSDBA"));
-    db.setPassWord(cliOption(args, "--password", "plumbrook"));
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-    db.setCharacterSet("UTF8");
+    cliConfigureConnection(db, positional.first(), args);
 
     const OrderKeys keys = readOrder(db, sId);
     TdmPrint print(&db, nullptr);

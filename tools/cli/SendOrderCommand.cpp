@@ -30,11 +30,7 @@ int sendOrder(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const qint64 id = orderNumber(positional.at(1));
     fb::Database db;
-    db.setDatabaseName(positional.first());
-    db.setUserName(cliOption(args, "--user", "SYSDBA"));
-    db.setPassWord(cliOption(args, "--password", "plumbrook"));
-    db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
-    db.setCharacterSet("UTF8");
+    cliConfigureConnection(db, positional.first(), args);
 
     TdmTcpClient client(&db);
     if (client.SendOrderOnce(id)) {
