@@ -472,10 +472,7 @@ void TfLivraisons::SetSuivi(const QString &status)
     if (!cdsLivraisons1->isEditing())
         cdsLivraisons1->edit();
     cdsLivraisons1->field(QStringLiteral("S_SUIVI")).setAsString(status);
-    platform::Field &pickup = cdsLivraisons1->field(QStringLiteral("S_DATE_ENLEVEMENT"));
-    if (status == TcdsLivraisonsBase::Ramassee && pickup.isNull())
-        pickup.setAsDateTime(QDateTime::currentDateTime());
-    cdsLivraisons1->post();
+    cdsLivraisons1->post(); // the store stamps the pickup date of an order picked up without one
 }
 
 void TfLivraisons::ChangeSuivi(const QString &status)
