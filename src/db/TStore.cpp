@@ -14,7 +14,6 @@ using platform::FieldType;
 
 namespace
 {
-const QDate kZeroDate(1899, 12, 30);
 
 platform::Currency currencyOf(const fb::Statement &row, int column)
 {
@@ -124,11 +123,11 @@ QVariant ColumnValue(const fb::Statement &row, int column, FieldType type)
         return QVariant::fromValue(currencyOf(row, column));
     case FieldType::Date: {
         const QDate d = row.asDate(column);
-        return validOrNull(d, d.isValid() && d != kZeroDate);
+        return validOrNull(d, d.isValid() && d != platform::ZeroDate);
     }
     case FieldType::DateTime: {
         const QDateTime d = row.asDateTime(column);
-        return validOrNull(d, d.isValid() && d.date() != kZeroDate);
+        return validOrNull(d, d.isValid() && d.date() != platform::ZeroDate);
     }
     case FieldType::Time: {
         const QTime t = row.asTime(column);

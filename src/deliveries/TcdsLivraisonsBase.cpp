@@ -29,7 +29,6 @@ const QString TcdsLivraisonsBase::Enlevement = QStringLiteral("Enlèvement");
 namespace
 {
 
-const QDate kZeroDate(1899, 12, 30);
 
 // Where a field lives: a column written by both stores, a column written by the editing store only (read
 // by both), a column of the editing store only, or a field of the store alone.
@@ -169,7 +168,7 @@ const char *const kPayerSql =
 
 bool isEmptyDate(const Field &f)
 {
-    return f.isNull() || !f.asDateTime().isValid() || f.asDate() == kZeroDate;
+    return f.isNull() || !f.asDateTime().isValid() || f.asDate() == platform::ZeroDate;
 }
 
 void bindDateOrNull(fb::Statement &statement, const QString &param, const Field &f)

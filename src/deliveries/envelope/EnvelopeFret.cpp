@@ -43,12 +43,6 @@ const EnvelopeLine kLines[] = {
     {"pays", "L_PAYS", ""},
 };
 
-// The zero date of the database stands for "no date".
-bool isZeroDate(const QDate &date)
-{
-    return date == QDate(1899, 12, 30);
-}
-
 // The value as the envelope shows it: dates in the French short form, numbers with a decimal comma.
 QString envelopeText(const platform::Field &field)
 {
@@ -59,7 +53,7 @@ QString envelopeText(const platform::Field &field)
     case platform::FieldType::Date:
     case platform::FieldType::DateTime: {
         const QDate date = field.asDate();
-        return date.isValid() && !isZeroDate(date) ? locale.toString(date, QLocale::ShortFormat) : QString();
+        return date.isValid() && date != platform::ZeroDate ? locale.toString(date, QLocale::ShortFormat) : QString();
     }
     case platform::FieldType::Integer:
     case platform::FieldType::LargeInt:

@@ -3,6 +3,7 @@
 #include "operations/widgets/TVisuelEvent.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
+#include "platform/recordset/FieldType.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -70,7 +71,7 @@ TTimeLine::TTimeLine(QWidget *parent)
     : QFrame(parent), bPrevDay(makeButton(this, "bPrevDay", "<<", "- 1 Jour", 19)),
       bPrevTime(makeButton(this, "bPrevTime", "<", "- 1 heure", 20)), pHorizPlan(new QWidget(this)),
       bNextTime(makeButton(this, "bNextTime", ">", "+ 1 Heure", 23)),
-      bNextday(makeButton(this, "bNextday", ">>", "+ 1 Jour", 23)), startTime_(QDate(1899, 12, 30), QTime(0, 0))
+      bNextday(makeButton(this, "bNextday", ">>", "+ 1 Jour", 23)), startTime_(platform::ZeroDate, QTime(0, 0))
 {
     setObjectName("pBarreDeTemps");
     setGeometry(0, 421, 921, 95);

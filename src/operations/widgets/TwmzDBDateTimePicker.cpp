@@ -24,7 +24,7 @@ TwmzDBDateTimePicker::TwmzDBDateTimePicker(QWidget *parent) : QDateTimeEdit(pare
 
 QDateTime TwmzDBDateTimePicker::zeroDate()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    return QDateTime(platform::ZeroDate, QTime(0, 0));
 }
 
 void TwmzDBDateTimePicker::setReadOnly(bool readOnly)

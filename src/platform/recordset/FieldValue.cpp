@@ -128,7 +128,7 @@ QDateTime toDateTime(const QVariant &v, const QString &fieldName)
     else if (v.typeId() == QMetaType::QDate)
         result = QDateTime(v.toDate(), QTime(0, 0));
     else if (v.typeId() == QMetaType::QTime)
-        result = QDateTime(QDate(1899, 12, 30), v.toTime());
+        result = QDateTime(ZeroDate, v.toTime());
     else if (isText(v))
         result = parseDateTime(v.toString());
     if (!result.isValid())

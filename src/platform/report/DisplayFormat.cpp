@@ -2,6 +2,7 @@
 
 #include "platform/money/Currency.h"
 #include "platform/money/NumberFormat.h"
+#include "platform/recordset/FieldType.h"
 
 #include <QDateTime>
 
@@ -11,18 +12,17 @@ namespace platform::report
 namespace
 {
 
-const QDate zeroDate(1899, 12, 30);
 
 QString formatDate(const QDate &date, const QString &format, const QLocale &locale)
 {
-    if (!date.isValid() || date == zeroDate)
+    if (!date.isValid() || date == ZeroDate)
         return {};
     return locale.toString(date, format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
 }
 
 QString formatDateTime(const QDateTime &dateTime, const QString &format, const QLocale &locale)
 {
-    if (!dateTime.isValid() || (dateTime.date() == zeroDate && dateTime.time() == QTime(0, 0)))
+    if (!dateTime.isValid() || (dateTime.date() == ZeroDate && dateTime.time() == QTime(0, 0)))
         return {};
     return locale.toString(dateTime, format.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm") : format);
 }
