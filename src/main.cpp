@@ -1,5 +1,4 @@
 // Cadrelle Transport: the program's entry and its start-up sequence.
-#include "app/TConfig.h"
 #include "app/TfInfos.h"
 #include "app/TfLogin.h"
 #include "app/TfMain.h"
@@ -14,6 +13,8 @@
 #include "platform/desktop/ui/ChildWindows.h"
 #include "platform/desktop/ui/MessageDialogs.h"
 #include "platform/desktop/ui/Styles.h"
+#include "session/TConfig.h"
+#include "session/ui/ProgramNavigation.h"
 
 #include <QApplication>
 #include <memory>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(CADRELLE_VERSION);
     platform::installFrenchLanguage();
     platform::installMessageDialogs();
+    platform::installFileDialogs();
 
     auto splash = std::make_unique<TfSplashScreen>();
     splash->show();
@@ -35,19 +37,29 @@ int main(int argc, char **argv)
 
     TfMain main;
     main.showMaximized();
+    // the modules fill the context that every window opened from the menus receives
+    WorkContext &context = main.context();
+    session::ProgramNavigation navigation(context);
+    session::setNavigation(&navigation);
     auto *infos = new TfInfos(&main);
     infos->setWindowFlags(Qt::Window);
     infos->hide();
     TdmBrisane database(&main);
+    context.databaseModule = &database;
+    context.database = database.UIBdbBrisane;
     main.connectDatabaseEvents();
     TdmPrint printModule(database.UIBdbBrisane, &main);
+    context.print = &printModule;
     TdmTcpClient tcpClient(database.UIBdbBrisane, &main);
+    context.partner = &tcpClient;
     TdmCalculTrans priceEngine(database.UIBdbBrisane, &main);
-    platform::showChild(new TfLogin, platform::ChildPlacement::Centred);
+    context.prices = &priceEngine;
+    platform::showChild(new TfLogin(context), platform::ChildPlacement::Centred);
 
     splash->hide();
     splash.reset();
     const int code = app.exec();
+    session::setNavigation(nullptr);
     FreeConfig();
     return code;
 }

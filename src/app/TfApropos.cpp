@@ -1,10 +1,17 @@
 #include "app/TfApropos.h"
 
-#include "app/AppValues.h"
+#include "session/ui/WindowRegistry.h"
+
+#include "session/AppValues.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+CADRELLE_WINDOW(a_propos, {.id = "a-propos",
+                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
+                  .menus = {{session::MenuBar::Start, "Aide/A propos"}, {session::MenuBar::Administrator, "Aide/A propos"}},
+                  .placement = platform::ChildPlacement::Centred})
 
 TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
 {

@@ -1,7 +1,14 @@
 #include "app/TfHistoriqueTransport.h"
 
+#include "session/ui/WindowRegistry.h"
+
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+CADRELLE_WINDOW(historique, {.id = "historique",
+                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
+                  .menus = {{session::MenuBar::Start, "Aide/Historique"}, {session::MenuBar::Administrator, "Aide/Historique"}},
+                  .placement = platform::ChildPlacement::Centred})
 
 TfHistoriqueTransport::TfHistoriqueTransport(QWidget *parent) : QWidget(parent)
 {

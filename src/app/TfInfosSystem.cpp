@@ -1,13 +1,20 @@
 #include "app/TfInfosSystem.h"
 
 #include "app/SystemInformation.h"
-#include "db/TdmBrisane.h"
+#include "session/ui/WindowRegistry.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TfInfosSystem::TfInfosSystem(QWidget *parent) : QWidget(parent)
+CADRELLE_WINDOW(infos_systeme, {.id = "infos-systeme",
+                                .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                    return new TfInfosSystem(context);
+                                },
+                                .menus = {{session::MenuBar::Start, "Aide/Infos Systems"},
+                                          {session::MenuBar::Administrator, "Aide/Infos Systems"}}})
+
+TfInfosSystem::TfInfosSystem(const WorkContext &context, QWidget *parent) : QWidget(parent)
 {
     setObjectName("fInfosSystem");
     setWindowTitle("Information Systeme");
@@ -20,8 +27,8 @@ TfInfosSystem::TfInfosSystem(QWidget *parent) : QWidget(parent)
     resize(568, 243);
     mInfos->clear();
     DatabaseInformation info;
-    if (TdmBrisane *dm = dmBrisane())
-        info = ReadDatabaseInformation(*dm->UIBdbBrisane);
+    if (context.database)
+        info = ReadDatabaseInformation(*context.database);
     else
         info = {"inaccessible", "version inconnue", 0, 0};
     const QStringList lines =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/WorkContext.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -10,6 +12,6 @@ class TfInfosSystem : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfInfosSystem(QWidget *parent = nullptr);
+    explicit TfInfosSystem(const WorkContext &context, QWidget *parent = nullptr);
     QPlainTextEdit *mInfos = nullptr;
 };

@@ -1,14 +1,14 @@
 #include "app/TfLogin.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "app/LoginCheck.h"
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 #include "app/TfMain.h"
 #include "db/PreferenceFile.h"
-#include "db/TdmBrisane.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/recordset/RecordSet.h"
+#include "session/Navigation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +20,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-std::function<void()> TfLogin::quitApplication = [] { QApplication::quit(); };
-
-TfLogin::TfLogin(QWidget *parent) : QWidget(parent)
+TfLogin::TfLogin(const WorkContext &context, QWidget *parent) : QWidget(parent), context_(context)
 {
     setObjectName("fLogin");
     setWindowTitle("Connexion");
@@ -39,9 +37,9 @@ TfLogin::TfLogin(QWidget *parent) : QWidget(parent)
 TfLogin::~TfLogin()
 {
     // a first start leaves an empty preference file behind, as the preference set always did
-    if (!preferenceFileExisted_ && cdsUser1 && !QFileInfo::exists(App().UserPrefs)) {
+    if (!preferenceFileExisted_ && cdsUser1 && !QFileInfo::exists(context_.app().UserPrefs)) {
         try {
-            SavePreferences(*cdsUser1, App().UserPrefs);
+            SavePreferences(*cdsUser1, context_.app().UserPrefs);
         } catch (...) {
             // nothing to lose: the file held no setting
         }
@@ -97,16 +95,16 @@ void TfLogin::buildControls()
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TfLogin::Accept);
     connect(ePassword, &QLineEdit::returnPressed, this, &TfLogin::Accept);
-    connect(BitBtn2, &QPushButton::clicked, this, [] { quitApplication(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [] { session::navigation().quitApplication(); });
     setMinimumSize(176, 151);
 }
 
 void TfLogin::loadPreferences()
 {
-    QDir().mkpath(App().adUserPath);
-    preferenceFileExisted_ = QFileInfo::exists(App().UserPrefs);
+    QDir().mkpath(context_.app().adUserPath);
+    preferenceFileExisted_ = QFileInfo::exists(context_.app().UserPrefs);
     try {
-        cdsUser1 = LoadPreferences(App().UserPrefs);
+        cdsUser1 = LoadPreferences(context_.app().UserPrefs);
     } catch (const std::exception &e) {
         WriteLog("TfLogin.FormCreate erreur: " + platform::errorText(e));
         cdsUser1 = NewPreferenceSet();
@@ -127,10 +125,9 @@ void TfLogin::Accept()
     const QString name = eLogin->text();
     LoginDecision decision;
     try {
-        TdmBrisane *dm = dmBrisane();
-        if (!dm)
+        if (!context_.database)
             throw platform::Error("Base de données indisponible");
-        decision = CheckLogin(*dm->UIBdbBrisane, name, ePassword->text());
+        decision = CheckLogin(*context_.database, name, ePassword->text());
     } catch (const std::exception &e) {
         platform::ShowWarning(platform::errorText(e)); // stay: the start menu can still restore a backup
         return;
@@ -141,8 +138,8 @@ void TfLogin::Accept()
     }
     if (TfMain *main = TfMain::instance())
         main->installMenu(main->mmAdministrateur);
-    App().aID_Sites = decision.siteId;
-    App().aLogin = name;
+    context_.app().aID_Sites = decision.siteId;
+    context_.app().aLogin = name;
     rememberUser(name);
     tClose->start();
 }
@@ -153,14 +150,14 @@ void TfLogin::refuse()
     platform::ShowWarning("Utilisateur ou mot de passe incorrect");
     ePassword->clear();
     if (vTry >= MaxTries)
-        quitApplication();
+        session::navigation().quitApplication();
 }
 
 void TfLogin::rememberUser(const QString &name)
 {
     try {
         SetPreferenceValue(*cdsUser1, "CurrentUser", name);
-        SavePreferences(*cdsUser1, App().UserPrefs);
+        SavePreferences(*cdsUser1, context_.app().UserPrefs);
         preferenceFileExisted_ = true;
     } catch (const std::exception &e) {
         WriteLog("TfLogin.Accept erreur: " + platform::errorText(e));

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "session/WorkContext.h"
+
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -12,12 +13,13 @@ namespace platform {
 class RecordSet;
 }
 
-// "Connexion": the login shown inside the main window at start-up. Accepting it installs the working menu.
+// "Connexion": the login shown inside the main window at start-up. Accepting it installs the working menu;
+// "Quitter" and too many refusals end the program through the navigation.
 class TfLogin : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfLogin(QWidget *parent = nullptr);
+    explicit TfLogin(const WorkContext &context, QWidget *parent = nullptr);
     ~TfLogin() override;
 
     QLabel *lUtilisateur = nullptr;
@@ -31,8 +33,6 @@ public:
     std::unique_ptr<platform::RecordSet> cdsUser1;
 
     static constexpr int MaxTries = 3;
-    // How the window ends the program ("Quitter", too many refusals); tests replace it.
-    static std::function<void()> quitApplication;
 
     void Accept();
 
@@ -45,4 +45,5 @@ private:
     void rememberUser(const QString &name);
     void refuse();
     bool preferenceFileExisted_ = false;
+    WorkContext context_;
 };

@@ -1,17 +1,11 @@
 #include "app/TfMain.h"
 
-#include "app/AppValues.h"
-#include "app/TConfig.h"
-#include "app/TfApropos.h"
-#include "app/TfHistoriqueTransport.h"
-#include "app/TfInfosSystem.h"
-#include "app/TfSponsor.h"
-#include "app/TfUsers.h"
-#include "app/Utilities.h"
+#include "app/ui/MenuLayout.h"
+#include "session/AppValues.h"
+#include "session/TConfig.h"
+#include "session/Utilities.h"
 #include "db/DatabaseCreation.h"
 #include "db/TdmBrisane.h"
-#include "db/TfPreferencesReseaux.h"
-#include "deliveries/ui/TfLivraisons.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
@@ -35,13 +29,54 @@ TfMain *g_main = nullptr;
 const char *const kContactPage = "https://cadrelle-soft.example/contact";
 const char *const kVideoPage = "https://cadrelle-soft.example/videos";
 
-template <typename Window> void openChild(platform::ChildPlacement placement = platform::ChildPlacement::Default)
-{
-    platform::showChild(new Window, placement);
-}
-} // namespace
+using session::MenuBar;
+using session::MenuPlace;
+using session::WindowEntry;
 
-std::function<void(const QString &)> TfMain::openCompanies;
+// A command of the main window's menus (no window of its own).
+WindowEntry command(const QString &id, std::function<void(TfMain &)> run, QList<MenuPlace> menus)
+{
+    return WindowEntry{.id = id,
+                       .run = [run](WorkContext &, const QVariantMap &) {
+                           if (TfMain *main = TfMain::instance())
+                               run(*main);
+                       },
+                       .menus = std::move(menus)};
+}
+
+void registerShellCommands()
+{
+    auto &registry = session::WindowRegistry::instance();
+    registry.add(command("quitter", [](TfMain &) { QApplication::quit(); },
+                         {{MenuBar::Start, "Start/Quitter"}, {MenuBar::Administrator, "Fichier/Quitter"}}));
+    registry.add(command("aide", [](TfMain &main) { platform::openWithDesktop(main.HelpFile); },
+                         {{MenuBar::Start, "Aide/Aide"}, {MenuBar::Administrator, "Aide/Aide"}}));
+    registry.add(command("rapport-bug", [](TfMain &) { platform::openWithDesktop(kContactPage); },
+                         {{MenuBar::Start, "Aide/Rapport de Bug"}, {MenuBar::Administrator, "Aide/Rapport de Bug"}}));
+    registry.add(command("tuto-video", [](TfMain &) { platform::openWithDesktop(kVideoPage); },
+                         {{MenuBar::Start, "Aide/Tuto vidéo"}}));
+    registry.add(command("mise-a-jour", [](TfMain &) { platform::ShowMessage("Consulter Cadrelle Soft"); },
+                         {{MenuBar::Start, "Aide/Mise à jour"}}));
+    registry.add(command("mosaique", [](TfMain &main) { main.mdiArea->tileSubWindows(); },
+                         {{MenuBar::Administrator, "Fe&nêtre/&Mosaïque"}}));
+    registry.add(command("cascade", [](TfMain &main) { main.mdiArea->cascadeSubWindows(); },
+                         {{MenuBar::Administrator, "Fe&nêtre/&Cascade"}}));
+    // menu text and style name; the last five stay hidden
+    const QList<std::tuple<QString, QString, bool>> styles{{"Windows", "Windows", true},
+                                                           {"Obsidian", "Obsidian", true},
+                                                           {"Emerald Light Slate", "Emerald Light Slate", true},
+                                                           {"Amakrits", "Amakrits", false},
+                                                           {"Auric", "Auric", false},
+                                                           {"Carbon", "Carbon", false},
+                                                           {"Windows 10 slate grey", "Windows10 SlateGray", false},
+                                                           {"Charcoal Dark Slate", "Charcoal Dark Slate", false}};
+    for (const auto &[text, name, visible] : styles)
+        registry.add(command("style " + name, [name = name](TfMain &main) { main.SetStyle(name); },
+                             {{MenuBar::Administrator, "Outils/Style/" + text, visible}}));
+}
+
+const bool g_shellCommands = (registerShellCommands(), true);
+} // namespace
 
 MenuBarDef::MenuBarDef(const QString &name, QObject *parent) : QObject(parent) { setObjectName(name); }
 
@@ -66,9 +101,9 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(mdiArea);
     platform::setChildArea(mdiArea);
     buildStatusBar();
-    buildStartMenu();
-    buildAdministratorMenu();
-    buildUserMenu();
+    mmStart = buildMenuBar(session::MenuBar::Start, "mmStart");
+    mmAdministrateur = buildMenuBar(session::MenuBar::Administrator, "mmAdministrateur");
+    mmUser = buildMenuBar(session::MenuBar::User, "mmUser"); // nothing installs it; its items have no action
     installMenu(mmStart);
     FormCreate();
 }
@@ -158,7 +193,7 @@ void TfMain::setStatusText(int panel, const QString &text)
 
 void TfMain::connectDatabaseEvents()
 {
-    TdmBrisane *dm = dmBrisane();
+    TdmBrisane *dm = context_.databaseModule;
     if (!dm)
         return;
     connect(dm, &TdmBrisane::connectedChanged, this, [this](bool connected) {
@@ -193,21 +228,6 @@ QAction *TfMain::findItem(MenuBarDef *bar, const QString &menu, const QString &i
     return nullptr;
 }
 
-QAction *TfMain::addItem(QMenu *menu, const QString &text, std::function<void()> handler, bool visible)
-{
-    QAction *action = menu->addAction(text);
-    action->setVisible(visible);
-    if (handler)
-        connect(action, &QAction::triggered, this, [handler] {
-            try {
-                handler();
-            } catch (const std::exception &e) {
-                platform::ShowError(platform::errorText(e));
-            }
-        });
-    return action;
-}
-
 void TfMain::SetStyle(const QString &name)
 {
     try {
@@ -223,148 +243,67 @@ void TfMain::SetStyle(const QString &name)
     }
 }
 
-void TfMain::openHelp() { platform::openWithDesktop(HelpFile); }
+// ---- Menu bars ----
 
-void TfMain::buildStartMenu()
+QMenu *TfMain::menuAt(MenuBarDef *def, const QStringList &path)
 {
-    mmStart = new MenuBarDef("mmStart", this);
-    QMenu *start = mmStart->addMenu("Start");
-    addItem(start, "Quitter", [] { QApplication::quit(); });
-    QMenu *tools = mmStart->addMenu("Outils");
-    // enabled so that a user can point the program at a server without editing files
-    addItem(tools, "Préférences Base de Données", [] { openChild<TfPreferencesReseaux>(); });
-    addItem(tools, "Sauvegarde Restauration"); // the backup window comes with its own issue
-    QMenu *help = mmStart->addMenu("Aide");
-    addItem(help, "Infos Systems", [] { openChild<TfInfosSystem>(); });
-    addItem(help, "Aide", [this] { openHelp(); });
-    addItem(help, "Rapport de Bug", [] { platform::openWithDesktop(kContactPage); });
-    addItem(help, "Tuto vidéo", [] { platform::openWithDesktop(kVideoPage); });
-    addItem(help, "Historique", [] { openChild<TfHistoriqueTransport>(platform::ChildPlacement::Centred); });
-    addItem(help, "Mise à jour", [] { platform::ShowMessage("Consulter Cadrelle Soft"); });
-    addItem(help, "A propos", [] { openChild<TfApropos>(platform::ChildPlacement::Centred); });
+    QMenu *menu = nullptr;
+    for (QMenu *top : def->menus)
+        if (top->title() == path.first())
+            menu = top;
+    if (!menu)
+        menu = def->addMenu(path.first());
+    for (qsizetype i = 1; i < path.size(); ++i) {
+        QMenu *sub = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->menu() && a->text() == path[i])
+                sub = a->menu();
+        menu = sub ? sub : menu->addMenu(path[i]);
+    }
+    return menu;
 }
 
-void TfMain::buildAdministratorMenu()
+QAction *TfMain::itemAt(MenuBarDef *def, const QStringList &path)
 {
-    mmAdministrateur = new MenuBarDef("mmAdministrateur", this);
-    QMenu *file = mmAdministrateur->addMenu("Fichier");
-    addItem(file, "Quitter", [] { QApplication::quit(); });
+    QMenu *menu = menuAt(def, path.mid(0, path.size() - 1));
+    for (QAction *a : menu->actions())
+        if (!a->menu() && !a->isSeparator() && a->text() == path.last())
+            return a;
+    return menu->addAction(path.last());
+}
 
-    QMenu *work = mmAdministrateur->addMenu("Varizudidu");
-    addItem(work, "Enlèvements", {}, false);
-    addItem(work, "Livraisons", [] { openChild<TfLivraisons>(); });
-    addItem(work, "Livraisons par transporteurs", {}, false);
-    addItem(work, "Gestion des tournées par chauffeur", {}, false);
-    addItem(work, "Gestion des tournées", {}, false);
-    addItem(work, "Gestion des europalettes");
-    work->addSeparator();
-    addItem(work, "Calculer prix");
-    addItem(work, "Calcul Prix Trans En Dev", {}, false);
-    addItem(work, "Tarifs");
+MenuBarDef *TfMain::buildMenuBar(session::MenuBar bar, const char *name)
+{
+    auto *def = new MenuBarDef(QString::fromLatin1(name), this);
+    const QList<MenuLayoutRow> &rows = MenuLayout(bar);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const MenuLayoutRow &row = rows[i];
+        const QStringList path = row.path.split('/');
+        const bool isMenu = path.size() == 1 || (i + 1 < rows.size() && rows[i + 1].path.startsWith(row.path + '/'));
+        QAction *action = isMenu ? menuAt(def, path)->menuAction() : itemAt(def, path);
+        action->setVisible(row.visible);
+        action->setEnabled(row.enabled);
+        if (row.separatorAfter)
+            menuAt(def, path.mid(0, path.size() - 1))->addSeparator();
+    }
+    for (const session::WindowEntry &entry : session::WindowRegistry::instance().entries())
+        for (const session::MenuPlace &place : entry.menus)
+            if (place.bar == bar)
+                attach(itemAt(def, place.path.split('/')), entry, place);
+    return def;
+}
 
-    QMenu *tools = mmAdministrateur->addMenu("Outils");
-    addItem(tools, "Sauvegarde");
-    tools->addSeparator();
-    addItem(tools, "Paramètres de l'entreprise");
-    tools->addSeparator();
-    addItem(tools, "Gestion des Villes");
-    tools->addSeparator();
-    addItem(tools, "SQL");
-    addItem(tools, "Enregistrement coûts transport");
-    QMenu *style = tools->addMenu("Style");
-    for (const QString &name : QStringList{"Windows", "Obsidian", "Emerald Light Slate"})
-        addItem(style, name, [this, name] { SetStyle(name); });
-    const QList<std::pair<QString, QString>> hiddenStyles{{"Amakrits", "Amakrits"},
-                                                          {"Auric", "Auric"},
-                                                          {"Carbon", "Carbon"},
-                                                          {"Windows 10 slate grey", "Windows10 SlateGray"},
-                                                          {"Charcoal Dark Slate", "Charcoal Dark Slate"}};
-    for (const auto &[text, name] : hiddenStyles)
-        addItem(style, text, [this, name = name] { SetStyle(name); }, false);
-    tools->addSeparator();
-    addItem(tools, "Impressions d'étiquettes", {}, false);
-    tools->addSeparator();
-
-    QMenu *window = mmAdministrateur->addMenu("Fe&nêtre");
-    addItem(window, "&Mosaïque", [this] { mdiArea->tileSubWindows(); });
-    addItem(window, "&Cascade", [this] { mdiArea->cascadeSubWindows(); });
-    addItem(window, "Fenêtres", {}, false);
-
-    QMenu *accounts = mmAdministrateur->addMenu("Comptes");
-    for (const QString &category : QStringList{"Clients", "Fournisseurs", "Transporteurs", "Sites"})
-        addItem(accounts, category, [category] {
-            if (openCompanies)
-                openCompanies(category);
-        });
-    addItem(accounts, "Utilisateurs", [] { openChild<TfUsers>(); });
-    addItem(accounts, "Chauffeurs");
-    addItem(accounts, "Véhicules");
-    addItem(accounts, "Entreprises", [] {
-        if (openCompanies)
-            openCompanies("Entreprises");
+void TfMain::attach(QAction *item, const session::WindowEntry &entry, const session::MenuPlace &place)
+{
+    item->setVisible(place.visible);
+    item->setEnabled(place.enabled);
+    connect(item, &QAction::triggered, this, [this, id = entry.id, args = place.args] {
+        try {
+            session::WindowRegistry::instance().open(id, context_, args);
+        } catch (const std::exception &e) {
+            platform::ShowError(platform::errorText(e));
+        }
     });
-
-    QMenu *stocks = mmAdministrateur->addMenu("Stocks");
-    addItem(stocks, "Articles");
-    addItem(stocks, "Stocks");
-    stocks->menuAction()->setVisible(false);
-    QMenu *production = mmAdministrateur->addMenu("Production");
-    for (const QString &item : QStringList{"Calcul nombre de tiges", "Machines", "Planning prod", "Planning Prod CA"})
-        addItem(production, item);
-    production->menuAction()->setVisible(false);
-    QMenu *accounting = mmAdministrateur->addMenu("Comptabilité");
-    addItem(accounting, "Facture");
-    addItem(accounting, "Liste des livraisons non facturées");
-    accounting->menuAction()->setVisible(true);
-    accounting->menuAction()->setEnabled(false);
-
-    QMenu *stats = mmAdministrateur->addMenu("Statistiques");
-    addItem(stats, "Marge transport");
-    addItem(stats, "Stats Transporteurs");
-
-    QMenu *help = mmAdministrateur->addMenu("Aide");
-    addItem(help, "Infos Systems", [] { openChild<TfInfosSystem>(); });
-    addItem(help, "Mise à jour", {}, false);
-    addItem(help, "Aide", [this] { openHelp(); });
-    addItem(help, "Rapport de Bug", [] { platform::openWithDesktop(kContactPage); });
-    addItem(help, "Tuto Vidéo", {}, false);
-    addItem(help, "Historique", [] { openChild<TfHistoriqueTransport>(platform::ChildPlacement::Centred); });
-    addItem(help, "A propos", [] { openChild<TfApropos>(platform::ChildPlacement::Centred); });
-    addItem(help, "Sponsor", [] { openChild<TfSponsor>(platform::ChildPlacement::Centred); });
-}
-
-void TfMain::buildUserMenu()
-{
-    // a menu bar that nothing installs; its items have no action
-    mmUser = new MenuBarDef("mmUser", this);
-    addItem(mmUser->addMenu("Fichier"), "Quitter");
-    QMenu *work = mmUser->addMenu("Varizudidu");
-    addItem(work, "Enlèvements", {}, false);
-    addItem(work, "Livraisons", {}, false);
-    addItem(work, "Livraisons par transporteurs");
-    addItem(work, "Gestion des tournées par chauffeur", {}, true);
-    addItem(work, "Gestion des tournées(new 07-05-2014)");
-    addItem(work, "Gestion des europalettes", {}, false);
-    for (const QString &item : QStringList{"Calculer prix", "Aide prix", "Demande de prix", "Tarifs"})
-        addItem(work, item);
-    QMenu *tools = mmUser->addMenu("Outils");
-    addItem(tools, "Enregistrement coûts transport");
-    addItem(tools, "Gestion des Villes");
-    QMenu *window = mmUser->addMenu("Fe&nêtre");
-    addItem(window, "&Mosaïque");
-    addItem(window, "&Cascade");
-    QMenu *accounts = mmUser->addMenu("Comptes");
-    for (const QString &item : QStringList{"Clients", "Transporteurs", "Fournisseurs", "Sites"})
-        addItem(accounts, item);
-    addItem(accounts, "Utilisateurs", {}, false);
-    QMenu *accounting = mmUser->addMenu("Comptabilité");
-    addItem(accounting, "Facture");
-    addItem(accounting, "Liste des livraisons non facturées");
-    accounting->menuAction()->setVisible(false);
-    QMenu *help = mmUser->addMenu("Aide");
-    for (const QString &item :
-         QStringList{"Aide", "Infos Systeme", "Rapport de Bug", "Tuto vidéo", "Historique", "A propos", "Sponsor"})
-        addItem(help, item);
 }
 
 void TfMain::closeEvent(QCloseEvent *event)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "session/WorkContext.h"
+#include "session/ui/WindowRegistry.h"
+
 #include <QMainWindow>
-#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -17,13 +19,17 @@ public:
     QList<QMenu *> menus;
 };
 
-// The main window: an MDI frame with the start menu until the login, then the working menu.
+// The main window: an MDI frame with the start menu until the login, then the working menu. Its menu bars are
+// built from the menu layout and the window registry; it holds the program's work context, which the program
+// fills as it creates its modules and which every window opened from the menus receives.
 class TfMain : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TfMain(QWidget *parent = nullptr);
     ~TfMain() override;
+
+    WorkContext &context() { return context_; }
 
     QMdiArea *mdiArea = nullptr;
     QWidget *StatusBar1 = nullptr;
@@ -37,16 +43,13 @@ public:
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString &text);
     void SetStyle(const QString &name);
-    // Shows the connection state of the database module in status panel 0.
+    // Shows the connection state of the context's database module in status panel 0.
     void connectDatabaseEvents();
 
     // The item of a menu bar, found by its menu title and item text (for tests and scripts).
     QAction *findItem(MenuBarDef *bar, const QString &menu, const QString &item) const;
 
     static TfMain *instance();
-
-    // Hooks through which later windows open; an unset hook opens nothing.
-    static std::function<void(const QString &category)> openCompanies;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,12 +59,12 @@ private:
     void initialise();
     void copyDemonstrationDatabase();
     void buildStatusBar();
-    void buildStartMenu();
-    void buildAdministratorMenu();
-    void buildUserMenu();
-    QAction *addItem(QMenu *menu, const QString &text, std::function<void()> handler = {}, bool visible = true);
-    void openHelp();
+    MenuBarDef *buildMenuBar(session::MenuBar bar, const char *name);
+    QMenu *menuAt(MenuBarDef *def, const QStringList &path);
+    QAction *itemAt(MenuBarDef *def, const QStringList &path);
+    void attach(QAction *item, const session::WindowEntry &entry, const session::MenuPlace &place);
 
+    WorkContext context_;
     MenuBarDef *current_ = nullptr;
     QList<QLabel *> panels_;
 };

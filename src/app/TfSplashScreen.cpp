@@ -1,6 +1,6 @@
 #include "app/TfSplashScreen.h"
 
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/Styles.h"

@@ -1,5 +1,7 @@
 #include "app/TfSponsor.h"
 
+#include "session/ui/WindowRegistry.h"
+
 #include "platform/desktop/Desktop.h"
 
 #include <QLinearGradient>
@@ -10,6 +12,11 @@
 namespace {
 const char *const kDownloadPage = "https://cadrelle-soft.example/logistique-transporteur";
 }
+
+CADRELLE_WINDOW(sponsor, {.id = "sponsor",
+                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
+                  .menus = {{session::MenuBar::Administrator, "Aide/Sponsor"}},
+                  .placement = platform::ChildPlacement::Centred})
 
 TfSponsor::TfSponsor(QWidget *parent) : QWidget(parent)
 {

@@ -1,15 +1,15 @@
 #include "app/TfUsers.h"
 
 #include "app/TcdsUsers.h"
-#include "db/TdmBrisane.h"
-#include "operations/widgets/TFloatingWindow.h"
+#include "reference/TSitesQuery.h"
+#include "session/ui/WindowRegistry.h"
+#include "platform/widgets/TFloatingWindow.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DBImage.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,21 +19,11 @@
 using platform::DataColumn;
 using platform::DataNavigator;
 
-TSitesQuery::TSitesQuery(QObject *owner) : TStore(owner)
-{
-    addField("ID", platform::FieldType::Integer);
-    addField("NOM", platform::FieldType::String, 30);
-    SetsqlSelect("select A.ID, A.NOM from ENTREPRISES_ADRESSES A join ENTREPRISES E on E.ID = A.ID_ENTREPRISES "
-                 "join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Sites' "
-                 "order by A.NOM");
-    UpdateBase = false; // read only
-}
-
-void TSitesQuery::Reopen()
-{
-    close();
-    open();
-}
+CADRELLE_WINDOW(utilisateurs, {.id = "utilisateurs",
+                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                   return new TfUsers(context);
+                               },
+                               .menus = {{session::MenuBar::Administrator, "Comptes/Utilisateurs"}}})
 
 namespace {
 DataColumn centred(const QString &field, const QString &title, int width, const QStringList &pickList = {})
@@ -47,25 +37,24 @@ DataColumn centred(const QString &field, const QString &title, int width, const 
     return column;
 }
 
-QPushButton *button(const QString &name, const QString &text)
+QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
-    b->setObjectName(name);
+    b->setObjectName(QString::fromLatin1(name));
     return b;
 }
 } // namespace
 
-TfUsers::TfUsers(QWidget *parent, fb::Database *database)
-    : QWidget(parent), cdsUsers(new TcdsUsers(this)), UIBdsSites(new TSitesQuery(this))
+TfUsers::TfUsers(const WorkContext &context, QWidget *parent)
+    : DataWindow(parent), cdsUsers(named(new TcdsUsers(this), "cdsUsers")),
+      UIBdsSites(named(new TSitesQuery(this), "UIBdsSites"))
 {
     setObjectName("TfUsers");
     setWindowTitle(QStringLiteral("Utilisateurs"));
-    cdsUsers->setObjectName("cdsUsers");
-    UIBdsSites->setObjectName("UIBdsSites");
-    fb::Database *db = database ? database : (dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr);
-    cdsUsers->SetUIBDatabase(db);
+    addStore(cdsUsers, PendingEdit::Post);
+    cdsUsers->SetUIBDatabase(context.database);
     cdsUsers->SetUIBdbConnected(false);
-    UIBdsSites->SetUIBDatabase(db);
+    UIBdsSites->SetUIBDatabase(context.database);
     cdsUsers->beforeInsert = [this](platform::RecordSet &) { beforeChange(); };
     cdsUsers->beforeEdit = [this](platform::RecordSet &) { beforeChange(); };
     buildControls();
@@ -81,37 +70,31 @@ TfUsers::~TfUsers()
 
 void TfUsers::buildControls()
 {
-    DBNavigator1 = new DataNavigator;
-    DBNavigator1->setObjectName("DBNavigator1");
+    DBNavigator1 = named(new DataNavigator, "DBNavigator1");
     DBNavigator1->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
                                      DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
                                      DataNavigator::Edit, DataNavigator::Post, DataNavigator::Cancel});
     DBNavigator1->setInsertAppends(true);
-    DBNavigator1->setDataSource(cdsUsers);
+    bind(DBNavigator1, cdsUsers);
     BitBtn3 = button("BitBtn3", QStringLiteral("Refresh"));
     bSites = button("bSites", QStringLiteral("Sites"));
     bSites->hide();
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(bSites, &QPushButton::clicked, this, [this] { bSitesClick(); });
 
-    DBGrid1 = new platform::DataGrid;
-    DBGrid1->setObjectName("DBGrid1");
+    DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setConfirmDelete(true);
     DBGrid1->setColumns({centred("ID_SITE", QStringLiteral("Sites"), 60),
                          centred("UTILISATEUR", QStringLiteral("Utilisateurs"), 110),
                          centred("ROLE", QStringLiteral("Rôle"), 90, {"admin", "manager", "SuperUser"}),
                          centred("NOM", QStringLiteral("Nom"), 120), centred("PRENOM", QStringLiteral("Prénom"), 120)});
-    DBGrid1->setDataSource(cdsUsers);
+    bind(DBGrid1, cdsUsers);
     DBGrid1->setMinimumSize(540, 260);
 
-    DBImage1 = new platform::DBImage;
-    DBImage1->setObjectName("DBImage1");
-    DBImage1->setDataSource(cdsUsers);
+    DBImage1 = bind(named(new platform::DBImage, "DBImage1"), cdsUsers);
     DBImage1->setDataField("PHOTO");
     DBImage1->setFixedSize(160, 160);
-    DBePassword = new platform::DBEdit;
-    DBePassword->setObjectName("DBePassword");
-    DBePassword->setDataSource(cdsUsers);
+    DBePassword = bind(named(new platform::DBEdit, "DBePassword"), cdsUsers);
     DBePassword->setDataField("MOT_DE_PASSE");
     DBePassword->setEchoMode(QLineEdit::Password);
     DBePassword->setStyleSheet("lineedit-password-character: 42");
@@ -141,11 +124,9 @@ void TfUsers::buildControls()
 
 QWidget *TfUsers::buildSitesWindow()
 {
-    fwSites = new TFloatingWindow(this);
-    fwSites->setObjectName("fwSites");
+    fwSites = named(new TFloatingWindow(this), "fwSites");
     fwSites->setCaption(QStringLiteral("Sites"));
-    dbgdepot = new platform::DataGrid;
-    dbgdepot->setObjectName("dbgdepot");
+    dbgdepot = named(new platform::DataGrid, "dbgdepot");
     DataColumn name;
     name.fieldName = "NOM";
     name.title = QStringLiteral("Nom du Site");
@@ -153,7 +134,7 @@ QWidget *TfUsers::buildSitesWindow()
     dbgdepot->setColumns({name});
     dbgdepot->setReadOnly(true);
     dbgdepot->setRowSelect(true);
-    dbgdepot->setDataSource(UIBdsSites);
+    bind(dbgdepot, UIBdsSites);
     BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
     BitBtn2 = button("BitBtn2", QStringLiteral("Ignorer"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -214,8 +195,4 @@ void TfUsers::BitBtn3Click()
     platform::runDataAction([this] { cdsUsers->RefreshUsers(); });
 }
 
-void TfUsers::closeEvent(QCloseEvent *event)
-{
-    UIBdsSites->close();
-    QWidget::closeEvent(event);
-}
+void TfUsers::windowClosing() { UIBdsSites->close(); }

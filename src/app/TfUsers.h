@@ -1,15 +1,12 @@
 #pragma once
 
-#include "db/TStore.h"
-
-#include <QWidget>
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
 
 class QPushButton;
 class TcdsUsers;
 class TFloatingWindow;
-namespace fb {
-class Database;
-}
+class TSitesQuery;
 namespace platform {
 class DataGrid;
 class DataNavigator;
@@ -17,24 +14,13 @@ class DBEdit;
 class DBImage;
 } // namespace platform
 
-// The addresses of the site companies, for choosing a user's site.
-class TSitesQuery : public TStore
-{
-    Q_OBJECT
-public:
-    explicit TSitesQuery(QObject *owner = nullptr);
-    // Closes and opens again: reads the sites anew.
-    void Reopen();
-};
-
 // "Utilisateurs": maintains the users (name, password, role, site, photo). Editing or inserting a user brings
 // up the floating window of the sites, whose OK puts the chosen site into the user.
-class TfUsers : public QWidget
+class TfUsers : public platform::DataWindow
 {
     Q_OBJECT
 public:
-    // Without a database the program's connection is used.
-    explicit TfUsers(QWidget *parent = nullptr, fb::Database *database = nullptr);
+    explicit TfUsers(const WorkContext &context, QWidget *parent = nullptr);
     ~TfUsers() override;
 
     TcdsUsers *cdsUsers;
@@ -56,7 +42,7 @@ public:
     void BitBtn3Click();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void windowClosing() override;
 
 private:
     void buildControls();

@@ -1,7 +1,7 @@
 #include "db/TdmBrisane.h"
 
-#include "app/AppValues.h"
-#include "app/TConfig.h"
+#include "session/AppValues.h"
+#include "session/TConfig.h"
 #include "platform/Error.h"
 #include "db/Connection.h"
 #include "db/PreferenceFile.h"
@@ -9,16 +9,9 @@
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 
-namespace {
-TdmBrisane *g_module = nullptr;
-}
-
-TdmBrisane *dmBrisane() { return g_module; }
-
 TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
 {
     setObjectName("dmBrisane");
-    g_module = this;
     UIBdbBrisane = new fb::Database(this);
     UIBdbBrisane->setObjectName("UIBdbBrisane");
     ConfigureConnection(*UIBdbBrisane, QString()); // the database itself comes from the preferences
@@ -28,11 +21,7 @@ TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
     ParamDatabase();
 }
 
-TdmBrisane::~TdmBrisane()
-{
-    if (g_module == this)
-        g_module = nullptr;
-}
+TdmBrisane::~TdmBrisane() = default;
 
 std::unique_ptr<platform::RecordSet> TdmBrisane::GetCdsUser() const { return LoadPreferences(App().UserPrefs); }
 

@@ -36,5 +36,3 @@ Q_SIGNALS:
     void connectedChanged(bool connected);
 };
 
-// The one module of the program (null before it is created).
-TdmBrisane *dmBrisane();

@@ -1,6 +1,6 @@
 #include "deliveries/TcdsLivraisonsDocs.h"
 
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 #include "db/DbOperation.h"
 #include "platform/Error.h"
 #include "platform/fb/Statement.h"

@@ -20,4 +20,20 @@ QList<TransporteurFavori> ListeTransporteursFavoris(fb::Database &database)
     return carriers;
 }
 
+QString TelephoneTransporteur(fb::Database &database, const QString &name)
+{
+    fb::Transaction transaction(database, fb::ReadCommittedRead);
+    // the name is bound: names may hold quotes
+    fb::Statement st(transaction, QStringLiteral("select E.TELEPHONE from ENTREPRISES E join entreprises_categories C "
+                                                 "on E.ID = C.ID_ENTREPRISES where C.categories = 'Transporteurs' "
+                                                 "and E.NOM = :sNom"));
+    st.setString(QStringLiteral("sNom"), name);
+    st.execute();
+    QString telephone;
+    if (st.fetch())
+        telephone = st.asString(QStringLiteral("TELEPHONE"));
+    transaction.commit();
+    return telephone;
+}
+
 } // namespace pricing

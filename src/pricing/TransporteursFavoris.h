@@ -18,4 +18,7 @@ struct TransporteurFavori {
 // The favourite carriers ("Transporteurs" whose FAVORI is "oui", except "Enlèvement"), by name.
 QList<TransporteurFavori> ListeTransporteursFavoris(fb::Database &database);
 
+// The telephone of the carrier of that name; empty when there is none.
+QString TelephoneTransporteur(fb::Database &database, const QString &name);
+
 } // namespace pricing

@@ -95,27 +95,15 @@ RecordSet *named(std::unique_ptr<RecordSet> set, const char *name)
     return set.release();
 }
 
-TdmPrint *g_print = nullptr;
-
 } // namespace
-
-TdmPrint *dmPrint()
-{
-    return g_print;
-}
 
 TdmPrint::TdmPrint(fb::Database *db, QObject *parent) : QObject(parent), db_(db)
 {
     setObjectName(QStringLiteral("dmPrint"));
     createStores();
-    g_print = this;
 }
 
-TdmPrint::~TdmPrint()
-{
-    if (g_print == this)
-        g_print = nullptr;
-}
+TdmPrint::~TdmPrint() = default;
 
 void TdmPrint::createStores()
 {

@@ -122,9 +122,6 @@ private:
 // it when it writes back). Returns whether the status changed.
 bool MarkOrderedIfReady(platform::RecordSet &orders);
 
-// The module created at start-up (null before it is created and after it is freed).
-TdmPrint *dmPrint();
-
 // The document of a command-line name ("ordre-affretement", "cmr", ...); false when unknown.
 bool PrintDocumentFromName(const QString &name, PrintDocument &document);
 QStringList PrintDocumentNames();

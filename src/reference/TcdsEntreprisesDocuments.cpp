@@ -1,6 +1,6 @@
 #include "reference/TcdsEntreprisesDocuments.h"
 
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/recordset/RecordSet.h"
-#include "reference/TfrOLEBD.h"
+#include "platform/desktop/LoadThroughTemporaryFile.h"
 #include "reference/widgets/TDocumentContainer.h"
 
 #include <QVBoxLayout>
@@ -25,7 +25,7 @@ void TfAfficheDocuments::AfficheChargerBlob()
             return;
         const QByteArray bytes = DatasetAffiche->field(ChampBlob).asBytes();
         const QString name = DatasetAffiche->field(ChampLibelle).asString();
-        LoadThroughTemporaryFile(bytes, name, [this](const QString &path) {
+        platform::LoadThroughTemporaryFile(bytes, name, [this](const QString &path) {
             OleContainerDocs->CreateObjectFromFile(path);
         });
     } catch (const std::exception &e) {

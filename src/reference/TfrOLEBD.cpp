@@ -1,6 +1,8 @@
 #include "reference/TfrOLEBD.h"
 
 #include "platform/Error.h"
+#include "platform/desktop/FileDialogs.h"
+#include "platform/desktop/LoadThroughTemporaryFile.h"
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/ChildWindows.h"
 #include "platform/recordset/RecordSet.h"
@@ -9,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -17,17 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
-
-std::function<QString(QWidget *)> TfrOLEBD::AskFileToLoad = [](QWidget *parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Charger un document"), QDir::currentPath(),
-                                        QStringLiteral("Tous les fichiers (*)"));
-};
-
-std::function<QString(QWidget *, const QString &)> TfrOLEBD::AskFileToSave = [](QWidget *parent,
-                                                                                 const QString &name) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Enregistrer le document"),
-                                        QDir(QDir::currentPath()).filePath(name));
-};
 
 namespace {
 // Runs a button's work; a failure shows the standard error box with the action's name.
@@ -40,24 +30,6 @@ void runAction(const QString &where, const std::function<void()> &work)
     }
 }
 } // namespace
-
-void LoadThroughTemporaryFile(const QByteArray &bytes, const QString &fileName,
-                              const std::function<void(const QString &path)> &load)
-{
-    if (bytes.isEmpty())
-        return;
-    // a folder of its own: the name is the document's, and nothing else in the temporary folder is touched
-    QTemporaryDir folder(QDir::temp().filePath("cadrelle-XXXXXX"));
-    if (!folder.isValid())
-        throw platform::Error(QStringLiteral("Impossible de créer un dossier temporaire"));
-    const QString name = QFileInfo(fileName).fileName().isEmpty() ? QStringLiteral("document")
-                                                                  : QFileInfo(fileName).fileName();
-    QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw platform::Error(QStringLiteral("Impossible d'écrire le fichier temporaire %1").arg(file.fileName()));
-    file.close();
-    load(file.fileName());
-}
 
 QString FittingFileName(const QString &fileName, int size)
 {
@@ -119,7 +91,7 @@ void TfrOLEBD::ChargeBlob()
             return;
         const QByteArray bytes = fDatasetBlob->field(ChampBlob).asBytes();
         const QString name = fDatasetBlob->field(ChampLibelle).asString();
-        LoadThroughTemporaryFile(bytes, name,
+        platform::LoadThroughTemporaryFile(bytes, name,
                                  [this](const QString &path) { OleContainerDocs->CreateObjectFromFile(path); });
     } catch (const std::exception &e) {
         throw platform::Error("TfrOLEBD.ChargeBlob erreur: " + platform::errorText(e));
@@ -139,7 +111,8 @@ void TfrOLEBD::vLoadDocClick()
             return;
         if (!fDatasetBlob->isEditing() && !fDatasetBlob->edit())
             return;
-        const QString path = AskFileToLoad(this);
+        const QString path = platform::chooseFileToOpen(QStringLiteral("Charger un document"),
+                                                        QStringLiteral("Tous les fichiers (*)"), QDir::currentPath());
         if (!path.isEmpty())
             loadFile(path);
     } catch (const std::exception &e) {
@@ -197,7 +170,9 @@ void TfrOLEBD::Button1Click()
             return;
         }
         const QString proposed = fDatasetBlob ? fDatasetBlob->field(ChampLibelle).asString() : QString();
-        const QString path = AskFileToSave(this, proposed.isEmpty() ? OleContainerDocs->fileName() : proposed);
+        const QString name = proposed.isEmpty() ? OleContainerDocs->fileName() : proposed;
+        const QString path = platform::chooseFileToSave(QStringLiteral("Enregistrer le document"), QString(),
+                                                        QDir(QDir::currentPath()).filePath(name));
         if (!path.isEmpty())
             OleContainerDocs->SaveToFile(path);
     } catch (const std::exception &e) {

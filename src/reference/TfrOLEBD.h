@@ -22,10 +22,6 @@ class TfrOLEBD : public QFrame
 public:
     explicit TfrOLEBD(QWidget *parent = nullptr);
 
-    // The file dialogs; replaced in tests. Each returns the chosen path, empty when cancelled.
-    static std::function<QString(QWidget *parent)> AskFileToLoad;
-    static std::function<QString(QWidget *parent, const QString &proposedName)> AskFileToSave;
-
     platform::RecordSet *DatasetBlob() const { return fDatasetBlob; }
     void SetDatasetBlob(platform::RecordSet *set);
     QString ChampBlob;    // blob field with the file's bytes ("DOCUMENT")
@@ -51,11 +47,6 @@ private:
     QPointer<platform::RecordSet> fDatasetBlob;
     QMetaObject::Connection follow_;
 };
-
-// Writes a document's bytes to a file named after it in the user's temporary folder, lets `load` read it and
-// removes the file again, whatever happens. Nothing is done for an empty document.
-void LoadThroughTemporaryFile(const QByteArray &bytes, const QString &fileName,
-                              const std::function<void(const QString &path)> &load);
 
 // The file name that fits a field of `size` characters, keeping its extension.
 QString FittingFileName(const QString &fileName, int size);

@@ -1,8 +1,8 @@
 #include "TempUserFolder.h"
 #include "TestRegistry.h"
 
-#include "app/TConfig.h"
-#include "app/Utilities.h"
+#include "session/TConfig.h"
+#include "session/Utilities.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QDir>

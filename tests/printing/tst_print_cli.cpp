@@ -1,4 +1,4 @@
-#include "../platform/report/PdfTools.h"
+#include "PdfTools.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 

@@ -1,4 +1,6 @@
+#include "DesktopRecorder.h"
 #include "MessageRecorder.h"
+#include "Screenshots.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -57,10 +59,12 @@ QStringList ourTemporaryFolders() { return QDir::temp().entryList({"cadrelle-*"}
 struct Host
 {
     TestDatabase tdb;
+    DesktopRecorder desktop; // answers the file dialogs; no application opens a document
     TcdsEntreprisesDocuments store;
     TfrOLEBD frame;
     Host()
     {
+        desktop.opens = false;
         store.SetUIBDatabase(&tdb.db());
         store.open();
         frame.SetDatasetBlob(&store);
@@ -74,7 +78,7 @@ struct Host
         store.append();
         store.field("ID_ENTREPRISES").setAsInteger(5);
         store.field("DATE_ENR").setAsDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
-        TfrOLEBD::AskFileToLoad = [path](QWidget *) { return path; };
+        desktop.chosen = path;
         QTest::mouseClick(frame.vLoadDoc, Qt::LeftButton);
     }
 };
@@ -89,7 +93,6 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        TDocumentContainer::Opener = [](const QString &) { return false; };
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<TfAfficheDocuments *>(w))
                 w->close();
@@ -138,13 +141,11 @@ private Q_SLOTS:
         QTRY_COMPARE(host.frame.OleContainerDocs->fileName(), QString("photo quai.png"));
         QVERIFY(host.frame.OleContainerDocs->showsPicture());
         QCOMPARE(host.frame.OleContainerDocs->bytes(), pictureBytes());
-        const QString folder = QString(CADRELLE_BINARY_DIR) + "/screenshots";
-        QDir().mkpath(folder);
-        QVERIFY(host.frame.grab().save(folder + "/document-frame-picture.png"));
+        QVERIFY(SaveScreenshot(host.frame, "document-frame-picture"));
         host.store.next();
         QTRY_COMPARE(host.frame.OleContainerDocs->fileName(), QString("bon 12.pdf"));
         QVERIFY(!host.frame.OleContainerDocs->showsPicture());
-        QVERIFY(host.frame.grab().save(folder + "/document-frame-file.png"));
+        QVERIFY(SaveScreenshot(host.frame, "document-frame-file"));
         QCOMPARE(ourTemporaryFolders(), before);
         QCOMPARE(host.store.field("DOCUMENT").asBytes(), pdfBytes()); // showing never changes the bytes
     }
@@ -168,13 +169,13 @@ private Q_SLOTS:
         QVERIFY(host.store.post());
         QString opened;
         QByteArray seen;
-        TDocumentContainer::Opener = [&](const QString &path) {
+        const platform::DesktopOpener previous = platform::setDesktopOpener([&](const QString &path) {
             opened = path;
             QFile file(path);
             file.open(QIODevice::ReadOnly);
             seen = file.readAll();
             return true;
-        };
+        });
         MessageRecorder messages;
         QTest::mouseClick(host.frame.bOpenDocLivraison, Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
@@ -191,6 +192,7 @@ private Q_SLOTS:
         viewer->close();
         QTRY_VERIFY(!guard);
         QVERIFY(!QFile::exists(opened));
+        platform::setDesktopOpener(previous);
     }
 
     void ouvrirWithoutARecordSaysSo()
@@ -207,13 +209,10 @@ private Q_SLOTS:
         host.attach(writeFile(files_, "photo quai.png", pictureBytes()));
         QVERIFY(host.store.post());
         const QString target = files_.filePath("copie.png");
-        QString proposed;
-        TfrOLEBD::AskFileToSave = [&](QWidget *, const QString &name) {
-            proposed = name;
-            return target;
-        };
+        host.desktop.chosen = target;
         QTest::mouseClick(host.frame.Button1, Qt::LeftButton);
-        QCOMPARE(proposed, QString("photo quai.png"));
+        QCOMPARE(host.desktop.requests.size(), 2); // the load, then the save
+        QCOMPARE(QFileInfo(host.desktop.requests.last().start).fileName(), QString("photo quai.png"));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), pictureBytes());

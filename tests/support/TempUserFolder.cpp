@@ -1,6 +1,6 @@
 #include "TempUserFolder.h"
 
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 
 TempUserFolder::TempUserFolder() : previous_(qgetenv("XDG_DATA_HOME")), hadPrevious_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
 {

@@ -1,6 +1,6 @@
 #include "deliveries/envelope/EnvelopeFret.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/office/OdtDocument.h"

@@ -1,6 +1,6 @@
 #include "deliveries/tcp/TcpOrderProtocol.h"
 
-#include "app/Utilities.h"
+#include "session/Utilities.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

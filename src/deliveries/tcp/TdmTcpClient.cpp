@@ -1,9 +1,8 @@
 #include "deliveries/tcp/TdmTcpClient.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
-#include "db/TdmBrisane.h"
 #include "deliveries/tcp/TcpConnection.h"
 #include "deliveries/tcp/TcpOrderProtocol.h"
 #include "platform/Error.h"
@@ -16,8 +15,6 @@
 
 namespace
 {
-
-TdmTcpClient *g_module = nullptr;
 
 // The order columns sent after "ID;" and "C_MONNAIE;", in the order the partner reads them.
 const QStringList &OrderColumns()
@@ -63,29 +60,14 @@ struct DisconnectAtEnd {
 
 } // namespace
 
-TdmTcpClient *dmTcpClient()
-{
-    return g_module;
-}
-
 TdmTcpClient::TdmTcpClient(fb::Database *database, QObject *parent) : QObject(parent), fUIBDatabase(database)
 {
     setObjectName("dmTcpClient");
-    g_module = this;
 }
 
-TdmTcpClient::~TdmTcpClient()
-{
-    if (g_module == this)
-        g_module = nullptr;
-}
+TdmTcpClient::~TdmTcpClient() = default;
 
-fb::Database *TdmTcpClient::UIBDatabase() const
-{
-    if (fUIBDatabase)
-        return fUIBDatabase;
-    return dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr;
-}
+fb::Database *TdmTcpClient::UIBDatabase() const { return fUIBDatabase; }
 
 namespace
 {

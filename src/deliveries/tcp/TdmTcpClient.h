@@ -67,6 +67,3 @@ private:
     int fReadTimeout = DefaultReadTimeout;
     QString fLastReply;
 };
-
-// The module created at start-up (null before it is created and after it is freed).
-TdmTcpClient *dmTcpClient();

@@ -1,15 +1,12 @@
 #include "deliveries/ui/TfLivraisons.h"
 
-#include "app/AppValues.h"
 #include "db/DataFunctions.h"
-#include "db/DbOperation.h"
-#include "db/TdmBrisane.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "deliveries/ui/LivraisonCard.h"
-#include "operations/widgets/TFloatingWindow.h"
-#include "operations/widgets/TwmzDBDateTimePicker.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "platform/Error.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DBCardList.h"
@@ -19,10 +16,12 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
-#include "platform/fb/Statement.h"
 #include "platform/report/Report.h"
-#include "platform/report/ui/ReportPreview.h"
+#include "pricing/TransporteursFavoris.h"
 #include "printing/TdmPrint.h"
+#include "session/AppValues.h"
+#include "session/Navigation.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -45,20 +44,14 @@ using platform::DataColumn;
 using platform::DataNavigator;
 
 const QString TfLivraisons::TousLesTransporteurs = QStringLiteral("Tous les transporteurs");
-std::function<void(platform::report::Report &)> TfLivraisons::showReport;
-std::function<void()> TfLivraisons::openNewOrder;
-std::function<void(qint64)> TfLivraisons::openOrder;
-bool TfLivraisons::openEnvelopeDocument = true;
+CADRELLE_WINDOW(livraisons, {.id = "livraisons",
+                              .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                  return new TfLivraisons(context);
+                              },
+                              .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons"}}})
 
 namespace
 {
-
-const char *const kFavoris = "select E.NOM from ENTREPRISES E join entreprises_categories C on E.ID = C.ID_ENTREPRISES "
-                             "where C.categories='Transporteurs'and E.FAVORI= 'oui' and NOM<>'Enlèvement' "
-                             "order by E.NOM";
-// The carrier's name is bound: names may hold quotes.
-const char *const kTelephone = "select E.TELEPHONE from ENTREPRISES E join entreprises_categories C on E.ID = "
-                               "C.ID_ENTREPRISES where C.categories = 'Transporteurs' and E.NOM = :sNom";
 
 template <typename T> T *named(T *object, const char *name)
 {
@@ -96,13 +89,13 @@ QFrame *panel(const char *name)
 
 } // namespace
 
-TfLivraisons::TfLivraisons(QWidget *parent, fb::Database *database)
-    : QWidget(parent), cdsLivraisons1(named(new TcdsLivraisons2012(this), "cdsLivraisons1")),
-      db_(database ? database : (dmBrisane() ? dmBrisane()->UIBdbBrisane : nullptr)), print_(dmPrint())
+TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
+    : DataWindow(parent), cdsLivraisons1(named(new TcdsLivraisons2012(this), "cdsLivraisons1")), context_(context)
 {
     setObjectName("TfLivraisons");
     setWindowTitle(QStringLiteral("Livraisons 2011"));
-    cdsLivraisons1->SetUIBDatabase(db_);
+    addStore(cdsLivraisons1, PendingEdit::Post); // a corrected date is written when the board closes
+    cdsLivraisons1->SetUIBDatabase(context_.database);
     cdsLivraisons1->SetUIBdbConnected(false);
     // the board shows days: the store keeps no time of day for these dates
     for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
@@ -120,16 +113,6 @@ TfLivraisons::TfLivraisons(QWidget *parent, fb::Database *database)
 
     FillTransporteurs();
     RefreshList();
-}
-
-TfLivraisons::~TfLivraisons()
-{
-    // the controls go before the store they show
-    DBCtrlGrid1->setDataSource(nullptr);
-    DBGrid2->setDataSource(nullptr);
-    DBnavLivraisons->setDataSource(nullptr);
-    for (auto *picker : {dtpDateLivraison, dtpDateRamasse, dtpDateCreation})
-        picker->setDataSource(nullptr);
 }
 
 // ---- Building ----
@@ -207,7 +190,7 @@ QWidget *TfLivraisons::buildButtonBar()
                                         DataNavigator::Last, DataNavigator::Post, DataNavigator::Cancel,
                                         DataNavigator::Refresh});
     DBnavLivraisons->onRefresh = [this] { RefreshList(); };
-    DBnavLivraisons->setDataSource(cdsLivraisons1);
+    bind(DBnavLivraisons, cdsLivraisons1);
     row->addWidget(DBnavLivraisons);
     row->addSpacing(12);
 
@@ -236,7 +219,7 @@ QWidget *TfLivraisons::buildPages()
     PageControl1 = named(new QTabWidget, "PageControl1");
     DBCtrlGrid1 = named(new platform::DBCardList, "DBCtrlGrid1");
     DBCtrlGrid1->setCardBuilder([](platform::DBCard &card) { BuildLivraisonCard(card); });
-    DBCtrlGrid1->setDataSource(cdsLivraisons1);
+    bind(DBCtrlGrid1, cdsLivraisons1);
     DBCtrlGrid1->onCardDoubleClick = [this](int) { EditerClick(); };
     PageControl1->addTab(DBCtrlGrid1, QStringLiteral("Livraisons détaillées"));
 
@@ -248,7 +231,7 @@ QWidget *TfLivraisons::buildPages()
     DBGrid2->setRowSelect(true);
     DBGrid2->setAlternatingRowColors(true);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    DBGrid2->setDataSource(cdsLivraisons1);
+    bind(DBGrid2, cdsLivraisons1);
     DBGrid2->onTitleClick = [this](platform::DataGrid &, const DataColumn &column) { SortOn(column.fieldName); };
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { EditerClick(); });
     PageControl1->addTab(DBGrid2, QStringLiteral("Livraisons simplifiées"));
@@ -313,7 +296,7 @@ void TfLivraisons::buildDatesWindow()
         {&dtpDateCreation, "dtpDateCreation", "Date de création :", "S_DATE_CREATION"}};
     for (const auto &[member, name, caption, fieldName] : pickers) {
         auto *picker = named(new TwmzDBDateTimePicker, name);
-        picker->setDataSource(cdsLivraisons1);
+        bind(picker, cdsLivraisons1);
         picker->setDataField(QString::fromLatin1(fieldName));
         picker->setMinimumWidth(130);
         form->addRow(QString::fromUtf8(caption), picker);
@@ -331,15 +314,11 @@ void TfLivraisons::FillTransporteurs()
     cbTransporteur->clear();
     cbTransporteur->addItem(TousLesTransporteurs);
     cbTransporteur->setCurrentIndex(0);
-    if (!db_)
+    if (!context_.database)
         return;
     platform::runDataAction([this] {
-        DbOperation op(*db_, false);
-        auto query = op.prepare(QString::fromUtf8(kFavoris));
-        query->execute();
-        while (query->fetch())
-            cbTransporteur->addItem(query->asString(QStringLiteral("NOM")));
-        op.commit();
+        for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(*context_.database))
+            cbTransporteur->addItem(carrier.NOM);
     });
 }
 
@@ -382,7 +361,7 @@ void TfLivraisons::RefreshList()
 void TfLivraisons::ApplyFilter()
 {
     TcdsLivraisons2012 &list = *cdsLivraisons1;
-    const int site = App().aID_Sites;
+    const int site = context_.app().aID_Sites;
     const QString carrier = cbTransporteur->currentText();
     const bool one = OneCarrier();
     const QDate debut = dtpDebut->date();
@@ -417,10 +396,10 @@ void TfLivraisons::UpdateCount()
 
 void TfLivraisons::DisconnectDatabase()
 {
-    if (!db_ || !db_->connected())
+    if (!context_.database || !context_.database->connected())
         return;
     try {
-        db_->disconnect();
+        context_.database->disconnect();
     } catch (const std::exception &) {
         // a connection that cannot be closed now is closed by the next operation's end
     }
@@ -434,20 +413,12 @@ void TfLivraisons::TransporteurChanged()
 
 void TfLivraisons::ShowTelephone(const QString &carrier)
 {
-    if (!OneCarrier() || !db_) {
+    if (!OneCarrier() || !context_.database) {
         pTelephone->hide();
         return;
     }
     QString telephone;
-    platform::runDataAction([&] {
-        DbOperation op(*db_, false);
-        auto query = op.prepare(QString::fromUtf8(kTelephone));
-        query->setString(QStringLiteral("sNom"), carrier);
-        query->execute();
-        if (query->fetch())
-            telephone = query->asString(QStringLiteral("TELEPHONE"));
-        op.commit();
-    });
+    platform::runDataAction([&] { telephone = pricing::TelephoneTransporteur(*context_.database, carrier); });
     lTelephone->setText(telephone);
     pTelephone->show();
 }
@@ -503,11 +474,7 @@ void TfLivraisons::ToutesRamassees()
 
 // ---- Buttons ----
 
-void TfLivraisons::AjouterClick()
-{
-    if (openNewOrder)
-        openNewOrder();
-}
+void TfLivraisons::AjouterClick() { session::navigation().openNewOrder(); }
 
 void TfLivraisons::EditerClick()
 {
@@ -515,8 +482,7 @@ void TfLivraisons::EditerClick()
         platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
         return;
     }
-    if (openOrder)
-        openOrder(CurrentOrderId());
+    session::navigation().openOrder(CurrentOrderId());
 }
 
 void TfLivraisons::ShowDates()
@@ -529,7 +495,7 @@ void TfLivraisons::SendTCPClick()
 {
     if (!HasCurrentOrder())
         return;
-    TdmTcpClient *tcp = dmTcpClient();
+    TdmTcpClient *tcp = context_.partner;
     if (!tcp) {
         platform::ShowError(QStringLiteral("Le module de transmission n'est pas chargé."));
         return;
@@ -553,22 +519,19 @@ void TfLivraisons::ImprimerClick()
 
 void TfLivraisons::Present(platform::report::Report &report)
 {
-    if (showReport)
-        showReport(report);
-    else
-        platform::report::previewReport(report, this);
+    session::navigation().showReport(report, this);
 }
 
 void TfLivraisons::PrintOrdreFret(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !print_)
+    if (!HasCurrentOrder() || !context_.print)
         return;
     const qint64 sId = CurrentOrderId();
     const bool prepared = platform::runDataAction(
-        [&] { print_->PrepareOrdreFret(sId, App().aID_Sites, App().aLogin, document == PrintDocument::OrdreFret); });
+        [&] { context_.print->PrepareOrdreFret(sId, context_.app().aID_Sites, context_.app().aLogin, document == PrintDocument::OrdreFret); });
     if (prepared) {
         try {
-            auto report = print_->BuildReport(document);
+            auto report = context_.print->BuildReport(document);
             Present(*report);
             // the order was passed to the carrier: a ready order becomes ordered
             if (CurrentOrderId() == sId || cdsLivraisons1->locate(QStringLiteral("S_ID"), sId))
@@ -577,35 +540,35 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
             platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
         }
     }
-    print_->CloseAll();
+    context_.print->CloseAll();
     RefreshList();
 }
 
 void TfLivraisons::PrintMessagerie(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !print_ || !OneCarrier())
+    if (!HasCurrentOrder() || !context_.print || !OneCarrier())
         return;
     const bool waybill = document == PrintDocument::BordereauMessagerie;
     platform::runDataAction([&] {
-        print_->PrepareMessagerie(cbTransporteur->currentText(), App().aID_Sites, App().aLogin, waybill);
-        auto report = print_->BuildReport(document);
+        context_.print->PrepareMessagerie(cbTransporteur->currentText(), context_.app().aID_Sites, context_.app().aLogin, waybill);
+        auto report = context_.print->BuildReport(document);
         Present(*report);
     });
-    print_->CloseAll();
+    context_.print->CloseAll();
     RefreshList();
 }
 
 void TfLivraisons::PrintEtiquette(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !print_)
+    if (!HasCurrentOrder() || !context_.print)
         return;
     const qint64 sId = CurrentOrderId();
     platform::runDataAction([&] {
-        print_->PrepareEtiquette(sId, App().aID_Sites);
-        auto report = print_->BuildReport(document);
+        context_.print->PrepareEtiquette(sId, context_.app().aID_Sites);
+        auto report = context_.print->BuildReport(document);
         Present(*report);
     });
-    print_->CloseAll();
+    context_.print->CloseAll();
     RefreshList();
 }
 
@@ -614,7 +577,7 @@ void TfLivraisons::PrintEnveloppe()
     if (!HasCurrentOrder())
         return;
     try {
-        deliveries::PrintEnvelope(*cdsLivraisons1, openEnvelopeDocument);
+        deliveries::PrintEnvelope(*cdsLivraisons1);
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
     }
@@ -644,12 +607,4 @@ void TfLivraisons::showEvent(QShowEvent *event)
     });
 }
 
-void TfLivraisons::closeEvent(QCloseEvent *event)
-{
-    platform::runDataAction([this] {
-        if (cdsLivraisons1->isActive())
-            cdsLivraisons1->checkBrowseMode();
-    });
-    DisconnectDatabase();
-    QWidget::closeEvent(event);
-}
+void TfLivraisons::windowClosing() { DisconnectDatabase(); }

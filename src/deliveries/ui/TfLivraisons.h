@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
 #include <QDate>
 #include <QPair>
-#include <QWidget>
-#include <functional>
 
 class QAction;
 class QComboBox;
@@ -15,14 +16,9 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class TcdsLivraisons2012;
-class TdmPrint;
 class TFloatingWindow;
 class TwmzDBDateTimePicker;
 enum class PrintDocument;
-namespace fb
-{
-class Database;
-}
 namespace platform
 {
 class DataGrid;
@@ -38,24 +34,14 @@ class Report;
 // carriers or one, as detailed cards or as a compact grid. From here the orders move through their statuses,
 // their dates are corrected, the carrier documents are printed and an order is sent to the partner's server.
 // Every change reloads the list from the database.
-class TfLivraisons : public QWidget
+// Reports go to the navigation's preview; "Ajouter" and "Editer" ask the navigation for the order window.
+class TfLivraisons : public platform::DataWindow
 {
     Q_OBJECT
 public:
     static const QString TousLesTransporteurs; // "Tous les transporteurs"
 
-    // Without a database the program's connection is used.
-    explicit TfLivraisons(QWidget *parent = nullptr, fb::Database *database = nullptr);
-    ~TfLivraisons() override;
-
-    // ---- Hooks ----
-    // Receives each built report instead of the modal preview (tests, batch printing); null: the preview.
-    static std::function<void(platform::report::Report &report)> showReport;
-    // The order edit window: a new order, or the order S_ID. Until that window exists nothing opens.
-    static std::function<void()> openNewOrder;
-    static std::function<void(qint64 sId)> openOrder;
-    // false: the filled envelope is saved but not handed to the word processor.
-    static bool openEnvelopeDocument;
+    explicit TfLivraisons(const WorkContext &context, QWidget *parent = nullptr);
 
     // ---- Store and controls ----
     TcdsLivraisons2012 *cdsLivraisons1;
@@ -110,7 +96,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    void windowClosing() override;
 
 private:
     QWidget *buildFilterBar();
@@ -132,8 +118,7 @@ private:
     void DisconnectDatabase();
     void PeriodClosed();
 
-    fb::Database *db_;
-    TdmPrint *print_ = nullptr;
+    WorkContext context_;
     bool followsSubWindow_ = false;
     QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

@@ -1,5 +1,7 @@
 #include "platform/desktop/Desktop.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -52,8 +54,20 @@ QString operatingSystemDescription()
     return QSysInfo::prettyProductName() + " " + QSysInfo::kernelType() + " " + QSysInfo::kernelVersion();
 }
 
+namespace {
+DesktopOpener &opener()
+{
+    static DesktopOpener current;
+    return current;
+}
+} // namespace
+
+DesktopOpener setDesktopOpener(DesktopOpener o) { return std::exchange(opener(), std::move(o)); }
+
 bool openWithDesktop(const QString &urlOrPath)
 {
+    if (opener())
+        return opener()(urlOrPath);
     const QUrl url = QUrl::fromUserInput(urlOrPath, QDir::currentPath(), QUrl::AssumeLocalFile);
     return QDesktopServices::openUrl(url);
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 // What the desktop gives the program: folders, the French locale, the program's version and the system's
 // description.
@@ -27,5 +28,10 @@ QString operatingSystemDescription();
 
 // Opens a web address or a file in the desktop's default application ("open" verb); false when refused.
 bool openWithDesktop(const QString &urlOrPath);
+
+// What opens an address or a file: the desktop's services unless another opener is installed (tests record the
+// paths instead of starting applications). Installs `opener` (empty: the desktop's); returns the previous one.
+using DesktopOpener = std::function<bool(const QString &urlOrPath)>;
+DesktopOpener setDesktopOpener(DesktopOpener opener);
 
 } // namespace platform

@@ -13,8 +13,6 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-std::function<bool(const QString &)> TDocumentContainer::Opener = platform::openWithDesktop;
-
 namespace {
 QString sizeText(qint64 size)
 {
@@ -82,7 +80,7 @@ void TDocumentContainer::DoVerbPrimary()
     const QString path = openFolder_->filePath(fileName_);
     SaveToFile(path);
     openedCopy_ = path;
-    if (!Opener(path))
+    if (!platform::openWithDesktop(path))
         throw platform::Error(QStringLiteral("Aucune application n'ouvre le fichier %1").arg(fileName_));
 }
 

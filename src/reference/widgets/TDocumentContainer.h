@@ -21,9 +21,6 @@ public:
     explicit TDocumentContainer(QWidget *parent = nullptr);
     ~TDocumentContainer() override;
 
-    // Opens a file in its registered application; replaced in tests so that nothing is launched.
-    static std::function<bool(const QString &path)> Opener;
-
     // Loads the file's bytes (the name shown and used again is the file's own); raises platform::Error.
     void CreateObjectFromFile(const QString &path);
     void LoadBytes(const QByteArray &bytes, const QString &fileName);

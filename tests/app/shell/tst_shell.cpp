@@ -1,16 +1,19 @@
+#include "DesktopRecorder.h"
 #include "MessageRecorder.h"
+#include "NavigationRecorder.h"
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
 #include "app/PasswordHash.h"
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 #include "app/TfApropos.h"
 #include "app/TfInfosSystem.h"
 #include "app/TfLogin.h"
 #include "app/SystemInformation.h"
 #include "app/TfMain.h"
 #include "db/DatabaseCreation.h"
-#include "db/TfPreferencesReseaux.h"
+#include "app/TfPreferencesReseaux.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
@@ -52,15 +55,7 @@ bool serverAnswers()
     return socket.waitForConnected(1000);
 }
 
-// Saves a picture of a window when CADRELLE_SHOTS names a folder.
-void shot(QWidget *w, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("CADRELLE_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    w->grab().save(folder + "/" + name + ".png");
-}
+void shot(QWidget *w, const QString &name) { SaveScreenshot(*w, name); }
 } // namespace
 
 class TestMainWindow : public QObject
@@ -150,6 +145,7 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfMain main;
+        main.context() = shell.context();
         main.connectDatabaseEvents();
         shell.module->UIBdbBrisane->connect();
         QCOMPARE(main.statusText(0), QString("base de donnée connectée"));
@@ -173,23 +169,20 @@ CADRELLE_TEST(TestMainWindow)
 class TestLogin : public QObject
 {
     Q_OBJECT
-    int quits = 0;
+    std::unique_ptr<NavigationRecorder> navigation; // counts the requests to quit
 
 private Q_SLOTS:
-    void init()
-    {
-        quits = 0;
-        TfLogin::quitApplication = [this] { ++quits; };
-    }
+    void init() { navigation = std::make_unique<NavigationRecorder>(); }
+    void cleanup() { navigation.reset(); }
 
     void proposesTheRememberedUser()
     {
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "x"}, {"CurrentUser", "dupont"}});
-        TfLogin login;
+        TfLogin login(shell.context());
         QCOMPARE(login.eLogin->text(), QString("dupont"));
         QVERIFY(login.ePassword->text().isEmpty());
         ShellFixture other;
-        TfLogin plain;
+        TfLogin plain(other.context());
         QCOMPARE(plain.eLogin->text(), QString("WHOAMI"));
     }
 
@@ -197,7 +190,7 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfMain main;
-        auto *login = new TfLogin;
+        auto *login = new TfLogin(shell.context());
         QTest::keyClicks(login->eLogin, QString()); // keep the preset, then type the real name
         login->eLogin->clear();
         QTest::keyClicks(login->eLogin, "dupont");
@@ -217,7 +210,7 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfMain main;
-        TfLogin login;
+        TfLogin login(shell.context());
         login.eLogin->setText("admin");
         MessageRecorder messages;
         for (int i = 1; i <= 3; ++i) {
@@ -225,7 +218,7 @@ private Q_SLOTS:
             QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
             QCOMPARE(messages.texts.size(), i);
             QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
-            QCOMPARE(quits, i == 3 ? 1 : 0);
+            QCOMPARE(navigation->quits, i == 3 ? 1 : 0);
         }
         QCOMPARE(main.currentMenu(), main.mmStart);
         QCOMPARE(App().aID_Sites, 0);
@@ -239,7 +232,7 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Schema);
         TfMain main;
-        TfLogin login;
+        TfLogin login(shell.context());
         login.eLogin->setText("");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
@@ -252,7 +245,7 @@ private Q_SLOTS:
         shell.database.exec(QString("insert into USERS (UTILISATEUR, MOT_DE_PASSE, ID_SITE) values ('zoe', '%1', 0)")
                                 .arg(HashPassword("secret")));
         TfMain main;
-        TfLogin login;
+        TfLogin login(shell.context());
         login.eLogin->setText("zoe");
         login.ePassword->setText("secret");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
@@ -263,22 +256,22 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "/nonexistent/folder/BASE.BRZ"}});
         TfMain main;
-        TfLogin login;
+        TfLogin login(shell.context());
         MessageRecorder messages;
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.last().isEmpty());
         QCOMPARE(main.currentMenu(), main.mmStart);
-        QCOMPARE(quits, 0);
+        QCOMPARE(navigation->quits, 0);
         QVERIFY(!login.tClose->isActive());
     }
 
     void quitButtonEndsTheProgram()
     {
         ShellFixture shell;
-        TfLogin login;
+        TfLogin login(shell.context());
         QTest::mouseClick(login.BitBtn2, Qt::LeftButton);
-        QCOMPARE(quits, 1);
+        QCOMPARE(navigation->quits, 1);
     }
 
     void screenshot()
@@ -287,11 +280,10 @@ private Q_SLOTS:
         TfMain main;
         main.resize(1100, 700);
         main.show();
-        auto *login = new TfLogin;
+        auto *login = new TfLogin(shell.context());
         platform::showChild(login, platform::ChildPlacement::Centred);
         QTest::qWait(50);
         shot(&main, "main-login");
-        TfLogin::quitApplication = [] {};
     }
 };
 CADRELLE_TEST(TestLogin)
@@ -379,7 +371,7 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         QFile::remove(App().UserPrefs);
-        TfPreferencesReseaux window;
+        TfPreferencesReseaux window(shell.context());
         window.eServeur->clear();
         window.ePath->setText(shell.database.path());
         window.ePassword->setText("plumbrook");
@@ -399,14 +391,15 @@ private Q_SLOTS:
     void opensWithTheSavedSettings()
     {
         ShellFixture shell(TestDatabase::Empty, {{"vFBServeur", "depot"}, {"vFBPath", "/d/b.fdb"}, {"vProtocol", "proTCPIP"}});
-        TfPreferencesReseaux window;
+        TfPreferencesReseaux window(shell.context());
         QCOMPARE(window.eServeur->text(), QString("depot"));
         QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
         QCOMPARE(window.cbProtocol->currentText(), QString("proTCPIP"));
         QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
         QCOMPARE(window.eLibrary->text(), platform::programFolder() + "fbembed.dll");
         QVERIFY(!window.b1->isEnabled());
-        TfPreferencesReseaux::chooseFile = [](const QString &) { return QString("/chosen/base.fdb"); };
+        DesktopRecorder desktop;
+        desktop.chosen = "/chosen/base.fdb";
         QTest::mouseClick(window.b4, Qt::LeftButton);
         QCOMPARE(window.ePath->text(), QString("/chosen/base.fdb"));
     }
@@ -414,7 +407,7 @@ private Q_SLOTS:
     void testConnectsEmbeddedAndReportsFailures()
     {
         ShellFixture shell;
-        TfPreferencesReseaux window;
+        TfPreferencesReseaux window(shell.context());
         window.eLibrary->clear();
         window.eServeur->clear();
         window.ePath->setText(shell.database.path());
@@ -438,7 +431,7 @@ private Q_SLOTS:
         QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
         const QString path = dir.path() + "/serveur.fdb";
         fb::Database::createDatabase("localhost:" + path, "SYSDBA", "plumbrook");
-        TfPreferencesReseaux window;
+        TfPreferencesReseaux window(shell.context());
         window.eServeur->setText("localhost");
         window.ePath->setText(path);
         window.ePassword->setText("plumbrook");
@@ -460,7 +453,7 @@ private Q_SLOTS:
     void systemInformationWithADatabase()
     {
         ShellFixture shell;
-        TfInfosSystem window;
+        TfInfosSystem window(shell.context());
         const QString text = window.mInfos->toPlainText();
         QVERIFY2(text.contains("Version du moteur de base de données Firebird : 3."), qPrintable(text));
         QVERIFY(text.contains("Version de la base de données : 1\n"));
@@ -474,7 +467,7 @@ private Q_SLOTS:
     void systemInformationWithoutDatabase()
     {
         ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/nonexistent/base.fdb"}});
-        TfInfosSystem window;
+        TfInfosSystem window(shell.context());
         const QString text = window.mInfos->toPlainText();
         QVERIFY(text.contains("Version du moteur de base de données Firebird : inaccessible"));
         QVERIFY(text.contains("Version de la base de données : version inconnue"));

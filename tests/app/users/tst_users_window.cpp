@@ -1,10 +1,12 @@
 #include "MessageRecorder.h"
+#include "Screenshots.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "app/TcdsUsers.h"
 #include "app/TfUsers.h"
-#include "operations/widgets/TFloatingWindow.h"
+#include "reference/TSitesQuery.h"
+#include "platform/widgets/TFloatingWindow.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
@@ -66,12 +68,7 @@ void typeInCell(DataGrid *grid, int row, int column, const QString &text)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the editor goes
 }
 
-void saveScreenshot(QWidget &w, const QString &name)
-{
-    const QString folder = QString(CADRELLE_BINARY_DIR) + "/screenshots";
-    QDir().mkpath(folder);
-    QVERIFY(w.grab().save(folder + "/" + name));
-}
+void saveScreenshot(QWidget &w, const QString &name) { QVERIFY(SaveScreenshot(w, name)); }
 } // namespace
 
 class TestUsersWindow : public QObject
@@ -84,7 +81,7 @@ private Q_SLOTS:
         addSites(tdb);
         tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('admin', 'admin', 11)");
         MessageRecorder messages;
-        TfUsers window(nullptr, &tdb.db());
+        TfUsers window(WorkContext{.database = &tdb.db()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowTitle(), QString("Utilisateurs"));
@@ -135,7 +132,7 @@ private Q_SLOTS:
         TestDatabase tdb;
         addSites(tdb);
         tdb.exec("insert into USERS (UTILISATEUR, ID_SITE) values ('admin', 11)");
-        TfUsers window(nullptr, &tdb.db());
+        TfUsers window(WorkContext{.database = &tdb.db()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *navigator = child<DataNavigator>(window, "DBNavigator1");

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "../stores/OrderFixture.h"
-#include "../tcp/PartnerFixture.h"
+#include "OrderFixture.h"
+#include "PartnerFixture.h"
+#include "DesktopRecorder.h"
 #include "MessageRecorder.h"
+#include "NavigationRecorder.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "deliveries/tcp/TdmTcpClient.h"
 #include "deliveries/ui/TfLivraisons.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DBCardList.h"
@@ -30,7 +33,10 @@ struct BoardFixture {
     TempUserFolder home;
     TestDatabase db{TestDatabase::Schema};
     MessageRecorder messages;
+    NavigationRecorder navigation;
+    DesktopRecorder desktop; // the envelope is recorded, not handed to a word processor
     std::unique_ptr<TdmPrint> print;
+    TdmTcpClient *partner = nullptr; // the partner client, when a test makes one
     std::unique_ptr<TfLivraisons> window;
     QList<qint64> printedOrders; // S_ID of the print module's orders when a report was shown
     QStringList reports;         // first text object of each shown report
@@ -48,22 +54,20 @@ struct BoardFixture {
         addCarriers();
         addOrders();
         print = std::make_unique<TdmPrint>(&db.db(), nullptr);
-        TfLivraisons::showReport = [this](platform::report::Report &) { recordPrint(); };
-        TfLivraisons::openEnvelopeDocument = false;
+        navigation.onReport = [this](platform::report::Report &) { recordPrint(); };
     }
     ~BoardFixture()
     {
         window.reset();
-        TfLivraisons::showReport = nullptr;
-        TfLivraisons::openNewOrder = nullptr;
-        TfLivraisons::openOrder = nullptr;
-        TfLivraisons::openEnvelopeDocument = true;
         QLocale::setDefault(QLocale::system());
     }
 
+    // What the board works with: the test database and print module, the program's run-time values.
+    WorkContext context() { return WorkContext{.database = &db.db(), .print = print.get(), .partner = partner}; }
+
     TfLivraisons &open()
     {
-        window = std::make_unique<TfLivraisons>(nullptr, &db.db());
+        window = std::make_unique<TfLivraisons>(context());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("board not exposed");

@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 #include "TestRegistry.h"
 
-#include "../../app/shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "app/TfMain.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/Error.h"
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
         BoardFixture f;
         QString title;
-        TfLivraisons::showReport = [&](platform::report::Report &) {
+        f.navigation.onReport = [&](platform::report::Report &) {
             f.recordPrint();
             title = f.print->cdsStaticPrint->field("TITRE").asString();
         };
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void failedFreightOrderKeepsTheStatus()
     {
         BoardFixture f;
-        TfLivraisons::showReport = [](platform::report::Report &) {
+        f.navigation.onReport = [](platform::report::Report &) {
             throw platform::Error(QStringLiteral("imprimante absente"));
         };
         f.open();
@@ -143,7 +143,7 @@ private Q_SLOTS:
         BoardFixture f;
         QString barcode;
         qint64 partner = -1;
-        TfLivraisons::showReport = [&](platform::report::Report &report) {
+        f.navigation.onReport = [&](platform::report::Report &report) {
             f.recordPrint();
             if (auto *code = report.find<platform::report::BarcodeObject>("BarCode1"))
                 barcode = code->text;
@@ -203,6 +203,7 @@ private Q_SLOTS:
         setParameter(f.db, "IDHost", "127.0.0.1");
         setParameter(f.db, "IDPort", QString::number(partner.port()));
         TdmTcpClient tcp(&f.db.db());
+        f.partner = &tcp;
         TfLivraisons &w = f.open();
         f.selectOrder(101);
         QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
@@ -231,6 +232,7 @@ private Q_SLOTS:
         ShellFixture shell;
         App().aID_Sites = 1;
         TfMain main;
+        main.context() = shell.context();
         QAction *item = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
         QVERIFY(item && item->isVisible());
         item->trigger();

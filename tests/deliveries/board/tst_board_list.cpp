@@ -1,8 +1,8 @@
 #include "BoardFixture.h"
 #include "TestRegistry.h"
 
-#include "operations/widgets/TFloatingWindow.h"
-#include "operations/widgets/TwmzDBDateTimePicker.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
 
 #include <QContextMenuEvent>
 #include <QDateEdit>
@@ -229,17 +229,26 @@ private Q_SLOTS:
     void editWaitsForAnOrder()
     {
         BoardFixture f;
-        QList<qint64> opened;
-        int created = 0;
-        TfLivraisons::openOrder = [&](qint64 id) { opened << id; };
-        TfLivraisons::openNewOrder = [&] { ++created; };
+        // the orders the navigation was asked to open; 0 for a new order
+        const auto opened = [&f] {
+            IdList ids;
+            for (const NavigationRecorder::Request &request : std::as_const(f.navigation.windows)) {
+                if (request.id != session::windows::Livraison)
+                    continue;
+                ids << request.args.value("S_ID", 0).toLongLong();
+            }
+            return ids;
+        };
         TfLivraisons &w = f.open();
         f.selectOrder(101);
         QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
         f.menuItem(w.mmDBGrille, QStringLiteral("Détails"))->trigger();
-        QCOMPARE(opened, (IdList{101, 101}));
+        QCOMPARE(opened(), (IdList{101, 101}));
         QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        QCOMPARE(created, 1);
+        QCOMPARE(opened(), (IdList{101, 101, 0}));
+        const QRect cell = w.DBGrid2->visualRect(w.DBGrid2->model()->index(f.listed().indexOf(101), 1));
+        QTest::mouseDClick(w.DBGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(opened(), (IdList{101, 101, 0, 101}));
 
         f.chooseCarrier("Alpha");
         QTest::mouseClick(w.rbramassees, Qt::LeftButton);
@@ -247,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(f.listed().isEmpty());
         QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
         QCOMPARE(f.messages.texts, QStringList{"Il n'y a pas d'enregistrement à modifier"});
-        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened().size(), 4);
     }
 
     void activationReadsTheListAgain()

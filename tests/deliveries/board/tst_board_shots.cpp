@@ -1,14 +1,14 @@
-#include "../../app/shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "MessageRecorder.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "app/TfMain.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/ui/TfLivraisons.h"
-#include "operations/widgets/TFloatingWindow.h"
+#include "platform/widgets/TFloatingWindow.h"
 #include "platform/dataware/DBCardList.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/desktop/Desktop.h"
@@ -40,7 +40,7 @@ private Q_SLOTS:
         TestDatabase db(TestDatabase::Demo);
         MessageRecorder messages;
         TdmPrint print(&db.db(), nullptr);
-        TfLivraisons w(nullptr, &db.db());
+        TfLivraisons w(WorkContext{.database = &db.db(), .print = &print});
         w.resize(1280, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -80,6 +80,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TdmPrint print(&shell.database.db(), nullptr);
         TfMain main;
+        main.context() = shell.context();
+        main.context().print = &print;
         main.resize(1366, 860);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));

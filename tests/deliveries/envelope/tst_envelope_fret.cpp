@@ -1,11 +1,11 @@
-#include "../stores/OrderFixture.h"
+#include "OrderFixture.h"
 #include "ErrorOf.h"
 #include "OdtFiles.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "platform/Error.h"

@@ -1,9 +1,11 @@
 #include "platform/desktop/ui/MessageDialogs.h"
 
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -29,6 +31,16 @@ void installMessageDialogs()
             return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
         }
         return false;
+    });
+}
+
+void installFileDialogs()
+{
+    setFileDialogHandler([](const FileDialogRequest &request) {
+        QWidget *parent = QApplication::activeWindow();
+        return request.kind == FileDialogKind::Save
+                   ? QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter)
+                   : QFileDialog::getOpenFileName(parent, request.caption, request.start, request.filter);
     });
 }
 

@@ -3,9 +3,10 @@
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "db/PreferenceFile.h"
 #include "db/TdmBrisane.h"
+#include "session/WorkContext.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QDir>
@@ -30,6 +31,9 @@ struct ShellFixture {
         writePreferences(settings);
         module = std::make_unique<TdmBrisane>();
     }
+
+    // The program's context on this fixture's database module.
+    WorkContext context() { return WorkContext{.database = module->UIBdbBrisane, .databaseModule = module.get()}; }
 
     static void writePreferences(const QList<std::pair<QString, QString>> &settings)
     {

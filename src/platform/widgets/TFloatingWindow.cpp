@@ -1,4 +1,4 @@
-#include "operations/widgets/TFloatingWindow.h"
+#include "platform/widgets/TFloatingWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

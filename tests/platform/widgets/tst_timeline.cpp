@@ -1,8 +1,8 @@
 #include "MessageRecorder.h"
 #include "Mouse.h"
 #include "TestRegistry.h"
-#include "operations/widgets/TTimeLine.h"
-#include "operations/widgets/TVisuelEvent.h"
+#include "platform/widgets/TTimeLine.h"
+#include "platform/widgets/TVisuelEvent.h"
 
 #include <QLabel>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 
 #include "platform/desktop/Desktop.h"
 

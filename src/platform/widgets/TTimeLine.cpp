@@ -1,6 +1,6 @@
-#include "operations/widgets/TTimeLine.h"
+#include "platform/widgets/TTimeLine.h"
 
-#include "operations/widgets/TVisuelEvent.h"
+#include "platform/widgets/TVisuelEvent.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
 #include "platform/recordset/FieldType.h"

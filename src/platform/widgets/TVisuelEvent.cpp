@@ -1,4 +1,4 @@
-#include "operations/widgets/TVisuelEvent.h"
+#include "platform/widgets/TVisuelEvent.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "Mouse.h"
 #include "TestRegistry.h"
-#include "operations/widgets/TFloatingPanel.h"
-#include "operations/widgets/TFloatingWindow.h"
-#include "operations/widgets/TKysDateTimePicker.h"
+#include "platform/widgets/TFloatingPanel.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TKysDateTimePicker.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "MessageRecorder.h"
 #include "TestRegistry.h"
-#include "operations/widgets/TwmzDBDateTimePicker.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "app/TConfig.h"
+#include "session/TConfig.h"
 
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"

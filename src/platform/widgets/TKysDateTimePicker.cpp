@@ -1,4 +1,4 @@
-#include "operations/widgets/TKysDateTimePicker.h"
+#include "platform/widgets/TKysDateTimePicker.h"
 
 #include "platform/desktop/Desktop.h"
 

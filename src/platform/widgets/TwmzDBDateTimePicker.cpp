@@ -1,4 +1,4 @@
-#include "operations/widgets/TwmzDBDateTimePicker.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
 
 #include "platform/dataware/DataAction.h"
 #include "platform/desktop/Desktop.h"

@@ -1,4 +1,4 @@
-#include "operations/widgets/TFloatingPanel.h"
+#include "platform/widgets/TFloatingPanel.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,18 +1,19 @@
-#include "db/TfPreferencesReseaux.h"
+#include "app/TfPreferencesReseaux.h"
 
-#include "app/AppValues.h"
+#include "session/AppValues.h"
 #include "db/PreferenceFile.h"
 #include "db/TdmBrisane.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +24,16 @@ const QStringList kSettingOrder{"vWeb", "vLibrairie", "vFBServeur", "vFBPath", "
                                 "vFBBackUp"};
 }
 
-std::function<QString(const QString &)> TfPreferencesReseaux::chooseFile = [](const QString &caption) {
-    return QFileDialog::getOpenFileName(nullptr, caption);
-};
+CADRELLE_WINDOW(preferences_reseaux,
+                {.id = "preferences-reseaux",
+                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                     return new TfPreferencesReseaux(context);
+                 },
+                 // enabled so that a user can point the program at a server without editing files
+                 .menus = {{session::MenuBar::Start, "Outils/Préférences Base de Données"}}})
 
-TfPreferencesReseaux::TfPreferencesReseaux(QWidget *parent) : QWidget(parent)
+TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *parent)
+    : QWidget(parent), context_(context)
 {
     setObjectName("fPreferencesReseaux");
     setWindowTitle("Préférences");
@@ -130,12 +136,12 @@ void TfPreferencesReseaux::buildControls()
     connect(b5, &QPushButton::clicked, aChercheLib, &QAction::trigger);
     connect(b4, &QPushButton::clicked, aChercheBDD, &QAction::trigger);
     connect(aChercheLib, &QAction::triggered, this, [this] {
-        const QString file = chooseFile("Librairie Cliente");
+        const QString file = platform::chooseFileToOpen("Librairie Cliente");
         if (!file.isEmpty())
             eLibrary->setText(file);
     });
     connect(aChercheBDD, &QAction::triggered, this, [this] {
-        const QString file = chooseFile("Base de données");
+        const QString file = platform::chooseFileToOpen("Base de données");
         if (!file.isEmpty())
             ePath->setText(file);
     });
@@ -184,7 +190,7 @@ void TfPreferencesReseaux::SavePrefs()
     for (const auto &[name, value] : settings())
         SetPreferenceValue(*CDSUser, name, value);
     SavePreferences(*CDSUser, App().UserPrefs);
-    if (TdmBrisane *dm = dmBrisane()) {
+    if (TdmBrisane *dm = context_.databaseModule) {
         dm->ParamDatabase();
         dm->ParamDatabase();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/WorkContext.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -18,7 +20,7 @@ class TfPreferencesReseaux : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfPreferencesReseaux(QWidget *parent = nullptr);
+    explicit TfPreferencesReseaux(const WorkContext &context, QWidget *parent = nullptr);
     ~TfPreferencesReseaux() override;
 
     QLineEdit *eServeurWeb = nullptr;
@@ -49,11 +51,9 @@ public:
     void SavePrefs();
     void TestDatabase();
 
-    // Lets tests answer the file dialog of the ">>" buttons.
-    static std::function<QString(const QString &caption)> chooseFile;
-
 private:
     void buildControls();
+    WorkContext context_;
     QLineEdit *controlFor(const QString &variable) const;
     void setControlText(const QString &variable, const QString &text);
 };

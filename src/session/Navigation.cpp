@@ -1,0 +1,45 @@
+#include "session/Navigation.h"
+
+#include <QTextStream>
+
+namespace session {
+
+namespace {
+// Nothing installed: a request is written on the error output and nothing opens.
+class NoNavigation : public Navigation
+{
+public:
+    void openWindow(const QString &id, const QVariantMap &) override { note(QStringLiteral("fenêtre ") + id); }
+    void showReport(platform::report::Report &, QWidget *) override { note(QStringLiteral("aperçu")); }
+    void quitApplication() override { note(QStringLiteral("quitter")); }
+
+private:
+    static void note(const QString &what)
+    {
+        QTextStream(stderr) << "navigation non installée : " << what << Qt::endl;
+    }
+};
+
+NoNavigation g_none;
+Navigation *g_current = &g_none;
+} // namespace
+
+void Navigation::openOrder(qint64 sId) { openWindow(windows::Livraison, {{QStringLiteral("S_ID"), sId}}); }
+
+void Navigation::openNewOrder() { openWindow(windows::Livraison); }
+
+void Navigation::openCompanies(const QString &category)
+{
+    openWindow(windows::Entreprises, {{QStringLiteral("category"), category}});
+}
+
+Navigation &navigation() { return *g_current; }
+
+Navigation *setNavigation(Navigation *n)
+{
+    Navigation *previous = g_current == &g_none ? nullptr : g_current;
+    g_current = n ? n : &g_none;
+    return previous;
+}
+
+} // namespace session

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class QWidget;
+namespace platform::report {
+class Report;
+}
+
+// How windows open one another. A window never creates another window itself: it asks the navigation, which the
+// program installs (windows from the window registry, reports in the preview) and tests replace to see what was
+// asked. Without an installed navigation nothing opens.
+namespace session {
+
+// Identifiers of the windows that others open, and the names of their arguments.
+namespace windows {
+inline constexpr const char *Livraison = "livraison";     // the transport-order window; argument "S_ID" (none: new)
+inline constexpr const char *Entreprises = "entreprises"; // the companies window; argument "category"
+} // namespace windows
+
+class Navigation
+{
+public:
+    virtual ~Navigation() = default;
+
+    // Any window by its identifier, with the arguments its factory reads.
+    virtual void openWindow(const QString &id, const QVariantMap &args = {}) = 0;
+    // A built report, in the preview (print, PDF) over `parent`.
+    virtual void showReport(platform::report::Report &report, QWidget *parent) = 0;
+    // Ends the program (the login's own quit button).
+    virtual void quitApplication() = 0;
+
+    void openOrder(qint64 sId);
+    void openNewOrder();
+    void openCompanies(const QString &category);
+};
+
+// The installed navigation, or one that opens nothing.
+Navigation &navigation();
+// Installs `n` (not owned; null restores the one that opens nothing); returns the previous one.
+Navigation *setNavigation(Navigation *n);
+
+} // namespace session

@@ -1,0 +1,45 @@
+#include "session/ui/WindowRegistry.h"
+
+#include "platform/Error.h"
+
+#include <QWidget>
+
+namespace session {
+
+WindowRegistry &WindowRegistry::instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::add(WindowEntry entry)
+{
+    for (WindowEntry &existing : entries_)
+        if (existing.id == entry.id) {
+            existing = std::move(entry);
+            return;
+        }
+    entries_ << std::move(entry);
+}
+
+const WindowEntry *WindowRegistry::find(const QString &id) const
+{
+    for (const WindowEntry &entry : entries_)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+QWidget *WindowRegistry::open(const QString &id, WorkContext &context, const QVariantMap &args) const
+{
+    const WindowEntry *entry = find(id);
+    if (!entry || (!entry->create && !entry->run))
+        throw platform::Error(QStringLiteral("Fenêtre inconnue : %1").arg(id));
+    if (entry->run) {
+        entry->run(context, args);
+        return nullptr;
+    }
+    return platform::showChild(entry->create(context, args), entry->placement);
+}
+
+} // namespace session
