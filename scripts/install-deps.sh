@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Cadrelle Transport needs.
+# Installs every Debian package that building, running, packaging and testing Cadrelle Transport needs
+# (the package test runs dpkg-shlibdeps, desktop-file-validate, appstreamcli, man and lintian).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -7,7 +8,8 @@ PACKAGES=(g++ cmake make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev libqt6sql6-ibase
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libssl-dev libzint-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev libquazip1-qt6-dev
-  xvfb xauth poppler-utils zbar-tools fonts-dejavu-core)
+  xvfb xauth poppler-utils zbar-tools fonts-dejavu-core
+  librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian man-db)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -17,6 +17,7 @@
 #include "session/ui/ProgramNavigation.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -25,6 +26,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName("Cadrelle Transport");
     QApplication::setApplicationDisplayName("Cadrelle Transport");
     QApplication::setApplicationVersion(CADRELLE_VERSION);
+    // the menu entry and the icon of an installed program (none in a build folder)
+    QGuiApplication::setDesktopFileName("cadrelle-transport");
+    QApplication::setWindowIcon(QIcon::fromTheme("cadrelle-transport"));
     platform::installFrenchLanguage();
     platform::installMessageDialogs();
     platform::installFileDialogs();

@@ -53,7 +53,7 @@ void ensureInstalledDemoDatabase(const QString &installedPath)
     if (QFileInfo::exists(installedPath))
         return;
     QDir().mkpath(QFileInfo(installedPath).absolutePath());
-    const QString built = platform::programFolder() + "BRISANE.BRZ";
+    const QString built = platform::resourceFolder() + "BRISANE.BRZ";
     if (QFileInfo::exists(built)) {
         QFile source(built);
         if (!source.copy(installedPath))

@@ -14,6 +14,6 @@ void CreateDatabaseFromScripts(const QString &path, bool demo, const QString &us
 // The installed demonstration database: roaming folder + "Cadrelle_Varizudidu/BRISANE.BRZ".
 QString installedDemoDatabasePath();
 
-// Makes sure the installed demonstration database exists: copied from the one built beside the program,
-// or made from the scripts when there is none.
+// Makes sure the installed demonstration database exists: copied from the one shipped with the
+// program (platform::resourceFolder()), or made from the scripts when there is none.
 void ensureInstalledDemoDatabase(const QString &installedPath);

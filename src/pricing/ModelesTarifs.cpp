@@ -1,6 +1,7 @@
 #include "pricing/ModelesTarifs.h"
 
-#include <QCoreApplication>
+#include "platform/desktop/Desktop.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,7 +31,7 @@ QStringList ModelesTarifsParDefaut()
 
 QStringList ListeModelesTarifs(const QString &folder)
 {
-    const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    const QString dir = folder.isEmpty() ? platform::resourceFolder() : folder;
     QFile file(QDir(dir).filePath(QStringLiteral("ModelesTarifs.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return ModelesTarifsParDefaut();

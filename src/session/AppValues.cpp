@@ -10,7 +10,7 @@ AppValues &App()
 
 void initAppPaths(AppValues &values)
 {
-    values.adAppli = platform::programFolder();
+    values.adAppli = platform::resourceFolder();
     values.adUserPath = platform::roamingDataFolder() + "Cadrelle_Datas/";
     values.UserPrefs = values.adUserPath + "Cadrelle_Transport.xml";
     values.adBDD = values.adUserPath + "BRISANE_DEMO.BRZ";

@@ -5,7 +5,7 @@
 // Run-time values of the main window that the other parts of the program read.
 struct AppValues {
     QString aVersion;   // program version, "1.0.0.0"
-    QString adAppli;    // program folder, with trailing separator
+    QString adAppli;    // folder of the program's run-time files (platform::resourceFolder()), trailing separator
     QString adUserPath; // user data folder: roaming folder + "Cadrelle_Datas/"
     QString UserPrefs;  // adUserPath + "Cadrelle_Transport.xml"
     QString adBDD;      // adUserPath + "BRISANE_DEMO.BRZ"
@@ -19,5 +19,5 @@ struct AppValues {
 // The one instance of the program.
 AppValues &App();
 
-// Fills the folder values from the roaming folder and the program folder (no file is touched).
+// Fills the folder values from the roaming folder and the program's resource folder (no file is touched).
 void initAppPaths(AppValues &values);

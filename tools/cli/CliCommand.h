@@ -12,7 +12,23 @@ struct CliCommand {
     QString name;
     QString usage; // one line: "create-db PATH [--demo]"
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+    QString summary; // what the command does, in French, printed under its usage line and in the manual page
 };
+
+// An exit status of cadrelle-cli and what it means, as the usage and the manual page state it.
+struct CliExitStatus {
+    int code;
+    QString meaning;
+};
+const QList<CliExitStatus> &cliExitStatuses();
+
+// The full usage: every command with its options and what it does, then the exit statuses.
+void printCliUsage(QTextStream &stream);
+
+// The same text, one record per line for the build, which turns it into the manual page cadrelle-cli(1):
+// "synopsis<TAB>text", "command<TAB>usage<TAB>summary", "status<TAB>code<TAB>meaning".
+void printCliManualSource(QTextStream &stream);
+inline const QString CliManualSourceOption = QStringLiteral("--manual-source");
 
 bool registerCliCommand(CliCommand command);
 const QList<CliCommand> &cliCommands();

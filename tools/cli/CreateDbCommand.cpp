@@ -17,4 +17,6 @@ int createDb(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-CADRELLE_CLI_COMMAND(createDb, "create-db", "create-db PATH [--demo] [--user NAME --password PASSWORD]", createDb)
+CADRELLE_CLI_COMMAND(createDb, "create-db", "create-db PATH [--demo] [--user NAME --password PASSWORD]", createDb,
+                     "Crée une base de données vide (un fichier, ou HÔTE:CHEMIN sur un serveur Firebird) à partir des "
+                     "scripts du programme ; avec --demo, y charge les données de démonstration.")

@@ -22,4 +22,5 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-CADRELLE_CLI_COMMAND(info, "info", "info DATABASE [--user NAME --password PASSWORD]", info)
+CADRELLE_CLI_COMMAND(info, "info", "info DATABASE [--user NAME --password PASSWORD]", info,
+                     "Affiche les versions du moteur et du schéma, les utilisateurs connectés et la taille de la base.")

@@ -129,4 +129,7 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice)
+CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice,
+                     "Calcule ce que demande un transporteur, ou chaque transporteur favori du site (all), pour un "
+                     "envoi ; une ligne par transporteur, séparée par des tabulations : Site, Transporteur, PrixTHT, "
+                     "Détails.")

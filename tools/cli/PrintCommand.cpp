@@ -106,4 +106,8 @@ int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(print, "print", kUsage, printDocument)
+CADRELLE_CLI_COMMAND(print, "print", kUsage, printDocument,
+                     "Imprime un document de la livraison S_ID dans le fichier PDF FILE ; DOCUMENT : " +
+                         PrintDocumentNames().join(QStringLiteral(", ")) +
+                         ". --du et --au bornent la période du relevé des europalettes (du premier du mois à "
+                         "aujourd'hui par défaut) ; --fond remplace l'image de fond des CMR, --sans-fond l'ôte.")

@@ -8,9 +8,7 @@
 namespace {
 int usage(QTextStream &err)
 {
-    err << "usage: cadrelle-cli COMMAND ..." << Qt::endl;
-    for (const CliCommand &c : cliCommands())
-        err << "  " << c.usage << Qt::endl;
+    printCliUsage(err);
     return 2;
 }
 } // namespace
@@ -29,6 +27,14 @@ int main(int argc, char **argv)
     if (args.isEmpty())
         return usage(err);
     const QString name = args.takeFirst();
+    if (name == "--help" || name == "-h") {
+        printCliUsage(out);
+        return 0;
+    }
+    if (name == CliManualSourceOption) { // not in the usage: the build makes the manual page from it
+        printCliManualSource(out);
+        return 0;
+    }
     for (const CliCommand &c : cliCommands()) {
         if (c.name != name)
             continue;

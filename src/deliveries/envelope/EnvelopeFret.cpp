@@ -115,7 +115,7 @@ void openSaved(const QString &path)
 
 QString EnvelopeTemplatePath()
 {
-    const QString folder = App().adAppli.isEmpty() ? platform::programFolder() : App().adAppli;
+    const QString folder = App().adAppli.isEmpty() ? platform::resourceFolder() : App().adAppli;
     return folder + QStringLiteral("EnvDL.odt");
 }
 

@@ -20,7 +20,8 @@ QString PrintEnvelope(const platform::RecordSet &order, bool openDocument = true
 QString PrintEnvelopeFromTemplate(const platform::RecordSet &order, const QString &templatePath,
                                   bool openDocument = true);
 
-// The envelope template shipped with the program: the application folder + "EnvDL.odt".
+// The envelope template shipped with the program: the application folder (App().adAppli, the program's resource
+// folder) + "EnvDL.odt".
 QString EnvelopeTemplatePath();
 
 } // namespace deliveries

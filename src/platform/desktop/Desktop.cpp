@@ -28,6 +28,14 @@ QString programFolder()
     return dir + '/';
 }
 
+QString resourceFolderFor(const QString &programFolder)
+{
+    const QString installed = QDir::cleanPath(programFolder + QStringLiteral("../share/cadrelle-transport"));
+    return QFileInfo(installed).isDir() ? installed + '/' : programFolder;
+}
+
+QString resourceFolder() { return resourceFolderFor(programFolder()); }
+
 QString programBaseName()
 {
     const QString path = QCoreApplication::applicationFilePath();

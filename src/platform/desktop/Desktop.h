@@ -14,6 +14,15 @@ QString roamingDataFolder();
 // Folder of the program file, with a trailing separator.
 QString programFolder();
 
+// Folder of the files the program reads at run time (envelope template, tariff model names, help pages,
+// pictures, data files, the demonstration database), with a trailing separator: <prefix>/share/cadrelle-transport/
+// for an installed program (its bin/ folder beside share/), the program's own folder otherwise (a build folder,
+// where the build copies them beside the program). Every such file is looked up here.
+QString resourceFolder();
+
+// The same for a program living in `programFolder` (with a trailing separator).
+QString resourceFolderFor(const QString &programFolder);
+
 // Program file name without extension ("cadrelle-transport").
 QString programBaseName();
 

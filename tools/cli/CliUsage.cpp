@@ -1,0 +1,42 @@
+// The usage of cadrelle-cli, the one text that the tool prints and that the build turns into its manual page.
+#include "CliCommand.h"
+
+namespace {
+const QString Synopsis = QStringLiteral("cadrelle-cli COMMAND ...");
+} // namespace
+
+const QList<CliExitStatus> &cliExitStatuses()
+{
+    static const QList<CliExitStatus> statuses{
+        {0, QStringLiteral("la commande a réussi")},
+        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix) ; "
+                           "le message d'erreur est écrit sur la sortie d'erreur")},
+        {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide ; rien n'a été fait")},
+        {130, QStringLiteral("interrompue par Ctrl+C (SIGINT)")},
+        {143, QStringLiteral("arrêtée par le signal SIGTERM")},
+    };
+    return statuses;
+}
+
+void printCliUsage(QTextStream &stream)
+{
+    stream << "usage: " << Synopsis << Qt::endl;
+    for (const CliCommand &c : cliCommands()) {
+        stream << "  " << c.usage << Qt::endl;
+        if (!c.summary.isEmpty())
+            stream << "      " << c.summary << Qt::endl;
+    }
+    stream << "États de sortie :" << Qt::endl;
+    for (const CliExitStatus &s : cliExitStatuses())
+        stream << "  " << QString::number(s.code).leftJustified(5) << s.meaning << Qt::endl;
+}
+
+void printCliManualSource(QTextStream &stream)
+{
+    auto field = [](QString text) { return text.replace('\t', ' ').replace('\n', ' '); };
+    stream << "synopsis\t" << Synopsis << Qt::endl;
+    for (const CliCommand &c : cliCommands())
+        stream << "command\t" << field(c.usage) << '\t' << field(c.summary) << Qt::endl;
+    for (const CliExitStatus &s : cliExitStatuses())
+        stream << "status\t" << s.code << '\t' << field(s.meaning) << Qt::endl;
+}
