@@ -61,5 +61,11 @@ void ensureInstalledDemoDatabase(const QString &installedPath)
         QFile::setPermissions(installedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return;
     }
-    CreateDatabaseFromScripts(installedPath, true);
+    // Made under another name and renamed when complete: a start stopped while the scripts run leaves no
+    // half-made database that the next start would take for the installed one.
+    const QString partial = installedPath + ".partial";
+    QFile::remove(partial);
+    CreateDatabaseFromScripts(partial, true);
+    if (!QFile::rename(partial, installedPath))
+        throw platform::Error(QStringLiteral("Impossible de renommer %1 en %2").arg(partial, installedPath));
 }

@@ -45,7 +45,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
 for file in bin/cadrelle-transport bin/cadrelle-cli bin/cadrelle-partner-server \
-    share/cadrelle-transport/BRISANE.BRZ share/applications/cadrelle-transport.desktop \
+    share/cadrelle-transport/EnvDL.odt share/applications/cadrelle-transport.desktop \
     share/icons/hicolor/scalable/apps/cadrelle-transport.svg share/icons/hicolor/48x48/apps/cadrelle-transport.png \
     share/icons/hicolor/256x256/apps/cadrelle-transport.png share/metainfo/fr.cadrelle.transport.metainfo.xml \
     share/man/man1/cadrelle-transport.1.gz share/man/man1/cadrelle-cli.1.gz \
@@ -139,9 +139,11 @@ built=$(start_program "$build/src/cadrelle-transport" "$work/home-build")
 for file in ./Cadrelle_Datas/BRISANE_DEMO.BRZ ./Cadrelle_Varizudidu/BRISANE.BRZ; do
     grep -qx "$file" <<<"$packaged" || { cat "$work/home-package.log"; fail "the packaged program made no $file"; }
 done
-# the demonstration database is the one of the package, not one made anew from the scripts
-cmp -s "$usr/share/cadrelle-transport/BRISANE.BRZ" "$work/home-package/.local/share/Cadrelle_Varizudidu/BRISANE.BRZ" ||
-    fail "the installed demonstration database is not the package's"
+# the package ships no demonstration database (its dates would be those of the day the package was made): the
+# program made it from its scripts, and the tool reads it
+[ -e "$usr/share/cadrelle-transport/BRISANE.BRZ" ] && fail "the package ships a demonstration database"
+run_in "$work/home-package" "$usr/bin/cadrelle-cli" info "$work/home-package/.local/share/Cadrelle_Datas/BRISANE_DEMO.BRZ" \
+    >/dev/null || fail "cadrelle-cli cannot read the demonstration database the program made"
 if [ "$packaged" != "$built" ]; then
     diff <(echo "$built") <(echo "$packaged") || true
     fail "the packaged program lays out another user folder than the build folder's"

@@ -15,7 +15,7 @@ QString roamingDataFolder();
 QString programFolder();
 
 // Folder of the files the program reads at run time (envelope template, tariff model names, help pages,
-// pictures, data files, the demonstration database), with a trailing separator: <prefix>/share/cadrelle-transport/
+// pictures, data files, the demonstration database of a build folder), with a trailing separator: <prefix>/share/cadrelle-transport/
 // for an installed program (its bin/ folder beside share/), the program's own folder otherwise (a build folder,
 // where the build copies them beside the program). Every such file is looked up here.
 QString resourceFolder();

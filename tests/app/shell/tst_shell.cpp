@@ -91,6 +91,24 @@ private Q_SLOTS:
         QVERIFY(s.asInteger(0) >= 2);
     }
 
+    void aStartStoppedWhileMakingTheDatabaseLeavesNoneBehind()
+    {
+        // what a start stopped while the scripts ran left: the file being made, never the installed database
+        TempUserFolder home;
+        const QString installed = installedDemoDatabasePath();
+        writeFile(installed + ".partial", "half-made");
+        QVERIFY(!QFile::exists(installed));
+        ensureInstalledDemoDatabase(installed);
+        QVERIFY(!QFile::exists(installed + ".partial"));
+        fb::Database db;
+        TestDatabase::configure(db, installed);
+        fb::Transaction t(db);
+        fb::Statement s(t, "select count(*) from USERS");
+        s.execute();
+        QVERIFY(s.fetch());
+        QVERIFY(s.asInteger(0) >= 2);
+    }
+
     void startMenuAndStatusBar()
     {
         TempUserFolder home;
