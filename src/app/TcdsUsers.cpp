@@ -7,13 +7,19 @@ using platform::FieldType;
 
 TcdsUsers::TcdsUsers(QObject *owner) : TStore(owner)
 {
-    addField("ID_SITE", FieldType::Integer);
-    addField("UTILISATEUR", FieldType::String, 20);
-    addField("MOT_DE_PASSE", FieldType::String, 10);
-    addField("ROLE", FieldType::String, 10);
-    addField("NOM", FieldType::String, 30);
-    addField("PRENOM", FieldType::String, 30);
-    addField("PHOTO", FieldType::Graphic);
+    defineColumns({"USERS",
+                   "UTILISATEUR",
+                   {
+                       {"ID_SITE", FieldType::Integer},
+                       {"UTILISATEUR", FieldType::String, 20},
+                       // the password as typed; its hash is written by fsqlUpdatePass alone
+                       {"MOT_DE_PASSE", FieldType::String, 10, StoreColumn::Never},
+                       {"ROLE", FieldType::String, 10},
+                       {"NOM", FieldType::String, 30},
+                       {"PRENOM", FieldType::String, 30},
+                       {"PHOTO", FieldType::Graphic},
+                   }});
+    // the store's own statements, kept as they are written
     SetsqlSelect("select * from USERS");
     SetsqlUpdate("UPDATE OR INSERT INTO USERS(ID_SITE, UTILISATEUR, ROLE, NOM, PRENOM, PHOTO) VALUES (:sID_SITE, "
                  ":sUTILISATEUR, :sROLE, :sNOM, :sPRENOM, :sPHOTO )MATCHING(UTILISATEUR) ");

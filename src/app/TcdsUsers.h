@@ -17,7 +17,6 @@ public:
     void RefreshUsers() { RefreshData(); }
 
 protected:
-    QString keyField() const override { return QStringLiteral("UTILISATEUR"); }
     QString updateText() const override;
     QString deleteText() const override;
     void bindUpdateParams(fb::Statement &statement) override;

@@ -159,8 +159,19 @@ TStore::TStore(QObject *owner) : platform::RecordSet(owner)
     beforeDelete = [this](RecordSet &) { deleteRecord(); };
 }
 
+void TStore::defineColumns(const StoreTable &table)
+{
+    table_ = table;
+    for (const StoreColumn &c : table_.columns)
+        addField(c.name, c.type, c.size);
+    fsqlSelect = table_.selectText();
+    fsqlUpdate = table_.upsertText();
+}
+
 QString TStore::deleteText() const
 {
+    if (!table_.name.isEmpty())
+        return table_.deleteText();
     return "DELETE FROM " + tableName() + " WHERE  " + keyField() + " = :s" + keyField();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/StoreTable.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QString>
@@ -38,13 +39,22 @@ public:
     // Empties, closes and opens again: a fresh load.
     void RefreshData();
 
+    // The table the store was declared over (empty name: a store that wrote its fields and statements itself).
+    const StoreTable &table() const { return table_; }
+
 protected:
+    // Declares the store over a table: adds a field for each column in the table's order and sets sqlSelect
+    // and sqlUpdate to the generated select and upsert; the table also gives the key, the generator and the
+    // delete. A store whose own statements differ from the generated ones sets them afterwards.
+    void defineColumns(const StoreTable &table);
+
     // What a store may change.
     virtual QString selectText() const { return fsqlSelect; }
     virtual QString updateText() const { return fsqlUpdate; }
     virtual QString deleteText() const;
-    virtual QString tableName() const { return QString(); } // generator name for NextID ("" = none)
-    virtual QString keyField() const { return QStringLiteral("ID"); }
+    // generator name for NextID ("" = none); by default the declared table's
+    virtual QString tableName() const { return table_.generatorName(); }
+    virtual QString keyField() const { return table_.name.isEmpty() ? QStringLiteral("ID") : table_.key; }
     virtual bool putNewKeyIntoRecord() const { return true; }
     virtual void bindSelectParams(fb::Statement &) const {}
     virtual void bindUpdateParams(fb::Statement &statement);
@@ -87,6 +97,7 @@ protected:
         bool was_;
     };
 
+    StoreTable table_;
     fb::Database *fUIBDatabase = nullptr;
     bool fUIBdbConnected = false;
     QString fsqlSelect;

@@ -72,7 +72,6 @@ TcdsLivraisons2012::TcdsLivraisons2012(QObject *owner) : TcdsLivraisonsBase(Colu
         addCalculatedField(name, FieldType::String, 200);
     onCalcFields = [this](RecordSet &) { computeFields(); };
     SetsqlSelect(QStringLiteral("select First 10 * from LIVRAISONS0 Order By S_ID "));
-    SetsqlUpdate(buildUpdateText());
 }
 
 void TcdsLivraisons2012::computeFields()

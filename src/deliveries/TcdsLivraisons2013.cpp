@@ -26,7 +26,6 @@ TcdsLivraisons2013::TcdsLivraisons2013(QObject *owner) : TcdsLivraisonsBase(Colu
 {
     // An empty store until a caller sets its select.
     SetsqlSelect(QStringLiteral("select * from LIVRAISONS0 where S_ID<0 "));
-    SetsqlUpdate(buildUpdateText());
 }
 
 void TcdsLivraisons2013::loadOnOpen()

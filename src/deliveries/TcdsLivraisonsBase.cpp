@@ -143,17 +143,21 @@ const FieldDef kFields[] = {
     {"P_PAYS", S, 30, Kind::StoreOnly},
 };
 
-bool inRecord(const FieldDef &def, bool edit)
+// The table of one of the two stores: its record, what it reads and what it writes.
+StoreTable orderTable(bool edit)
 {
-    return edit || def.kind != Kind::EditOnly;
-}
-bool isColumn(const FieldDef &def)
-{
-    return def.kind != Kind::StoreOnly;
-}
-bool isWritten(const FieldDef &def, bool edit)
-{
-    return def.kind == Kind::Column || (edit && (def.kind == Kind::EditWrites || def.kind == Kind::EditOnly));
+    StoreTable table{QStringLiteral("LIVRAISONS0"), QStringLiteral("S_ID"), {}, QStringLiteral("LIVRAISONS")};
+    for (const FieldDef &def : kFields) {
+        if (def.kind == Kind::EditOnly && !edit)
+            continue;
+        StoreColumn::Write write = StoreColumn::Always;
+        if (def.kind == Kind::StoreOnly)
+            write = StoreColumn::Local;
+        else if (def.kind == Kind::EditWrites && !edit)
+            write = StoreColumn::Never;
+        table.columns.push_back({QLatin1String(def.name), def.type, def.size, write});
+    }
+    return table;
 }
 
 // Prices that load only when positive.
@@ -201,10 +205,7 @@ QDateTime PeriodEnd(const QDate &fin)
 
 TcdsLivraisonsBase::TcdsLivraisonsBase(Columns columns, QObject *owner) : TStore(owner), columns_(columns)
 {
-    const bool edit = columns == Columns::Edit;
-    for (const FieldDef &def : kFields)
-        if (inRecord(def, edit))
-            addField(def.name, def.type, def.size);
+    defineColumns(orderTable(columns == Columns::Edit));
     applyDisplayFormats();
     afterOpen = [this](RecordSet &) {
         if (!skipOpenLoad_)
@@ -222,23 +223,10 @@ void TcdsLivraisonsBase::applyDisplayFormats()
 QString TcdsLivraisonsBase::selectColumns() const
 {
     QStringList names;
-    for (const FieldDef &def : kFields)
-        if (isColumn(def) && inRecord(def, columns_ == Columns::Edit))
-            names << QStringLiteral("L.") + def.name;
+    for (const QString &name : table().selectedColumns())
+        names << QStringLiteral("L.") + name;
     names << QStringLiteral("L.D_ID") << QStringLiteral("L.D_SURNOM");
     return names.join(QStringLiteral(", "));
-}
-
-QString TcdsLivraisonsBase::buildUpdateText() const
-{
-    QStringList names, params;
-    for (const FieldDef &def : kFields)
-        if (isWritten(def, columns_ == Columns::Edit)) {
-            names << def.name;
-            params << QStringLiteral(":s") + def.name;
-        }
-    return QStringLiteral("UPDATE OR INSERT INTO LIVRAISONS0 (%1) VALUES (%2) MATCHING (S_ID)")
-        .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
 }
 
 void TcdsLivraisonsBase::ensureActive()

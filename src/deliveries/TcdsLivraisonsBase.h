@@ -47,8 +47,6 @@ protected:
 
     // The column list of the filters ("L.R_ID, L.R_ID_COURANT, …, L.D_ID, L.D_SURNOM").
     QString selectColumns() const;
-    // UPDATE OR INSERT over every column the store writes, parameters "s" + column.
-    QString buildUpdateText() const;
 
     // The before-post handler: checks, then one transaction that numbers a new order, records the nature,
     // stamps the pickup date and runs the write statements. A failed write shows
@@ -61,8 +59,6 @@ protected:
     virtual void bindOrder(fb::Statement &statement);
 
     QString deleteText() const override { return QStringLiteral("DELETE FROM LIVRAISONS0 WHERE  S_ID = :sID"); }
-    QString tableName() const override { return QStringLiteral("LIVRAISONS"); }
-    QString keyField() const override { return QStringLiteral("S_ID"); }
     void bindDeleteParams(fb::Statement &statement) override;
 
     Columns columns_;

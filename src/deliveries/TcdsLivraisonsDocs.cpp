@@ -12,15 +12,16 @@ const QString TcdsLivraisonsDocs::Widening =
 
 TcdsLivraisonsDocs::TcdsLivraisonsDocs(QObject *owner) : TStore(owner)
 {
-    addField("ID", FieldType::Integer);
-    addField("ID_LIVRAISONS", FieldType::Integer);
-    addField("DESCRIPTIONS", FieldType::String, 50);
-    addField("COMMENTAIRES", FieldType::Memo);
-    addField("DOCUMENTS", FieldType::Blob);
+    defineColumns({"LIVRAISONS_DOCUMENTS",
+                   "ID",
+                   {
+                       {"ID", FieldType::Integer},
+                       {"ID_LIVRAISONS", FieldType::Integer},
+                       {"DESCRIPTIONS", FieldType::String, 50},
+                       {"COMMENTAIRES", FieldType::Memo},
+                       {"DOCUMENTS", FieldType::Blob},
+                   }});
     SetsqlSelect(QStringLiteral("select * from LIVRAISONS_DOCUMENTS"));
-    SetsqlUpdate(QStringLiteral("UPDATE OR INSERT INTO LIVRAISONS_DOCUMENTS(ID, ID_LIVRAISONS, DESCRIPTIONS, "
-                                "COMMENTAIRES, DOCUMENTS) VALUES (:sID, :sID_LIVRAISONS, :sDESCRIPTIONS, "
-                                ":sCOMMENTAIRES, :sDOCUMENTS) MATCHING(ID) "));
     afterOpen = [this](RecordSet &) { openStore(); };
 }
 

@@ -19,7 +19,6 @@ public:
 protected:
     QString selectText() const override;
     void bindSelectParams(fb::Statement &statement) const override;
-    QString tableName() const override { return QStringLiteral("LIVRAISONS_DOCUMENTS"); }
 
 private:
     void openStore();

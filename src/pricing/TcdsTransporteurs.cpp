@@ -12,25 +12,22 @@ using platform::FieldType;
 TcdsTransporteurs::TcdsTransporteurs(QObject *owner) : TStore(owner)
 {
     setObjectName(QStringLiteral("cdsTransporteurs"));
-    addField("ID", FieldType::Integer);
-    addField("ID_ENTREPRISES", FieldType::Integer);
-    addField("EUROPALETTE", FieldType::Integer);
-    addField("EUROPAL_DATE", FieldType::Date);
-    addField("EUROPAL_SOLDE", FieldType::Integer);
-    addField("T_MODELE", FieldType::String, 20);
+    StoreTable table{"TRANSPORTEURS0",
+                     "ID",
+                     {
+                         {"ID", FieldType::Integer},
+                         {"ID_ENTREPRISES", FieldType::Integer},
+                         {"EUROPALETTE", FieldType::Integer},
+                         {"EUROPAL_DATE", FieldType::Date},
+                         {"EUROPAL_SOLDE", FieldType::Integer},
+                         {"T_MODELE", FieldType::String, 20},
+                     }};
     for (const char *charge : {"T_TIMBRE", "T_MAJO_CARBURANT", "T_C_REMBOURSEMENT_FIXE", "T_C_REMBOURSEMENT_VARIABLE",
                                "T_C_REMBOURSEMENT_FRACTION", "T_ASSURANCE", "T_ASSURANCE_FRACTION", "T_PORT_DU",
                                "T_DOMICILE", "T_REGION_PARISIENNE", "T_AUGMENTATION"})
-        addField(QLatin1String(charge), FieldType::Float);
+        table.columns.push_back({QLatin1String(charge), FieldType::Float});
+    defineColumns(table);
     SetsqlSelect(QStringLiteral("select * from TRANSPORTEURS0"));
-    SetsqlUpdate(QStringLiteral(
-        "UPDATE OR INSERT INTO TRANSPORTEURS0(ID, ID_ENTREPRISES, EUROPALETTE, EUROPAL_DATE, EUROPAL_SOLDE, "
-        "T_MODELE, T_TIMBRE, T_MAJO_CARBURANT, T_C_REMBOURSEMENT_FIXE, T_C_REMBOURSEMENT_VARIABLE, "
-        "T_C_REMBOURSEMENT_FRACTION, T_ASSURANCE, T_ASSURANCE_FRACTION, T_PORT_DU, T_DOMICILE, T_REGION_PARISIENNE, "
-        "T_AUGMENTATION) VALUES (:sID, :sID_ENTREPRISES, :sEUROPALETTE, :sEUROPAL_DATE, :sEUROPAL_SOLDE, "
-        ":sT_MODELE, :sT_TIMBRE, :sT_MAJO_CARBURANT, :sT_C_REMBOURSEMENT_FIXE, :sT_C_REMBOURSEMENT_VARIABLE, "
-        ":sT_C_REMBOURSEMENT_FRACTION, :sT_ASSURANCE, :sT_ASSURANCE_FRACTION, :sT_PORT_DU, :sT_DOMICILE, "
-        ":sT_REGION_PARISIENNE, :sT_AUGMENTATION) MATCHING(ID) "));
 }
 
 void TcdsTransporteurs::selectTransporteurByIdEntreprises(int idEntreprise)

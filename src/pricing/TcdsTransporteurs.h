@@ -16,7 +16,4 @@ public:
     void ID_Courant(QString &code) const;
     // Empties, closes and reopens the store with the current select.
     void RefreshEntreprisesDoc();
-
-protected:
-    QString tableName() const override { return QStringLiteral("TRANSPORTEURS0"); }
 };

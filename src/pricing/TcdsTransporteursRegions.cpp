@@ -7,13 +7,15 @@ using platform::FieldType;
 TcdsTransporteursRegions::TcdsTransporteursRegions(QObject *owner) : TStore(owner)
 {
     setObjectName(QStringLiteral("cdsTransporteursRegions"));
-    addField("ID", FieldType::Integer);
-    addField("ID_ENTREPRISES", FieldType::String, 15);
-    addField("DEP", FieldType::String, 2);
-    addField("DEPARTEMENT", FieldType::String, 15);
+    defineColumns({"TRANSPORTEUR0_REGION",
+                   "ID",
+                   {
+                       {"ID", FieldType::Integer},
+                       {"ID_ENTREPRISES", FieldType::String, 15},
+                       {"DEP", FieldType::String, 2},
+                       {"DEPARTEMENT", FieldType::String, 15},
+                   }});
     SetsqlSelect(QStringLiteral("select * from TRANSPORTEUR0_REGION"));
-    SetsqlUpdate(QStringLiteral("UPDATE OR INSERT INTO TRANSPORTEUR0_REGION(ID, ID_ENTREPRISES, DEP, DEPARTEMENT) "
-                                "VALUES (:sID, :sID_ENTREPRISES, :sDEP, :sDEPARTEMENT) MATCHING(ID) "));
 }
 
 void TcdsTransporteursRegions::SelectTransportRegionaleByIdEntreprise(int idEntreprise)

@@ -14,7 +14,4 @@ public:
     void SelectTransportRegionaleByIdEntreprise(int idEntreprise);
     // Empties, closes and reopens the store with the current select.
     void RefreshEntreprisesDoc();
-
-protected:
-    QString tableName() const override { return QStringLiteral("TRANSPORTEUR0_REGION"); }
 };

@@ -11,46 +11,27 @@
 
 using platform::FieldType;
 
-namespace {
-
-QStringList columnNames()
-{
-    QStringList names{"ID",     "ID_TRANSPORTEUR", "ID_ENTREPRISE", "E_DATE",  "R_CODE_POSTAL",
-                      "R_VILLE", "R_PAYS",         "L_DEPARTEMENT", "L_VILLE", "L_PAYS"};
-    for (int i = 0; i < pricing::TarifColumnCount; ++i)
-        names << pricing::TarifColumnName(i);
-    return names;
-}
-
-QString tarifsUpdateText()
-{
-    const QStringList names = columnNames();
-    QStringList params;
-    for (const QString &name : names)
-        params << ":s" + name;
-    return "UPDATE OR INSERT INTO TRANSPORT_TARIFS(" + names.join(", ") + ") VALUES (" + params.join(", ") +
-           ") MATCHING(ID) ";
-}
-
-} // namespace
-
 TcdsTransporteursTarifs::TcdsTransporteursTarifs(QObject *owner) : TStore(owner)
 {
     setObjectName(QStringLiteral("cdsTransporteursTarifs"));
-    addField("ID", FieldType::Integer);
-    addField("ID_TRANSPORTEUR", FieldType::String, 15);
-    addField("ID_ENTREPRISE", FieldType::String, 20);
-    addField("E_DATE", FieldType::Date);
-    addField("R_CODE_POSTAL", FieldType::String, 10);
-    addField("R_VILLE", FieldType::String, 60);
-    addField("R_PAYS", FieldType::String, 30);
-    addField("L_DEPARTEMENT", FieldType::String, 10);
-    addField("L_VILLE", FieldType::String, 60);
-    addField("L_PAYS", FieldType::String, 30);
+    StoreTable table{"TRANSPORT_TARIFS",
+                     "ID",
+                     {
+                         {"ID", FieldType::Integer},
+                         {"ID_TRANSPORTEUR", FieldType::String, 15},
+                         {"ID_ENTREPRISE", FieldType::String, 20},
+                         {"E_DATE", FieldType::Date},
+                         {"R_CODE_POSTAL", FieldType::String, 10},
+                         {"R_VILLE", FieldType::String, 60},
+                         {"R_PAYS", FieldType::String, 30},
+                         {"L_DEPARTEMENT", FieldType::String, 10},
+                         {"L_VILLE", FieldType::String, 60},
+                         {"L_PAYS", FieldType::String, 30},
+                     }};
     for (int i = 0; i < pricing::TarifColumnCount; ++i)
-        addField(pricing::TarifColumnName(i), FieldType::Float);
+        table.columns.push_back({pricing::TarifColumnName(i), FieldType::Float});
+    defineColumns(table);
     SetsqlSelect(QStringLiteral("select * from TRANSPORT_TARIFS"));
-    SetsqlUpdate(tarifsUpdateText());
 }
 
 void TcdsTransporteursTarifs::FiltreTarifsBy(const QString &idTransporteur, const QString &codePostal,

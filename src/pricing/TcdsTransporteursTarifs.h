@@ -16,7 +16,6 @@ public:
     void RefreshEntreprisesDoc();
 
 protected:
-    QString tableName() const override { return QStringLiteral("TRANSPORT_TARIFS"); }
     QString deleteText() const override { return QStringLiteral("DELETE FROM TRANSPORT_TARIFS WHERE  ID = :sid"); }
     void bindSelectParams(fb::Statement &statement) const override;
     // A row without a delivery city applies to every city of its department.

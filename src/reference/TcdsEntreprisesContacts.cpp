@@ -4,14 +4,19 @@ using platform::FieldType;
 
 TcdsEntreprisesContacts::TcdsEntreprisesContacts(QObject *owner) : TStore(owner)
 {
-    addField("ID", FieldType::Integer);
-    addField("ID_ENTREPRISES", FieldType::Integer);
-    addField("SURNOM", FieldType::String, 20);
-    addField("NOM", FieldType::String, 30);
-    addField("PRENOM", FieldType::String, 30);
-    addField("TELEPHONE", FieldType::String, 20);
-    addField("COURRIEL", FieldType::String, 30);
-    addField("COMMENTAIRE", FieldType::Memo);
+    defineColumns({"ENTREPRISES_CONTACTS",
+                   "ID",
+                   {
+                       {"ID", FieldType::Integer},
+                       {"ID_ENTREPRISES", FieldType::Integer},
+                       {"SURNOM", FieldType::String, 20},
+                       {"NOM", FieldType::String, 30},
+                       {"PRENOM", FieldType::String, 30},
+                       {"TELEPHONE", FieldType::String, 20},
+                       {"COURRIEL", FieldType::String, 30},
+                       {"COMMENTAIRE", FieldType::Memo},
+                   }});
+    // the store's own statements, kept as they are written
     SetsqlSelect("select * from ENTREPRISES_CONTACTS");
     SetsqlUpdate("UPDATE OR INSERT INTO ENTREPRISES_CONTACTS(ID, ID_ENTREPRISES, SURNOM, NOM, PRENOM, TELEPHONE, "
                  "COURRIEL, COMMENTAIRE) VALUES (:sID, :sID_ENTREPRISES, :sSURNOM, :sNOM, :sPRENOM, :sTELEPHONE, "

@@ -12,7 +12,4 @@ public:
 
     // Empties, closes and opens again: reloads sqlSelect.
     void RefreshEntreprisesDoc() { RefreshData(); }
-
-protected:
-    QString tableName() const override { return QStringLiteral("ENTREPRISES_CONTACTS"); }
 };

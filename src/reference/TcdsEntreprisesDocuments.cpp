@@ -9,11 +9,16 @@ using platform::FieldType;
 
 TcdsEntreprisesDocuments::TcdsEntreprisesDocuments(QObject *owner) : TStore(owner)
 {
-    addField("ID", FieldType::Integer);
-    addField("ID_ENTREPRISES", FieldType::Integer);
-    addField("DATE_ENR", FieldType::DateTime);
-    addField("DESIGNATION", FieldType::String, 50);
-    addField("DOCUMENT", FieldType::Blob);
+    defineColumns({"ENTREPRISES_DOCUMENTS",
+                   "ID",
+                   {
+                       {"ID", FieldType::Integer},
+                       {"ID_ENTREPRISES", FieldType::Integer},
+                       {"DATE_ENR", FieldType::DateTime},
+                       {"DESIGNATION", FieldType::String, 50},
+                       {"DOCUMENT", FieldType::Blob},
+                   }});
+    // the store's own statements, kept as they are written
     SetsqlSelect("select First 10 * from ENTREPRISES_DOCUMENTS where ID_ENTREPRISES = :sID_ENTREPRISES");
     SetsqlUpdate("UPDATE OR INSERT INTO ENTREPRISES_DOCUMENTS(ID, ID_ENTREPRISES, DATE_ENR, DESIGNATION, DOCUMENT) "
                  "VALUES (:sID, :sID_ENTREPRISES, :sDATE_ENR, :sDESIGNATION, :sDOCUMENT ) MATCHING(ID) ;");

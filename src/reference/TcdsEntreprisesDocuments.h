@@ -19,7 +19,6 @@ public:
     void FiltreByID(qint64 ID);
 
 protected:
-    QString tableName() const override { return QStringLiteral("ENTREPRISES_DOCUMENTS"); }
     QString selectText() const override;
     void bindSelectParams(fb::Statement &statement) const override;
 

@@ -153,6 +153,40 @@ private Q_SLOTS:
         QCOMPARE(f.base.count("TRANSPORT_TARIFS"), 1);
         QCOMPARE(f.base.scalar("select L_DEPARTEMENT from TRANSPORT_TARIFS").toString(), QString("92"));
     }
+
+    // The statements the stores make from their tables are the ones the system has always run.
+    void storesKeepTheirStatementTexts()
+    {
+        TcdsTransporteurs carriers;
+        QCOMPARE(carriers.sqlSelect(), QString("select * from TRANSPORTEURS0"));
+        QCOMPARE(carriers.sqlUpdate(),
+                 QString("UPDATE OR INSERT INTO TRANSPORTEURS0(ID, ID_ENTREPRISES, EUROPALETTE, EUROPAL_DATE, "
+                         "EUROPAL_SOLDE, T_MODELE, T_TIMBRE, T_MAJO_CARBURANT, T_C_REMBOURSEMENT_FIXE, "
+                         "T_C_REMBOURSEMENT_VARIABLE, T_C_REMBOURSEMENT_FRACTION, T_ASSURANCE, T_ASSURANCE_FRACTION, "
+                         "T_PORT_DU, T_DOMICILE, T_REGION_PARISIENNE, T_AUGMENTATION) VALUES (:sID, "
+                         ":sID_ENTREPRISES, :sEUROPALETTE, :sEUROPAL_DATE, :sEUROPAL_SOLDE, :sT_MODELE, :sT_TIMBRE, "
+                         ":sT_MAJO_CARBURANT, :sT_C_REMBOURSEMENT_FIXE, :sT_C_REMBOURSEMENT_VARIABLE, "
+                         ":sT_C_REMBOURSEMENT_FRACTION, :sT_ASSURANCE, :sT_ASSURANCE_FRACTION, :sT_PORT_DU, "
+                         ":sT_DOMICILE, :sT_REGION_PARISIENNE, :sT_AUGMENTATION) MATCHING(ID) "));
+        TcdsTransporteursRegions regions;
+        QCOMPARE(regions.sqlSelect(), QString("select * from TRANSPORTEUR0_REGION"));
+        QCOMPARE(regions.sqlUpdate(), QString("UPDATE OR INSERT INTO TRANSPORTEUR0_REGION(ID, ID_ENTREPRISES, DEP, "
+                                              "DEPARTEMENT) VALUES (:sID, :sID_ENTREPRISES, :sDEP, :sDEPARTEMENT) "
+                                              "MATCHING(ID) "));
+        TcdsTransporteursTarifs grid;
+        QCOMPARE(grid.sqlSelect(), QString("select * from TRANSPORT_TARIFS"));
+        QCOMPARE(grid.sqlUpdate(),
+                 QString("UPDATE OR INSERT INTO TRANSPORT_TARIFS(ID, ID_TRANSPORTEUR, ID_ENTREPRISE, E_DATE, "
+                         "R_CODE_POSTAL, R_VILLE, R_PAYS, L_DEPARTEMENT, L_VILLE, L_PAYS, PA, PB, PC, PD, PE, PF, PG, "
+                         "PH, PI, PJ, PK, PL, PM, PN, PO, PP, PQ, PR, PS, PT, PU, PV, PW, PX, PY, PZ, PAA, PAB, PAC, "
+                         "PAD, PAE, PAF, PAG, PAH, PAI, PAJ, PAK, PAL, PAM, PAN, PAO, PAP, PAQ, PAR, PAS, PAT, PAU, "
+                         "PAV, PAW, PAX, PAY, PAZ) VALUES (:sID, :sID_TRANSPORTEUR, :sID_ENTREPRISE, :sE_DATE, "
+                         ":sR_CODE_POSTAL, :sR_VILLE, :sR_PAYS, :sL_DEPARTEMENT, :sL_VILLE, :sL_PAYS, :sPA, :sPB, "
+                         ":sPC, :sPD, :sPE, :sPF, :sPG, :sPH, :sPI, :sPJ, :sPK, :sPL, :sPM, :sPN, :sPO, :sPP, :sPQ, "
+                         ":sPR, :sPS, :sPT, :sPU, :sPV, :sPW, :sPX, :sPY, :sPZ, :sPAA, :sPAB, :sPAC, :sPAD, :sPAE, "
+                         ":sPAF, :sPAG, :sPAH, :sPAI, :sPAJ, :sPAK, :sPAL, :sPAM, :sPAN, :sPAO, :sPAP, :sPAQ, :sPAR, "
+                         ":sPAS, :sPAT, :sPAU, :sPAV, :sPAW, :sPAX, :sPAY, :sPAZ) MATCHING(ID) "));
+    }
 };
 CADRELLE_TEST(TestTransporteurStores)
 

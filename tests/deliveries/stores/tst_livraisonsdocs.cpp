@@ -113,6 +113,15 @@ private Q_SLOTS:
         QCOMPARE(tdb.count("LIVRAISONS_DOCUMENTS"), 1);
         QCOMPARE(tdb.scalar("select DESCRIPTIONS from LIVRAISONS_DOCUMENTS").toString(), QString("b"));
     }
+
+    void storeKeepsItsStatementTexts()
+    {
+        TcdsLivraisonsDocs docs;
+        QCOMPARE(docs.sqlSelect(), QString("select * from LIVRAISONS_DOCUMENTS"));
+        QCOMPARE(docs.sqlUpdate(), QString("UPDATE OR INSERT INTO LIVRAISONS_DOCUMENTS(ID, ID_LIVRAISONS, DESCRIPTIONS, "
+                                           "COMMENTAIRES, DOCUMENTS) VALUES (:sID, :sID_LIVRAISONS, :sDESCRIPTIONS, "
+                                           ":sCOMMENTAIRES, :sDOCUMENTS) MATCHING(ID) "));
+    }
 };
 CADRELLE_TEST(TestLivraisonsDocs)
 
