@@ -16,6 +16,10 @@ public:
     // Empties, closes and opens again.
     void RefreshUsers() { RefreshData(); }
 
+    // The user logged in on this workstation. Deleting that user, or the last user, is refused with a message:
+    // with no user left the login accepts any name.
+    QString LoggedInUser;
+
 protected:
     QString keyField() const override { return QStringLiteral("UTILISATEUR"); }
     QString updateText() const override;
@@ -25,4 +29,5 @@ protected:
 
 private:
     bool passwordTyped() const;
+    void refuseEmptyingTheTable();
 };
