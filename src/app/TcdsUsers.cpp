@@ -1,6 +1,7 @@
 #include "app/TcdsUsers.h"
 
 #include "app/PasswordHash.h"
+#include "platform/desktop/Messages.h"
 #include "platform/fb/Statement.h"
 
 using platform::FieldType;
@@ -26,6 +27,28 @@ TcdsUsers::TcdsUsers(QObject *owner) : TStore(owner)
     fsqlUpdatePass = "UPDATE OR INSERT INTO USERS(ID_SITE, UTILISATEUR, MOT_DE_PASSE, ROLE, NOM, PRENOM, PHOTO) VALUES "
                      "(:sID_SITE, :sUTILISATEUR, :sMOT_DE_PASSE, :sROLE, :sNOM, :sPRENOM, :sPHOTO )"
                      "MATCHING(UTILISATEUR) ";
+    beforeDelete = [this](platform::RecordSet &) {
+        refuseEmptyingTheTable();
+        deleteRecord();
+    };
+}
+
+void TcdsUsers::refuseEmptyingTheTable()
+{
+    if (!UpdateBase)
+        return; // the store working on itself
+    const QString user = field("UTILISATEUR").asString().trimmed();
+    if (!LoggedInUser.trimmed().isEmpty() && user == LoggedInUser.trimmed()) {
+        platform::ShowWarning(QStringLiteral("L'utilisateur « %1 » est l'utilisateur connecté : il ne peut pas être "
+                                             "supprimé.")
+                                  .arg(user));
+        throw platform::Abort();
+    }
+    if (recordCount() <= 1) {
+        platform::ShowWarning(QStringLiteral("Le dernier utilisateur ne peut pas être supprimé : sans utilisateur, "
+                                             "la connexion accepterait n'importe quel nom."));
+        throw platform::Abort();
+    }
 }
 
 bool TcdsUsers::passwordTyped() const { return !field("MOT_DE_PASSE").asString().isEmpty(); }

@@ -16,6 +16,10 @@ public:
     // Empties, closes and opens again.
     void RefreshUsers() { RefreshData(); }
 
+    // The user logged in on this workstation. Deleting that user, or the last user, is refused with a message:
+    // with no user left the login accepts any name.
+    QString LoggedInUser;
+
 protected:
     QString updateText() const override;
     QString deleteText() const override;
@@ -24,4 +28,5 @@ protected:
 
 private:
     bool passwordTyped() const;
+    void refuseEmptyingTheTable();
 };

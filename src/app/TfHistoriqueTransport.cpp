@@ -21,7 +21,7 @@ TfHistoriqueTransport::TfHistoriqueTransport(QWidget *parent) : QWidget(parent)
     RichEdit1->setObjectName("RichEdit1");
     RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth); // long lines wrap rather than being cut
     RichEdit1->setTabStopDistance(90);
     RichEdit1->setPlainText(historyText());
     RichEdit1->setMinimumSize(560, 360);

@@ -94,6 +94,11 @@ void TfLogin::buildControls()
         close();
     });
     connect(BitBtn1, &QPushButton::clicked, this, &TfLogin::Accept);
+    // Return goes from the name to the password, and from the password to OK
+    connect(eLogin, &QLineEdit::returnPressed, this, [this] {
+        ePassword->setFocus(Qt::TabFocusReason);
+        ePassword->selectAll();
+    });
     connect(ePassword, &QLineEdit::returnPressed, this, &TfLogin::Accept);
     connect(BitBtn2, &QPushButton::clicked, this, [] { session::navigation().quitApplication(); });
     setMinimumSize(176, 151);

@@ -49,11 +49,11 @@ void registerShellCommands()
     auto &registry = session::WindowRegistry::instance();
     registry.add(command("quitter", [](TfMain &) { QApplication::quit(); },
                          {{MenuBar::Start, "Start/Quitter"}, {MenuBar::Administrator, "Fichier/Quitter"}}));
-    registry.add(command("aide", [](TfMain &main) { platform::openWithDesktop(main.HelpFile); },
+    registry.add(command("aide", [](TfMain &main) { platform::openLink(main.HelpFile); },
                          {{MenuBar::Start, "Aide/Aide"}, {MenuBar::Administrator, "Aide/Aide"}}));
-    registry.add(command("rapport-bug", [](TfMain &) { platform::openWithDesktop(kContactPage); },
+    registry.add(command("rapport-bug", [](TfMain &) { platform::openLink(kContactPage); },
                          {{MenuBar::Start, "Aide/Rapport de Bug"}, {MenuBar::Administrator, "Aide/Rapport de Bug"}}));
-    registry.add(command("tuto-video", [](TfMain &) { platform::openWithDesktop(kVideoPage); },
+    registry.add(command("tuto-video", [](TfMain &) { platform::openLink(kVideoPage); },
                          {{MenuBar::Start, "Aide/Tuto vidéo"}}));
     registry.add(command("mise-a-jour", [](TfMain &) { platform::ShowMessage("Consulter Cadrelle Soft"); },
                          {{MenuBar::Start, "Aide/Mise à jour"}}));

@@ -1,6 +1,8 @@
 #include "app/TfPreferencesReseaux.h"
 
 #include "session/AppValues.h"
+#include "db/Connection.h"
+#include "db/DatabaseSettings.h"
 #include "db/PreferenceFile.h"
 #include "db/TdmBrisane.h"
 #include "platform/Error.h"
@@ -38,7 +40,7 @@ TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *
     setObjectName("fPreferencesReseaux");
     setWindowTitle("Préférences");
     buildControls();
-    eLibrary->setText(platform::programFolder() + "fbembed.dll");
+    showDefaults();
     LoadPrefs();
 }
 
@@ -70,18 +72,19 @@ void TfPreferencesReseaux::buildControls()
         return b;
     };
     eServeurWeb = edit("eServeurWeb", "https://www.cadrelle-soft.example");
-    eLibrary = edit("eLibrary", "fbclient.dll");
-    eServeur = edit("eServeur", "192.168.1.10");
-    ePath = edit("ePath", "C:\\brisane\\BRISANE.BRZ");
+    eLibrary = edit("eLibrary", QString());
+    eServeur = edit("eServeur", QString());
+    eServeur->setPlaceholderText("vide : base locale (embarquée)");
+    ePath = edit("ePath", QString());
     ebackUp = edit("ebackUp", "BRISANE.FBK");
     cbProtocol = new QComboBox(this);
     cbProtocol->setObjectName("cbProtocol");
     cbProtocol->setEditable(true);
-    cbProtocol->addItems({"proLocalHost", "proTCPIP", "proNetBEUI"});
+    cbProtocol->addItems(OfferedProtocols());
     eUser = edit("eUser", "SYSDBA");
     eUser->setToolTip("par defaut \"SYSDBA\"");
     eUser->setPlaceholderText("Utilisateur Firebird");
-    ePassword = edit("ePassword", "quillobant");
+    ePassword = edit("ePassword", QString());
     ePassword->setEchoMode(QLineEdit::Password);
     ePassword->setToolTip("par defaut \"plumbrook\"");
     ePassword->setPlaceholderText("Mot de passe");
@@ -148,6 +151,18 @@ void TfPreferencesReseaux::buildControls()
     connect(Button1, &QPushButton::clicked, this, &TfPreferencesReseaux::LoadPrefs);
 }
 
+// Before any saved setting: this platform's client library and the database the program uses, embedded.
+void TfPreferencesReseaux::showDefaults()
+{
+    const DatabaseSettings defaults = DatabaseSettings::defaults(context_.app().adBDD);
+    eLibrary->setText(defaults.library);
+    eServeur->setText(defaults.server);
+    ePath->setText(defaults.path);
+    eUser->setText(defaults.user);
+    ePassword->setText(defaults.password);
+    cbProtocol->setCurrentText(QStringLiteral("proLocalHost"));
+}
+
 QList<std::pair<QString, QString>> TfPreferencesReseaux::settings() const
 {
     QList<std::pair<QString, QString>> list;
@@ -196,16 +211,19 @@ void TfPreferencesReseaux::SavePrefs()
     }
 }
 
+// Connects exactly as the program will with the settings shown, once saved.
 void TfPreferencesReseaux::TestDatabase()
 {
+    DatabaseSettings shown;
+    shown.library = eLibrary->text();
+    shown.server = eServeur->text();
+    shown.path = ePath->text();
+    shown.user = eUser->text();
+    shown.password = ePassword->text();
     fb::Database test;
     test.setObjectName("UIBdbTest");
-    test.setParams({"sql_dialect=3", "lc_ctype=ISO8859_1"});
-    test.setCharacterSet("ISO8859_1");
-    test.setLibraryName(eLibrary->text().isEmpty() ? platform::programFolder() + "fbembed.dll" : eLibrary->text());
-    test.setDatabaseName(eServeur->text().isEmpty() ? ePath->text() : eServeur->text() + ":" + ePath->text());
-    test.setUserName(eUser->text());
-    test.setPassWord(ePassword->text());
+    ConfigureConnection(test, QString());
+    ApplyDatabaseSettings(test, shown, context_.app().adBDD);
     try {
         test.connect();
     } catch (const std::exception &e) {

@@ -53,6 +53,7 @@ public:
 
 private:
     void buildControls();
+    void showDefaults();
     WorkContext context_;
     QLineEdit *controlFor(const QString &variable) const;
     void setControlText(const QString &variable, const QString &text);

@@ -35,7 +35,7 @@ TfSponsor::TfSponsor(QWidget *parent) : QWidget(parent)
     bGo = new QPushButton("Essayer Brisane Logistique transporteur", this);
     bGo->setObjectName("bGo");
     bGo->setGeometry(392, 370, 360, 40);
-    connect(bGo, &QPushButton::clicked, this, [] { platform::openWithDesktop(kDownloadPage); });
+    connect(bGo, &QPushButton::clicked, this, [] { platform::openLink(kDownloadPage); });
 }
 
 void TfSponsor::paintEvent(QPaintEvent *)

@@ -1,5 +1,6 @@
 #include "app/TfUsers.h"
 
+#include "session/AppValues.h"
 #include "app/TcdsUsers.h"
 #include "reference/TSitesQuery.h"
 #include "session/ui/WindowRegistry.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 using platform::DataColumn;
@@ -54,9 +56,13 @@ TfUsers::TfUsers(const WorkContext &context, QWidget *parent)
     addStore(cdsUsers, PendingEdit::Post);
     cdsUsers->SetUIBDatabase(context.database);
     cdsUsers->SetUIBdbConnected(false);
+    cdsUsers->LoggedInUser = context.app().aLogin;
     UIBdsSites->SetUIBDatabase(context.database);
     cdsUsers->beforeInsert = [this](platform::RecordSet &) { beforeChange(); };
-    cdsUsers->beforeEdit = [this](platform::RecordSet &) { beforeChange(); };
+    cdsUsers->beforeEdit = [this](platform::RecordSet &) {
+        if (!typingPassword_)
+            beforeChange();
+    };
     buildControls();
     platform::runDataAction([this] { cdsUsers->open(); });
 }
@@ -99,6 +105,8 @@ void TfUsers::buildControls()
     DBePassword->setEchoMode(QLineEdit::Password);
     DBePassword->setStyleSheet("lineedit-password-character: 42");
     DBePassword->setMaxLength(10);
+    // typing a new password edits the user without asking for a site
+    DBePassword->installEventFilter(this);
 
     auto *tools = new QHBoxLayout;
     tools->addWidget(DBNavigator1);
@@ -152,7 +160,7 @@ QWidget *TfUsers::buildSitesWindow()
     return fwSites;
 }
 
-// Editing or inserting a user asks for the user's site; the store's own loading does not.
+// Editing or inserting a user asks for the user's site; the store's own loading and typing a new password do not.
 void TfUsers::beforeChange()
 {
     if (!cdsUsers->UpdateBase || settingSite_)
@@ -196,3 +204,12 @@ void TfUsers::BitBtn3Click()
 }
 
 void TfUsers::windowClosing() { UIBdsSites->close(); }
+
+bool TfUsers::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBePassword && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+        const QScopedValueRollback typing(typingPassword_, true);
+        return static_cast<QObject *>(DBePassword)->event(event);
+    }
+    return DataWindow::eventFilter(watched, event);
+}

@@ -43,6 +43,7 @@ public:
 
 protected:
     void windowClosing() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -51,4 +52,5 @@ private:
     void showSites();
 
     bool settingSite_ = false; // OK puts the record into edit: no new request for a site
+    bool typingPassword_ = false; // a key typed in the password field is being handled
 };

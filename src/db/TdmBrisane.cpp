@@ -4,6 +4,7 @@
 #include "session/TConfig.h"
 #include "platform/Error.h"
 #include "db/Connection.h"
+#include "db/DatabaseSettings.h"
 #include "db/PreferenceFile.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
@@ -37,11 +38,8 @@ void TdmBrisane::ParamDatabase()
     }
     fb::Database &db = *UIBdbBrisane;
     if (CDSUser->isEmpty()) {
-        db.setLibraryName(platform::programFolder() + "fbclient.dll");
-        db.setDatabaseName(app.adBDD);
+        ApplyDatabaseSettings(db, DatabaseSettings(), app.adBDD);
         app.aSave = app.adUserPath + "BRISANE.FBK";
-        db.setUserName("SYSDBA");
-        db.setPassWord("plumbrook");
         CDSUser->close();
         return;
     }
@@ -49,17 +47,8 @@ void TdmBrisane::ParamDatabase()
     bool hasBackupName = false;
     const QString backupName = PreferenceValue(*CDSUser, "adBackUp", &hasBackupName);
     fAdSavebackUp = hasBackupName ? backupName : QStringLiteral("BRISANE.FBK");
-    const QString library = setting("vLibrairie");
-    db.setLibraryName(library.isEmpty() ? platform::programFolder() + "fbclient.dll" : library);
-    const QString server = setting("vFBServeur");
-    const QString path = setting("vFBPath");
-    // a server without a path is dropped: the local database is used
-    db.setDatabaseName(path.isEmpty() ? app.adBDD : (server.isEmpty() ? QString() : server + ":") + path);
+    ApplyDatabaseSettings(db, SavedDatabaseSettings(*CDSUser), app.adBDD);
     app.aSave = setting("vFBBackUp");
     vProtocol = setting("vProtocol");
-    const QString user = setting("vFBUser");
-    db.setUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
-    const QString password = setting("vFBPassword");
-    db.setPassWord(password.isEmpty() ? QStringLiteral("plumbrook") : password);
     CDSUser->close();
 }

@@ -29,6 +29,21 @@ double addLetterhead(Band &band)
     return 36;
 }
 
+// Where the carrier goes: the name, the street lines, postal code, town and country, the telephone and fax, then
+// the opening hours and the information lines when they are filled. `prefix` is "R_" (pickup) or "L_" (delivery).
+QString placeOf(const ReportContext &c, const QString &prefix)
+{
+    const auto o = [&c, &prefix](const char *field) {
+        return c.display(QStringLiteral("orders"), prefix + QString::fromLatin1(field));
+    };
+    const QString hours = o("HORAIRES").trimmed();
+    return JoinFilled({o("NOM"), o("RUE_1"), o("RUE_2"),
+                       JoinFilled({o("CODE_POSTAL"), o("VILLE"), o("PAYS")}, QStringLiteral(" ")),
+                       phoneAndFax(c, QStringLiteral("orders"), prefix, QStringLiteral(" télécopie : ")),
+                       hours.isEmpty() ? QString() : QStringLiteral("Horaires : ") + hours, o("INFOS_1"),
+                       o("INFOS_2")});
+}
+
 // A captioned block: bold caption on the left, framed content on the right.
 void addBlock(Band &band, double top, double height, const QString &caption, Expression content)
 {
@@ -37,6 +52,7 @@ void addBlock(Band &band, double top, double height, const QString &caption, Exp
     body.setFont(QStringLiteral("DejaVu Sans"), 10);
     body.frame.sides = AllSides;
     body.padding = 1.5;
+    body.autoShrink = true;
 }
 
 } // namespace
@@ -63,16 +79,13 @@ void LayoutOrdreFret(Report &report, bool letterhead)
                c.display(QStringLiteral("carrier"), QStringLiteral("TELECOPIE"));
     });
     y += 20;
-    addBlock(band, y, 16, QStringLiteral("Adresse d'enlèvement :"), [o](const ReportContext &c) {
-        return c.display(o, QStringLiteral("R_NOM")) + QStringLiteral("\n") +
-               phoneAndFax(c, o, QStringLiteral("R_"), QStringLiteral(" télécopie : "));
-    });
-    y += 20;
-    addBlock(band, y, 16, QStringLiteral("Adresse de livraison :"), [o](const ReportContext &c) {
-        return c.display(o, QStringLiteral("L_NOM")) + QStringLiteral("\n") +
-               phoneAndFax(c, o, QStringLiteral("L_"), QStringLiteral(" télécopie : "));
-    });
-    y += 20;
+    // up to eight lines each; longer texts shrink to fit the frame
+    for (const auto &[caption, prefix] : {std::pair{"Adresse d'enlèvement :", "R_"}, {"Adresse de livraison :", "L_"}}) {
+        addBlock(band, y, 38, QString::fromUtf8(caption), [prefix = QString::fromLatin1(prefix)](const ReportContext &c) {
+            return placeOf(c, prefix);
+        });
+        y += 42;
+    }
     addBlock(band, y, 16, QStringLiteral("Informations de colisage :"), [o](const ReportContext &c) {
         return c.display(o, QStringLiteral("C_NOMBRE_COLIS")) + QStringLiteral(" palette(s)/colis ") +
                c.display(o, QStringLiteral("C_POIDS")) + QStringLiteral(" kg\nVolume : ") +

@@ -10,7 +10,10 @@ class NoNavigation : public Navigation
 {
 public:
     void openWindow(const QString &id, const QVariantMap &) override { note(QStringLiteral("fenêtre ") + id); }
-    void showReport(platform::report::Report &, QWidget *) override { note(QStringLiteral("aperçu")); }
+    void showReport(platform::report::Report &, QWidget *, const std::function<void()> &) override
+    {
+        note(QStringLiteral("aperçu"));
+    }
     void quitApplication() override { note(QStringLiteral("quitter")); }
 
 private:

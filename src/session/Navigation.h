@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class QWidget;
 namespace platform::report {
 class Report;
@@ -26,8 +28,11 @@ public:
 
     // Any window by its identifier, with the arguments its factory reads.
     virtual void openWindow(const QString &id, const QVariantMap &args = {}) = 0;
-    // A built report, in the preview (print, PDF) over `parent`.
-    virtual void showReport(platform::report::Report &report, QWidget *parent) = 0;
+    // A built report, in the preview (print, PDF) over `parent`. `printed` runs each time the report is printed
+    // or exported from there: what a caller does once a document has left (a freight order passed to the
+    // carrier) waits for it.
+    virtual void showReport(platform::report::Report &report, QWidget *parent,
+                            const std::function<void()> &printed = {}) = 0;
     // Ends the program (the login's own quit button).
     virtual void quitApplication() = 0;
 

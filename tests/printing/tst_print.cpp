@@ -238,6 +238,44 @@ private Q_SLOTS:
                             QString::fromUtf8(QTest::currentDataTag()) + QStringLiteral(".png"));
     }
 
+    // The carrier receiving the freight order must know where to go: both addresses in full, in reading order,
+    // with the hours and information lines that are filled and nothing for those that are not.
+    void freightOrderTellsTheCarrierWhereToGo_data()
+    {
+        QTest::addColumn<PrintDocument>("document");
+        QTest::newRow("ordre d'affrètement") << PrintDocument::OrdreFret;
+        QTest::newRow("avec en-tête") << PrintDocument::OrdreFretTete;
+    }
+    void freightOrderTellsTheCarrierWhereToGo()
+    {
+        QFETCH(PrintDocument, document);
+        Fixture f;
+        f.db.exec(QStringLiteral("update LIVRAISONS0 set R_RUE_2 = 'Zone des Glaisins', R_INFOS_2 = 'Sonner au "
+                                 "portail' where S_ID = 9001"));
+        prepare(*f.print, document);
+        const QString pdf = f.pdf(QStringLiteral("fret"));
+        f.print->ExportPdf(document, pdf);
+        QCOMPARE(pdftools::pageCount(pdf), 1);
+        const QString text = squeezed(pdftools::text(pdf));
+        const QStringList inOrder{"Adresse d'enlèvement :", "Fromagerie Perrin", "14 rue Carnot", "Zone des Glaisins",
+                                  "74000 Annecy France", "Téléphone : 04 50 45 12 80", "Sonner au portail",
+                                  "Adresse de livraison :", "Électroménager Chevalier", "112 rue de Charenton",
+                                  "Bâtiment B", "75012 Paris France", "Téléphone : 01 43 07 52 18",
+                                  "Horaires : Livraison 8h-12h", "Quai n° 3", "Appeler avant",
+                                  "Informations de colisage :"};
+        qsizetype from = 0;
+        for (const QString &piece : inOrder) {
+            const qsizetype at = text.indexOf(piece, from);
+            QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" missing (or out of order) in: ") + text));
+            from = at + piece.size();
+        }
+        QCOMPARE(text.count(QStringLiteral("Horaires :")), 1); // the pickup has no hours
+        if (qEnvironmentVariableIsSet("CADRELLE_PRINT_SHOTS"))
+            QFile::copy(pdftools::rasterise(pdf, 1, 80), qEnvironmentVariable("CADRELLE_PRINT_SHOTS") +
+                                                             QStringLiteral("/fret-") +
+                                                             QString::fromUtf8(QTest::currentDataTag()) + ".png");
+    }
+
     void messagingOrderWithoutReadyOrdersPrintsHeadersAndZero()
     {
         Fixture f;

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("unknown document") << "facture" << "" << 2 << "documents: ordre-messagerie";
-        QTest::newRow("order number not a number") << "cmr" << "douze" << 2 << "usage: cadrelle-cli print";
+        QTest::newRow("unknown document") << "facture" << "" << 2 << "documents : ordre-messagerie";
+        QTest::newRow("order number not a number") << "cmr" << "douze" << 2 << "utilisation : cadrelle-cli print";
         QTest::newRow("no such order") << "cmr" << "424242" << 1 << "Livraison introuvable : 424242";
     }
 

@@ -2,7 +2,7 @@
 #include "CliCommand.h"
 
 namespace {
-const QString Synopsis = QStringLiteral("cadrelle-cli COMMAND ...");
+const QString Synopsis = QStringLiteral("cadrelle-cli COMMANDE ...");
 } // namespace
 
 const QList<CliExitStatus> &cliExitStatuses()
@@ -20,7 +20,7 @@ const QList<CliExitStatus> &cliExitStatuses()
 
 void printCliUsage(QTextStream &stream)
 {
-    stream << "usage: " << Synopsis << Qt::endl;
+    stream << "utilisation : " << Synopsis << Qt::endl;
     for (const CliCommand &c : cliCommands()) {
         stream << "  " << c.usage << Qt::endl;
         if (!c.summary.isEmpty())

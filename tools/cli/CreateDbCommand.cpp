@@ -7,7 +7,7 @@ int createDb(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args, {"--demo"});
     if (positional.size() != 1) {
-        err << "usage: cadrelle-cli create-db PATH [--demo] [--user NAME --password PASSWORD]" << Qt::endl;
+        err << "utilisation : cadrelle-cli create-db CHEMIN [--demo] [--user NOM --password MOT_DE_PASSE]" << Qt::endl;
         return 2;
     }
     CreateDatabaseFromScripts(positional.first(), cliFlag(args, "--demo"), cliOption(args, "--user", "SYSDBA"),
@@ -17,6 +17,6 @@ int createDb(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-CADRELLE_CLI_COMMAND(createDb, "create-db", "create-db PATH [--demo] [--user NAME --password PASSWORD]", createDb,
+CADRELLE_CLI_COMMAND(createDb, "create-db", "create-db CHEMIN [--demo] [--user NOM --password MOT_DE_PASSE]", createDb,
                      "Crée une base de données vide (un fichier, ou HÔTE:CHEMIN sur un serveur Firebird) à partir des "
                      "scripts du programme ; avec --demo, y charge les données de démonstration.")

@@ -9,7 +9,7 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args);
     if (positional.size() != 1) {
-        err << "usage: cadrelle-cli info DATABASE [--user NAME --password PASSWORD]" << Qt::endl;
+        err << "utilisation : cadrelle-cli info BASE [--user NOM --password MOT_DE_PASSE]" << Qt::endl;
         return 2;
     }
     fb::Database db;
@@ -22,5 +22,5 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 } // namespace
 
-CADRELLE_CLI_COMMAND(info, "info", "info DATABASE [--user NAME --password PASSWORD]", info,
+CADRELLE_CLI_COMMAND(info, "info", "info BASE [--user NOM --password MOT_DE_PASSE]", info,
                      "Affiche les versions du moteur et du schéma, les utilisateurs connectés et la taille de la base.")

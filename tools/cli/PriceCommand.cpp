@@ -1,11 +1,14 @@
 // cadrelle-cli price: asks the price engine what one carrier, or every favourite carrier, charges for one
-// consignment, and prints one tab-separated line per carrier: Site, Transporteur, PrixTHT, Détails.
+// consignment, and prints one tab-separated line per carrier: Site, Transporteur, PrixTHT, Détails (with
+// --header, these names first). An unknown site or carrier code is an error (status 2); a country that no tariff
+// knows is only warned about, since the engine then finds no price.
 #include "CliCommand.h"
 
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 #include "platform/money/Currency.h"
 #include "platform/recordset/RecordSet.h"
+#include "pricing/PricingDirectory.h"
 #include "pricing/TdmCalculTrans.h"
 #include "pricing/TransporteursFavoris.h"
 
@@ -14,8 +17,9 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "price DATABASE --site ID --carrier CODE|all --from-cp CP --from-country PAYS --to-cp CP --to-city VILLE "
-    "--to-country PAYS --weight KG --parcels N [--floor M] [--cod MONTANT] [--user U] [--password P]");
+    "price BASE --site ID --carrier CODE|all --from-cp CP --from-country PAYS --to-cp CP --to-city VILLE "
+    "--to-country PAYS --weight KG --parcels N [--floor M] [--cod MONTANT] [--header] "
+    "[--user NOM --password MOT_DE_PASSE]");
 
 QString required(const QStringList &args, const QString &name)
 {
@@ -86,6 +90,49 @@ Request readRequest(const QStringList &args)
     return r;
 }
 
+// Raised for a site or carrier the database does not know: the command ends with status 2.
+struct UnknownReference {
+    QString text;
+};
+
+void checkSite(fb::Database &database, int site)
+{
+    for (const pricing::SiteEntry &entry : pricing::ListeSites(database))
+        if (entry.ID == site)
+            return;
+    throw UnknownReference{QStringLiteral("site inconnu : %1 (la commande « cadrelle-cli sites BASE » donne les "
+                                          "identifiants des sites)")
+                               .arg(site)};
+}
+
+// The carrier of a code; a carrier's name given instead of its code is told with the code to use.
+void checkCarrier(fb::Database &database, const QString &code)
+{
+    const QList<pricing::CarrierEntry> carriers = pricing::ListeTransporteurs(database, true);
+    for (const pricing::CarrierEntry &carrier : carriers)
+        if (carrier.ID_COURANT == code.trimmed())
+            return;
+    for (const pricing::CarrierEntry &carrier : carriers)
+        if (carrier.NOM.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            throw UnknownReference{QStringLiteral("transporteur inconnu : « %1 » est le nom d'un transporteur, "
+                                                  "--carrier attend son code : %2")
+                                       .arg(code, carrier.ID_COURANT)};
+    throw UnknownReference{QStringLiteral("transporteur inconnu : « %1 » (la commande « cadrelle-cli carriers BASE "
+                                          "--all » donne les codes des transporteurs)")
+                               .arg(code)};
+}
+
+// A country that no tariff grid names finds no price: say so rather than print empty prices.
+void warnOnUnknownCountry(fb::Database &database, const QString &country, bool departure, QTextStream &err)
+{
+    const QStringList known = pricing::PaysDesTarifs(database, departure);
+    if (known.isEmpty() || known.contains(country.trimmed(), Qt::CaseInsensitive))
+        return;
+    err << "attention : le pays " << (departure ? "de départ" : "de destination") << " « " << country
+        << " » ne figure dans aucun tarif (pays des tarifs : " << known.join(QStringLiteral(", ")) << ")"
+        << Qt::endl;
+}
+
 void printRow(const platform::RecordSet &result, QTextStream &out)
 {
     const platform::Field &price = result.field("PrixTHT");
@@ -96,9 +143,9 @@ void printRow(const platform::RecordSet &result, QTextStream &out)
 
 int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const QStringList positional = cliPositional(args);
+    const QStringList positional = cliPositional(args, {QStringLiteral("--header")});
     if (positional.size() != 1) {
-        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
     const Request request = readRequest(args);
@@ -108,12 +155,24 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
     cliConfigureConnection(database, positional.first(), args);
 
     QStringList carriers;
+    try {
+        checkSite(database, request.site);
+        if (carrier != QLatin1String("all"))
+            checkCarrier(database, carrier);
+    } catch (const UnknownReference &unknown) {
+        err << unknown.text << Qt::endl;
+        return 2;
+    }
     if (carrier == QLatin1String("all")) {
         for (const pricing::TransporteurFavori &favori : pricing::ListeTransporteursFavoris(database))
             carriers << favori.ID_COURANT;
     } else {
-        carriers << carrier;
+        carriers << carrier.trimmed();
     }
+    warnOnUnknownCountry(database, request.fromCountry, true, err);
+    warnOnUnknownCountry(database, request.toCountry, false, err);
+    if (cliFlag(args, QStringLiteral("--header")))
+        out << "Site\tTransporteur\tPrixTHT\tDétails" << Qt::endl;
 
     TdmCalculTrans engine(&database);
     platform::RecordSet result;
@@ -132,4 +191,5 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
 CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice,
                      "Calcule ce que demande un transporteur, ou chaque transporteur favori du site (all), pour un "
                      "envoi ; une ligne par transporteur, séparée par des tabulations : Site, Transporteur, PrixTHT, "
-                     "Détails.")
+                     "Détails (--header : ces noms d'abord). Un site ou un code de transporteur inconnu est refusé "
+                     "(état 2) ; un pays qu'aucun tarif ne nomme est signalé sur la sortie d'erreur.")

@@ -11,8 +11,8 @@
 
 namespace {
 
-const char *const kUsage = "print DATABASE DOCUMENT S_ID --pdf FILE [--du JJ/MM/AAAA --au JJ/MM/AAAA] "
-                           "[--fond IMAGE] [--sans-fond] [--user NAME --password PASSWORD]";
+const char *const kUsage = "print BASE DOCUMENT S_ID --pdf FICHIER [--du JJ/MM/AAAA --au JJ/MM/AAAA] "
+                           "[--fond IMAGE] [--sans-fond] [--user NOM --password MOT_DE_PASSE]";
 
 struct OrderKeys {
     QString carrier;
@@ -83,8 +83,8 @@ int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
     bool numberOk = false;
     const qint64 sId = positional.value(2).toLongLong(&numberOk);
     if (positional.size() != 3 || pdf.isEmpty() || !numberOk || !PrintDocumentFromName(positional.at(1), document)) {
-        err << "usage: cadrelle-cli " << kUsage << Qt::endl
-            << "documents: " << PrintDocumentNames().join(QStringLiteral(", ")) << Qt::endl;
+        err << "utilisation : cadrelle-cli " << kUsage << Qt::endl
+            << "documents : " << PrintDocumentNames().join(QStringLiteral(", ")) << Qt::endl;
         return 2;
     }
     fb::Database db;
@@ -107,7 +107,7 @@ int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
 } // namespace
 
 CADRELLE_CLI_COMMAND(print, "print", kUsage, printDocument,
-                     "Imprime un document de la livraison S_ID dans le fichier PDF FILE ; DOCUMENT : " +
+                     "Imprime un document de la livraison S_ID dans le fichier PDF FICHIER ; DOCUMENT : " +
                          PrintDocumentNames().join(QStringLiteral(", ")) +
                          ". --du et --au bornent la période du relevé des europalettes (du premier du mois à "
                          "aujourd'hui par défaut) ; --fond remplace l'image de fond des CMR, --sans-fond l'ôte.")

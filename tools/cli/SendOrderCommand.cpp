@@ -10,7 +10,7 @@
 namespace
 {
 
-const QString Usage = QStringLiteral("send-order DATABASE S_ID [--user NAME --password PASSWORD]");
+const QString Usage = QStringLiteral("send-order BASE S_ID [--user NOM --password MOT_DE_PASSE]");
 
 qint64 orderNumber(const QString &text)
 {
@@ -25,7 +25,7 @@ int sendOrder(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args);
     if (positional.size() != 2) {
-        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
     const qint64 id = orderNumber(positional.at(1));

@@ -153,8 +153,10 @@ void TdmTcpClient::storePartnerNumber(qint64 sId, const QString &partnerNumber)
 bool TdmTcpClient::SendOrderDelivery(qint64 sId)
 {
     fLastReply.clear();
+    fLastError.clear();
     fb::Database *db = UIBDatabase();
     if (!db) {
+        fLastError = QStringLiteral("aucune base de données");
         platform::ShowWarning(QStringLiteral("erreur :aucune base de données"));
         return false;
     }
@@ -164,17 +166,22 @@ bool TdmTcpClient::SendOrderDelivery(qint64 sId)
         block = tcporder::EncodeBlock(BuildOrderLines(sId));
     } catch (const std::exception &e) {
         // a partial order must not reach the partner
-        platform::ShowWarning("Erreur: " + platform::errorText(e));
+        fLastError = platform::errorText(e);
+        platform::ShowWarning("Erreur: " + fLastError);
         return false;
     }
     try {
         fLastReply = exchange(block);
-        if (!tcporder::IsAcknowledgement(fLastReply))
+        if (!tcporder::IsAcknowledgement(fLastReply)) {
+            fLastError = fLastReply.isEmpty() ? QStringLiteral("le partenaire n'a pas accusé réception")
+                                              : QStringLiteral("réponse du partenaire : ") + fLastReply;
             return false;
+        }
         storePartnerNumber(sId, tcporder::PartnerNumberText(fLastReply));
         return true;
     } catch (const std::exception &e) {
-        platform::ShowWarning("erreur :" + platform::errorText(e));
+        fLastError = platform::errorText(e);
+        platform::ShowWarning("erreur :" + fLastError);
         return false;
     }
 }
@@ -191,7 +198,8 @@ bool TdmTcpClient::SendOrderOnce(qint64 sId)
         return false;
     }
     const bool sent = SendOrderDelivery(sId);
-    platform::ShowMessage(sent ? QStringLiteral("Odre de transpor envoyé") : QStringLiteral("Odre pas envoyé"));
+    platform::ShowMessage(sent ? QStringLiteral("Odre de transpor envoyé")
+                               : QStringLiteral("Odre pas envoyé : ") + fLastError);
     return sent;
 }
 

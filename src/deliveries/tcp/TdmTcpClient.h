@@ -41,7 +41,7 @@ public:
 
     // The "Ordre TCP" action of the delivery lists: refuses an order the partner already numbered
     // ("L'ordre TCP a déjà été envoyé."), otherwise sends it and shows "Odre de transpor envoyé" or
-    // "Odre pas envoyé". Returns true when the order was sent now.
+    // "Odre pas envoyé : " + the reason. Returns true when the order was sent now.
     bool SendOrderOnce(qint64 sId);
 
     // The carrier's account number at the carrier (COMPTE_EXTERNE) for an order; empty when the carrier has none.
@@ -57,6 +57,8 @@ public:
 
     // The last line the partner replied to an order (empty when the exchange did not get that far).
     QString lastReply() const { return fLastReply; }
+    // Why the last send failed (empty after a success).
+    QString lastError() const { return fLastError; }
 
 private:
     QString exchange(const QByteArray &block);
@@ -66,4 +68,5 @@ private:
     int fConnectTimeout = DefaultConnectTimeout;
     int fReadTimeout = DefaultReadTimeout;
     QString fLastReply;
+    QString fLastError;
 };

@@ -36,6 +36,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -74,6 +76,7 @@ QDateEdit *periodPicker(const char *name)
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);
     picker->setDate(QDate::currentDate());
+    picker->setMinimumWidth(picker->sizeHint().width()); // a whole date, never "13/12/2"
     return picker;
 }
 
@@ -517,9 +520,9 @@ void TfLivraisons::ImprimerClick()
     ppImprimer->popup(SpeedButton1->mapToGlobal(QPoint(0, SpeedButton1->height())));
 }
 
-void TfLivraisons::Present(platform::report::Report &report)
+void TfLivraisons::Present(platform::report::Report &report, const std::function<void()> &printed)
 {
-    session::navigation().showReport(report, this);
+    session::navigation().showReport(report, this, printed);
 }
 
 void TfLivraisons::PrintOrdreFret(PrintDocument document)
@@ -532,10 +535,14 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
     if (prepared) {
         try {
             auto report = context_.print->BuildReport(document);
-            Present(*report);
-            // the order was passed to the carrier: a ready order becomes ordered
-            if (CurrentOrderId() == sId || cdsLivraisons1->locate(QStringLiteral("S_ID"), sId))
-                MarkOrderedIfReady(*cdsLivraisons1);
+            // printed or exported, the order was passed to the carrier: a ready order becomes ordered (a preview
+            // closed without printing changes nothing)
+            Present(*report, [this, sId] {
+                platform::runDataAction([&] {
+                    if (CurrentOrderId() == sId || cdsLivraisons1->locate(QStringLiteral("S_ID"), sId))
+                        MarkOrderedIfReady(*cdsLivraisons1);
+                });
+            });
         } catch (const std::exception &e) {
             platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
         }
@@ -585,6 +592,26 @@ void TfLivraisons::PrintEnveloppe()
 }
 
 // ---- Window life ----
+
+// Opens wide enough for a whole card, prices included, with room for the parties' names, and high enough for a
+// few cards. The main window keeps it within its own size.
+QSize TfLivraisons::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QWidget *cards = DBCtrlGrid1->widget();
+    const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    const int cardsWidth = cards->sizeHint().width() + 2 * DBCtrlGrid1->frameWidth() +
+                           DBCtrlGrid1->verticalScrollBar()->sizeHint().width() + margins + 8; // the tab frame
+    hint.setWidth(std::max({hint.width(), cardsWidth, 1200}));
+    const platform::DBCard *card = DBCtrlGrid1->card(0);
+    const int cardHeight = card ? card->sizeHint().height() : 80;
+    int around = layout()->contentsMargins().top() + layout()->contentsMargins().bottom() +
+                 PageControl1->tabBar()->sizeHint().height() + 8;
+    for (int i = 0; i < 2; ++i) // the filter and button bars
+        around += layout()->itemAt(i)->sizeHint().height() + layout()->spacing();
+    hint.setHeight(qMax(hint.height(), around + 5 * (cardHeight + 6) + 2 * DBCtrlGrid1->frameWidth() + 12));
+    return hint;
+}
 
 bool TfLivraisons::event(QEvent *event)
 {

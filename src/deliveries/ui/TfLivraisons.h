@@ -93,6 +93,8 @@ public:
     void PrintEtiquette(PrintDocument document);  // EtiquetteDemiA4 or EtiquetteA4
     void PrintEnveloppe();
 
+    QSize sizeHint() const override;
+
 protected:
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -112,7 +114,8 @@ private:
     bool HasCurrentOrder() const;
     qint64 CurrentOrderId() const;
     void SortOn(const QString &fieldName);
-    void Present(platform::report::Report &report);
+    // Shows the report; `printed` runs when it is printed or exported.
+    void Present(platform::report::Report &report, const std::function<void()> &printed = {});
     void SetSuivi(const QString &status);
     void UpdateCount();
     void DisconnectDatabase();

@@ -3,6 +3,7 @@
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DataAction.h"
 
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace platform
@@ -92,7 +93,21 @@ void DBCardList::currentMoved(int row)
     for (DBCard *c : std::as_const(cards_))
         c->setCurrent(c->row() == row);
     if (DBCard *c = card(row))
-        ensureWidgetVisible(c, 0, 6);
+        keepInView(c);
+}
+
+// Scrolls up or down to the card; the sideways scroll stays where the user left it.
+void DBCardList::keepInView(DBCard *c)
+{
+    constexpr int margin = 6;
+    QScrollBar *bar = verticalScrollBar();
+    const int top = c->y() - margin;
+    const int bottom = c->y() + c->height() + margin;
+    const int room = viewport()->height();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + room)
+        bar->setValue(qMin(top, bottom - room));
 }
 
 void DBCardList::cardClicked(int row)

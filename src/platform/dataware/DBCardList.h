@@ -16,7 +16,7 @@ class DBCard;
 
 // One panel (card) per record of a record set, one under the other, each filled by the host's card builder
 // with captions and bound labels. A click on a card makes its record current; the current card is outlined
-// and kept in view.
+// and kept in view (scrolling up or down only: the sideways scroll is the user's).
 class DBCardList : public QScrollArea
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ private:
     DBCard *buildCard(int row);
     void refreshRow(int row);
     void currentMoved(int row);
+    void keepInView(DBCard *card);
     void cardClicked(int row);
 
     QPointer<RecordSet> set_;

@@ -1,5 +1,7 @@
 #include "platform/desktop/Desktop.h"
 
+#include "platform/desktop/Messages.h"
+
 #include <utility>
 
 #include <QCoreApplication>
@@ -78,6 +80,20 @@ bool openWithDesktop(const QString &urlOrPath)
         return opener()(urlOrPath);
     const QUrl url = QUrl::fromUserInput(urlOrPath, QDir::currentPath(), QUrl::AssumeLocalFile);
     return QDesktopServices::openUrl(url);
+}
+
+bool openLink(const QString &urlOrPath)
+{
+    const QUrl url = QUrl::fromUserInput(urlOrPath, QDir::currentPath(), QUrl::AssumeLocalFile);
+    const QString shown = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        ShowWarning(QStringLiteral("Le fichier « %1 » est introuvable.").arg(shown));
+        return false;
+    }
+    if (openWithDesktop(urlOrPath))
+        return true;
+    ShowWarning(QStringLiteral("Le bureau n'a pas pu ouvrir ce lien. Ouvrez-le vous-même à l'adresse :\n%1").arg(shown));
+    return false;
 }
 
 } // namespace platform

@@ -43,4 +43,9 @@ bool openWithDesktop(const QString &urlOrPath);
 using DesktopOpener = std::function<bool(const QString &urlOrPath)>;
 DesktopOpener setDesktopOpener(DesktopOpener opener);
 
+// Opens a link a user clicks (help, bug report, web pages) in the same way: a missing file, or an address that the
+// desktop cannot open, is told in a French message that gives the address, so that the user can open it
+// another way. False when nothing opened.
+bool openLink(const QString &urlOrPath);
+
 } // namespace platform

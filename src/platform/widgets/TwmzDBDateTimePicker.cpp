@@ -17,6 +17,12 @@ TwmzDBDateTimePicker::TwmzDBDateTimePicker(QWidget *parent) : QDateTimeEdit(pare
     setSpecialValueText(QStringLiteral(" "));
     setShowWeekNumbers(false);
     calendarWidget()->installEventFilter(this);
+    // whatever shows the calendar (opening, a reload of the record while it is open), a blank picker's calendar
+    // shows the current month, never the zero date's
+    connect(calendarWidget(), &QCalendarWidget::currentPageChanged, this, [this](int year, int month) {
+        if (isBlank() && year == platform::ZeroDate.year() && month == platform::ZeroDate.month())
+            showCurrentMonth();
+    });
     connect(&link_, &platform::FieldDataLink::dataChanged, this, &TwmzDBDateTimePicker::load);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, &TwmzDBDateTimePicker::userChanged);
     load();
@@ -83,12 +89,16 @@ void TwmzDBDateTimePicker::focusOutEvent(QFocusEvent *event)
         writeBack();
 }
 
+void TwmzDBDateTimePicker::showCurrentMonth()
+{
+    const QDate today = QDate::currentDate();
+    calendarWidget()->setCurrentPage(today.year(), today.month()); // the page only: nothing is selected
+}
+
 // A blank picker opens its calendar on the current month rather than on the zero date.
 bool TwmzDBDateTimePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == calendarWidget() && event->type() == QEvent::Show && isBlank()) {
-        const QDate today = QDate::currentDate();
-        calendarWidget()->setCurrentPage(today.year(), today.month());
-    }
+    if (watched == calendarWidget() && event->type() == QEvent::Show && isBlank())
+        showCurrentMonth();
     return QDateTimeEdit::eventFilter(watched, event);
 }

@@ -33,6 +33,7 @@ private:
     void load();
     void userChanged(const QDateTime &value);
     bool writeBack();
+    void showCurrentMonth();
 
     platform::FieldDataLink link_;
     bool loading_ = false;

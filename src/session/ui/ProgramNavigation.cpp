@@ -12,9 +12,10 @@ void ProgramNavigation::openWindow(const QString &id, const QVariantMap &args)
     WindowRegistry::instance().open(id, context_, args);
 }
 
-void ProgramNavigation::showReport(platform::report::Report &report, QWidget *parent)
+void ProgramNavigation::showReport(platform::report::Report &report, QWidget *parent,
+                                   const std::function<void()> &printed)
 {
-    platform::report::previewReport(report, parent);
+    platform::report::previewReport(report, parent, printed);
 }
 
 void ProgramNavigation::quitApplication() { QApplication::quit(); }

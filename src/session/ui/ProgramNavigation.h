@@ -14,7 +14,8 @@ public:
     explicit ProgramNavigation(WorkContext &context) : context_(context) {}
 
     void openWindow(const QString &id, const QVariantMap &args = {}) override;
-    void showReport(platform::report::Report &report, QWidget *parent) override;
+    void showReport(platform::report::Report &report, QWidget *parent,
+                    const std::function<void()> &printed = {}) override;
     void quitApplication() override;
 
 private:

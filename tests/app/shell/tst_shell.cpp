@@ -8,6 +8,7 @@
 #include "app/PasswordHash.h"
 #include "session/TConfig.h"
 #include "app/TfApropos.h"
+#include "app/TfHistoriqueTransport.h"
 #include "app/TfInfosSystem.h"
 #include "app/TfLogin.h"
 #include "app/SystemInformation.h"
@@ -15,6 +16,7 @@
 #include "db/DatabaseCreation.h"
 #include "app/TfPreferencesReseaux.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/fb/Client.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
 #include "platform/fb/Transaction.h"
@@ -29,6 +31,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTest>
@@ -224,6 +228,56 @@ private Q_SLOTS:
         delete login;
     }
 
+    // Keyboard only: name, Return, password, Return.
+    void returnMovesFromTheNameToThePasswordThenAccepts()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.show();
+        auto *login = new TfLogin(shell.context());
+        platform::showChild(login, platform::ChildPlacement::Centred);
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        login->eLogin->setFocus();
+        login->eLogin->selectAll();
+        QTest::keyClicks(login->eLogin, "dupont");
+        QTest::keyClick(login->eLogin, Qt::Key_Return);
+        QTRY_VERIFY(login->ePassword->hasFocus());
+        MessageRecorder messages;
+        QVERIFY(messages.texts.isEmpty()); // Return in the name decides nothing yet
+        QTest::keyClicks(login->ePassword, "dupont");
+        QTest::keyClick(login->ePassword, Qt::Key_Return);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
+        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(App().aLogin, QString("dupont"));
+        login->tClose->stop();
+    }
+
+    // The main window opens maximised: its area gets its final size after the login opened in it.
+    void staysCentredOnTheMainWindow()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.resize(700, 500);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto *login = new TfLogin(shell.context());
+        platform::showChild(login, platform::ChildPlacement::Centred);
+        auto *sub = qobject_cast<QMdiSubWindow *>(login->parentWidget());
+        QVERIFY(sub);
+        auto centredIn = [&](const QSize &area) {
+            const QPoint gap = QRect(QPoint(), area).center() - sub->geometry().center();
+            return qAbs(gap.x()) <= 2 && qAbs(gap.y()) <= 2;
+        };
+        QVERIFY(centredIn(main.mdiArea->viewport()->size()));
+        main.resize(1300, 900);
+        QTRY_VERIFY(centredIn(main.mdiArea->viewport()->size()));
+        QVERIFY(main.mdiArea->viewport()->width() > 1000);
+        sub->move(10, 10); // the user puts it elsewhere: it stays there
+        main.resize(1200, 850);
+        QTest::qWait(50);
+        QCOMPARE(sub->pos(), QPoint(10, 10));
+    }
+
     void refusesWrongPasswordsAndQuitsAfterThree()
     {
         ShellFixture shell;
@@ -330,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(db.userName(), QString("SYSDBA"));
         QCOMPARE(db.passWord(), QString("plumbrook"));
         QCOMPARE(shell.module->fAdSavebackUp, QString("BRISANE.FBK"));
-        QCOMPARE(db.libraryName(), platform::programFolder() + "fbclient.dll");
+        QCOMPARE(db.libraryName(), fb::resolveClientLibrary(QString()));
         QVERIFY(!db.connected());
     }
 
@@ -414,12 +468,69 @@ private Q_SLOTS:
         QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
         QCOMPARE(window.cbProtocol->currentText(), QString("proTCPIP"));
         QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
-        QCOMPARE(window.eLibrary->text(), platform::programFolder() + "fbembed.dll");
+        QCOMPARE(window.eLibrary->text(), fb::resolveClientLibrary(QString())); // no record: this platform's library
         QVERIFY(!window.b1->isEnabled());
         DesktopRecorder desktop;
         desktop.chosen = "/chosen/base.fdb";
         QTest::mouseClick(window.b4, Qt::LeftButton);
         QCOMPARE(window.ePath->text(), QString("/chosen/base.fdb"));
+    }
+
+    // A new workstation: what the window shows at first is what the program itself connects with, so "Test"
+    // passes, and saving it changes nothing to the connection.
+    void shippedDefaultsPassTheTest()
+    {
+        ShellFixture shell;
+        QFile::remove(App().UserPrefs);
+        App().adBDD = shell.database.path(); // the database the program uses without settings
+        shell.module->ParamDatabase();
+        const QString name = shell.module->UIBdbBrisane->databaseName();
+        const QString library = shell.module->UIBdbBrisane->libraryName();
+        TfPreferencesReseaux window(shell.context());
+        QCOMPARE(window.eServeur->text(), QString());
+        QCOMPARE(window.ePath->text(), shell.database.path());
+        QCOMPARE(window.cbProtocol->currentText(), QString("proLocalHost"));
+        QVERIFY(QFileInfo(window.eLibrary->text()).fileName().startsWith("libfbclient.so"));
+        MessageRecorder messages;
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{"Connection réussie"});
+        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), name);
+        QCOMPARE(shell.module->UIBdbBrisane->libraryName(), library);
+        shot(&window, "preferences");
+    }
+
+    // "Test" tries what "Enregistre" saves: a setting that the program reads in its own way (an empty path is
+    // the local database, an empty password the default one) is tested that way too.
+    void testTriesWhatSavingWouldGive()
+    {
+        ShellFixture shell;
+        App().adBDD = shell.database.path();
+        TfPreferencesReseaux window(shell.context());
+        window.eServeur->setText("depot-absent");
+        window.ePath->clear(); // no path: the server is dropped, the local database is used
+        window.ePassword->clear();
+        MessageRecorder messages;
+        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QCOMPARE(messages.last(), QString("Connection réussie"));
+        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.database.path());
+        shell.module->UIBdbBrisane->connect();
+        QVERIFY(shell.module->UIBdbBrisane->connected());
+        shell.module->UIBdbBrisane->disconnect();
+    }
+
+    void netBeuiIsNotOfferedButAStoredOneStays()
+    {
+        ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/d/b.fdb"}, {"vProtocol", "proNetBEUI"}});
+        TfPreferencesReseaux window(shell.context());
+        QStringList offered;
+        for (int i = 0; i < window.cbProtocol->count(); ++i)
+            offered << window.cbProtocol->itemText(i);
+        QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP"}));
+        QCOMPARE(window.cbProtocol->currentText(), QString("proNetBEUI"));
+        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
     }
 
     void testConnectsEmbeddedAndReportsFailures()
@@ -506,6 +617,45 @@ private Q_SLOTS:
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
         QCOMPARE(DatabaseSizeText(bytes, QLocale(QLocale::French, QLocale::France)), text);
+    }
+
+    // A link that cannot open tells the user where to go instead of doing nothing.
+    void linksThatCannotOpenGiveTheAddress()
+    {
+        ShellFixture shell;
+        TfMain main;
+        main.context() = shell.context();
+        DesktopRecorder desktop;
+        desktop.opens = false; // a desktop without a browser
+        main.HelpFile = QDir::temp().filePath("cadrelle-sans-aide/index.html");
+        MessageRecorder messages;
+        main.findItem(main.mmAdministrateur, "Aide", "Aide")->trigger();
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.last().contains(QDir::toNativeSeparators(main.HelpFile)), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains("introuvable"), qPrintable(messages.last()));
+        QVERIFY(desktop.opened.isEmpty()); // a missing file is not handed to the desktop
+        messages.clear();
+        for (MenuBarDef *bar : {main.mmStart, main.mmAdministrateur}) {
+            main.findItem(bar, "Aide", "Rapport de Bug")->trigger();
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.last().contains("https://cadrelle-soft.example/contact"), qPrintable(messages.last()));
+            messages.clear();
+        }
+        QCOMPARE(desktop.opened.size(), 2);
+        desktop.opens = true; // a desktop that opens it: nothing to say
+        main.findItem(main.mmStart, "Aide", "Rapport de Bug")->trigger();
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void historyWrapsItsLines()
+    {
+        ShellFixture shell;
+        TfHistoriqueTransport history;
+        history.resize(420, 400);
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QCOMPARE(history.RichEdit1->horizontalScrollBar()->maximum(), 0); // nothing cut on the right
+        QVERIFY(history.RichEdit1->document()->size().width() <= history.RichEdit1->viewport()->width() + 1);
     }
 
     void aboutHistorySponsorScreenshots()

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "session/AppValues.h"
 #include "app/TcdsUsers.h"
 #include "app/TfUsers.h"
 #include "reference/TSitesQuery.h"
@@ -125,6 +126,76 @@ private Q_SLOTS:
         QVERIFY(window.cdsUsers->locate("UTILISATEUR", "martin"));
         QVERIFY(password->text().isEmpty());
         saveScreenshot(window, "users-window.png");
+    }
+
+    // Deleting the user logged in here, or the last user, would leave a table that lets anyone in.
+    void loggedInAndLastUserCannotBeDeleted()
+    {
+        TestDatabase tdb;
+        addSites(tdb);
+        tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('admin', 'admin', 11)");
+        tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('martin', 'manager', 12)");
+        App().aLogin = "admin";
+        MessageRecorder messages; // confirms the deletions
+        TfUsers window(WorkContext{.database = &tdb.db()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *grid = child<DataGrid>(window, "DBGrid1");
+        auto *navigator = child<DataNavigator>(window, "DBNavigator1");
+        auto deleteRow = [&](const QString &user) {
+            QVERIFY(window.cdsUsers->locate("UTILISATEUR", user));
+            clickRow(grid, window.cdsUsers->currentRow(), 1);
+            QTest::mouseClick(navigator->button(DataNavigator::Delete), Qt::LeftButton);
+        };
+        auto users = [&] { return tdb.scalar("select list(UTILISATEUR) from USERS").toString(); };
+
+        deleteRow("admin");
+        QVERIFY2(messages.last().contains("« admin » est l'utilisateur connecté"), qPrintable(messages.last()));
+        QCOMPARE(tdb.scalar("select count(*) from USERS").toInt(), 2);
+        QCOMPARE(grid->model()->rowCount(), 2);
+
+        deleteRow("martin"); // another user goes
+        QCOMPARE(users(), QString("admin"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+
+        App().aLogin = "personne"; // accepted while the table was empty
+        TfUsers other(WorkContext{.database = &tdb.db()});
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        messages.clear();
+        QTest::mouseClick(child<DataNavigator>(other, "DBNavigator1")->button(DataNavigator::Delete), Qt::LeftButton);
+        QVERIFY2(messages.last().startsWith("Le dernier utilisateur ne peut pas être supprimé"),
+                 qPrintable(messages.last()));
+        QCOMPARE(users(), QString("admin"));
+        App().aLogin.clear();
+    }
+
+    // Changing a user's password is no change of site: typing it, and Return, bring up no sites window, and
+    // the new password is saved with the site the user had.
+    void typingAPasswordOpensNoSitesWindow()
+    {
+        TestDatabase tdb;
+        addSites(tdb);
+        tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('admin', 'admin', 11)");
+        MessageRecorder messages;
+        TfUsers window(WorkContext{.database = &tdb.db()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *password = child<platform::DBEdit>(window, "DBePassword");
+        QTest::mouseClick(password, Qt::LeftButton);
+        QTest::keyClicks(password, "nouveau");
+        QVERIFY(!window.fwSites->isVisible());
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(!window.fwSites->isVisible());
+        QTest::mouseClick(child<DataNavigator>(window, "DBNavigator1")->button(DataNavigator::Post), Qt::LeftButton);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QCOMPARE(tdb.scalar("select ID_SITE from USERS where UTILISATEUR = 'admin'").toInt(), 11);
+        const QString expected = QString::fromLatin1(
+            QMessageAuthenticationCode::hash("nouveau", "tovek", QCryptographicHash::Sha512).toHex().toUpper());
+        QCOMPARE(tdb.scalar("select MOT_DE_PASSE from USERS where UTILISATEUR = 'admin'").toString(), expected);
+        // editing anything else still asks for the site
+        QTest::mouseClick(child<DataNavigator>(window, "DBNavigator1")->button(DataNavigator::Edit), Qt::LeftButton);
+        QVERIFY(window.fwSites->isVisible());
     }
 
     void sitesWindowIgnoreAndReopen()

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "Screenshots.h"
 #include "TestRegistry.h"
 
 #include "ShellFixture.h"
@@ -8,13 +9,22 @@
 #include "platform/office/OdtDocument.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Report.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "session/ui/ProgramNavigation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 using IdList = QList<qint64>;
 
@@ -76,6 +86,58 @@ private Q_SLOTS:
         QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(order)); // list read again, same order
         QCOMPARE(w.cdsLivraisons1->field("S_SUIVI").asString(), after);
         QVERIFY(!f.print->cdsLivraisons20131->isActive()); // print record sets closed
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    // Through the real preview: only printing or exporting passes the order to the carrier.
+    void previewMovesTheOrderOnlyWhenPrinted_data()
+    {
+        QTest::addColumn<bool>("exported");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("fermé sans imprimer") << false << "Prête";
+        QTest::newRow("exporté en PDF") << true << "Commandée";
+    }
+    void previewMovesTheOrderOnlyWhenPrinted()
+    {
+        QFETCH(bool, exported);
+        QFETCH(QString, after);
+        BoardFixture f;
+        WorkContext context = f.context();
+        session::ProgramNavigation program(context); // the real preview
+        session::Navigation *recorder = session::setNavigation(&program);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("fret.pdf");
+        QString statusWhileOpen;
+        bool seen = false;
+        // the preview is modal: act in it from the event loop it runs
+        std::function<void()> act = [&] {
+            platform::report::ReportPreview *preview = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<platform::report::ReportPreview *>(w); p && p->isVisible())
+                    preview = p;
+            if (!preview) {
+                QTimer::singleShot(20, act);
+                return;
+            }
+            seen = true;
+            if (exported) {
+                QVERIFY(preview->exportPdfTo(pdf));
+                statusWhileOpen = f.status(101);
+            }
+            preview->aFermer->trigger();
+        };
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        QTimer::singleShot(0, act);
+        f.printItem("Ordre d'Affrètement");
+        session::setNavigation(recorder);
+        QVERIFY(seen);
+        QCOMPARE(f.status(101), after);
+        if (exported) {
+            QVERIFY(QFile::exists(pdf));
+            QCOMPARE(statusWhileOpen, after); // passed on as it printed, not when the preview closed
+        }
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
@@ -220,6 +282,48 @@ private Q_SLOTS:
         QCOMPARE(f.messages.last(), QStringLiteral("L'ordre TCP a déjà été envoyé."));
         QCOMPARE(partner.orders().size(), 1);
     }
+
+    // The partner's server is down, then up: the second click connects and sends, and the first failure says why.
+    void tryAfterARefusedConnectionStartsAfresh()
+    {
+        BoardFixture f;
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        setParameter(f.db, "IDHost", "127.0.0.1");
+        setParameter(f.db, "IDPort", QString::number(port));
+        TdmTcpClient tcp(&f.db.db());
+        f.partner = &tcp;
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QVERIFY2(f.messages.last().startsWith("Odre pas envoyé : "), qPrintable(f.messages.texts.join('|')));
+        QVERIFY2(f.messages.last().size() > QString("Odre pas envoyé : ").size(), qPrintable(f.messages.last()));
+        QCOMPARE(f.status(101), QStringLiteral("Prête"));
+
+        QThread thread;
+        auto *server = new PartnerOrderServer;
+        server->setNextNumber(9120);
+        server->moveToThread(&thread);
+        thread.start();
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            server, [&] { listening = server->listen(QHostAddress::LocalHost, port); }, Qt::BlockingQueuedConnection);
+        QVERIFY(listening);
+        f.messages.clear();
+        f.selectOrder(101);
+        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        const int received = server->orders().size();
+        QMetaObject::invokeMethod(server, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
+        QCOMPARE(received, 1);
+        QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 9120);
+    }
 };
 CADRELLE_TEST(TestBoardTransmission)
 
@@ -255,6 +359,41 @@ private Q_SLOTS:
                             "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Livrée' and T_NOM <> 'Enlèvement')");
         main.mdiArea->setActiveSubWindow(subs.first());
         QTRY_COMPARE(board->cdsLivraisons1->recordCount(), before + 1);
+    }
+
+    // Opened from the menu, the board shows its cards whole (prices included, no sideways scrolling) and whole
+    // dates in its period pickers.
+    void opensShowingWholeCards()
+    {
+        ShellFixture shell;
+        QLocale::setDefault(platform::frenchLocale());
+        App().aID_Sites = 1;
+        MessageRecorder messages;
+        TfMain main;
+        main.context() = shell.context();
+        main.resize(1366, 860);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
+        QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
+        QVERIFY(sub);
+        auto *board = qobject_cast<TfLivraisons *>(sub->widget());
+        QTest::mouseClick(board->rbToutes, Qt::LeftButton); // the period pickers show
+        QTest::qWait(100);
+        QVERIFY(board->cdsLivraisons1->recordCount() > 0);
+        QVERIFY(board->DBCtrlGrid1->card(0));
+        SaveScreenshot(main, "livraisons-ouverture");
+        QCOMPARE(board->DBCtrlGrid1->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(board->DBCtrlGrid1->card(0)->width() <= board->DBCtrlGrid1->viewport()->width());
+        for (QDateEdit *picker : {board->dtpDebut, board->dtpFin}) {
+            const QString shown = picker->date().toString("dd/MM/yyyy");
+            QVERIFY2(picker->width() >= picker->fontMetrics().horizontalAdvance(shown + "  ") +
+                                           picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                     qPrintable(QString::number(picker->width())));
+        }
+        QVERIFY(sub->frameGeometry().right() <= main.mdiArea->viewport()->width()); // within the main window
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QLocale::setDefault(QLocale::system());
     }
 };
 CADRELLE_TEST(TestBoardInMainWindow)

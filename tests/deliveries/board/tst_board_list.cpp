@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCalendarWidget>
+#include <QScrollBar>
 
 using IdList = QList<qint64>;
 
@@ -223,6 +225,79 @@ private Q_SLOTS:
         w.fwDate->Hide();
         QCOMPARE(f.column(102, "S_DATE_LIVRAISON").toDateTime().date(), f.today.addDays(3));
         QCOMPARE(f.status(102), QStringLiteral("Prête"));
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    // A board narrower than its cards: choosing another card, or another status group, scrolls up or down but
+    // never sideways.
+    void sidewaysScrollStaysWhereTheUserLeftIt()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        w.resize(w.minimumSizeHint().width(), 420);
+        QTest::qWait(50);
+        QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
+        QVERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
+        sideways->setValue(4); // (a card wider than the view used to be centred: half the range)
+        const int left = sideways->value();
+        platform::DBCard *other = w.DBCtrlGrid1->card(f.listed().indexOf(101));
+        QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(other->width() / 2, 4));
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
+        QCOMPARE(sideways->value(), left);
+        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
+        QCOMPARE(sideways->value(), left);
+        QTest::mouseClick(w.rbPretes, Qt::LeftButton);
+        QCOMPARE(sideways->value(), left);
+    }
+
+    // An order without a delivery date: its picker's calendar opens on today, and opening it writes nothing.
+    void blankDatePickerOpensOnToday_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("pickerName");
+        QTest::newRow("livraison nulle") << "null" << "dtpDateLivraison";
+        QTest::newRow("livraison au 30/12/1899") << "'1899-12-30 00:00:00'" << "dtpDateLivraison";
+        QTest::newRow("ramasse nulle") << "null" << "dtpDateRamasse";
+    }
+    void blankDatePickerOpensOnToday()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, pickerName);
+        BoardFixture f;
+        f.db.exec("update LIVRAISONS0 set S_DATE_LIVRAISON = " + stored + ", S_DATE_ENLEVEMENT = " + stored +
+                  " where S_ID in (101, 102)");
+        TfLivraisons &w = f.open();
+        f.selectOrder(102);
+        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
+        auto *picker = w.fwDate->findChild<TwmzDBDateTimePicker *>(pickerName);
+        QVERIFY(picker);
+        QVERIFY(picker->isBlank());
+        QTest::qWaitForWindowExposed(picker);
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2)); // its arrow
+        QCalendarWidget *calendar = picker->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), f.today.year());
+        QCOMPARE(calendar->monthShown(), f.today.month());
+        w.RefreshList(); // the board reads its list again (back from another window) while the calendar is open
+        QCOMPARE(calendar->yearShown(), f.today.year());
+        QCOMPARE(calendar->monthShown(), f.today.month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        // and again, on another order without a date
+        f.selectOrder(101);
+        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
+        QVERIFY(picker->isBlank());
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->yearShown(), f.today.year());
+        QCOMPARE(calendar->monthShown(), f.today.month());
+        QTest::keyClick(calendar, Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        f.selectOrder(102);
+        QVERIFY(picker->isBlank());
+        w.fwDate->Hide();
+        QCOMPARE(f.column(102, "S_DATE_LIVRAISON").toString(), f.column(102, "S_DATE_ENLEVEMENT").toString());
+        QCOMPARE(f.status(102), QStringLiteral("Prête")); // nothing written
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 

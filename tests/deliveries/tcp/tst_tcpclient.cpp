@@ -407,7 +407,7 @@ private Q_SLOTS:
 
         QVERIFY(!client.SendOrderOnce(kOrder));
         QCOMPARE(client.lastReply(), QString("mot de passe refusé"));
-        QCOMPARE(messages.texts, QStringList("Odre pas envoyé"));
+        QCOMPARE(messages.texts, QStringList("Odre pas envoyé : réponse du partenaire : mot de passe refusé"));
         verifyNothingStored(tdb);
     }
 

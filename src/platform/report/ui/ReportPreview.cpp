@@ -289,6 +289,7 @@ void ReportPreview::printTo(QPrinter &printer)
         const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
         const bool range = printer.printRange() == QPrinter::PageRange;
         printDocument(document_, printer, copies, range ? printer.fromPage() : 1, range ? printer.toPage() : 0);
+        Q_EMIT documentOutput();
     } catch (const std::exception &e) {
         platform::ShowError(QStringLiteral("erreur ") + errorText(e));
     }
@@ -312,6 +313,7 @@ bool ReportPreview::exportPdfTo(const QString &path)
 {
     try {
         writePdf(document_, path);
+        Q_EMIT documentOutput();
         return true;
     } catch (const std::exception &e) {
         platform::ShowError(errorText(e));
@@ -366,9 +368,15 @@ void ReportPreview::pageSetup()
     applyPageSetup(setup);
 }
 
-void previewReport(Report &report, QWidget *parent)
+bool previewReport(Report &report, QWidget *parent, const std::function<void()> &onOutput)
 {
     auto *preview = new ReportPreview(report);
+    bool output = false;
+    QObject::connect(preview, &ReportPreview::documentOutput, preview, [&output, &onOutput] {
+        output = true;
+        if (onOutput)
+            onOutput();
+    });
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::ApplicationModal);
     if (parent)
@@ -377,6 +385,7 @@ void previewReport(Report &report, QWidget *parent)
     QObject::connect(preview, &QObject::destroyed, &loop, &QEventLoop::quit);
     preview->showMaximized();
     loop.exec();
+    return output;
 }
 
 } // namespace platform::report

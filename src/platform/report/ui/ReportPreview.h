@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,10 @@ public Q_SLOTS:
     void exportPdf(); // through a file dialog
     void pageSetup(); // through the page set-up dialog
 
+Q_SIGNALS:
+    // The document left the preview: printed, or exported to a PDF file.
+    void documentOutput();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -103,8 +109,9 @@ public:
     PageView *pvPage = nullptr;
 };
 
-// Shows the preview of the report as a modal window and returns when the user closes it. Raises
+// Shows the preview of the report as a modal window and returns when the user closes it: true when the
+// document was printed or exported meanwhile. `onOutput` runs at each print or export, as it happens. Raises
 // platform::Error when the layout fails.
-void previewReport(Report &report, QWidget *parent = nullptr);
+bool previewReport(Report &report, QWidget *parent = nullptr, const std::function<void()> &onOutput = {});
 
 } // namespace platform::report

@@ -1,0 +1,45 @@
+#include "db/DatabaseSettings.h"
+
+#include "db/Connection.h"
+#include "db/PreferenceFile.h"
+#include "platform/fb/Client.h"
+#include "platform/fb/Database.h"
+
+#include <QStringList>
+
+DatabaseSettings DatabaseSettings::defaults(const QString &localDatabase)
+{
+    DatabaseSettings settings;
+    settings.library = fb::resolveClientLibrary(QString());
+    settings.path = localDatabase;
+    settings.user = DefaultUser;
+    settings.password = DefaultPassword;
+    return settings;
+}
+
+DatabaseSettings SavedDatabaseSettings(platform::RecordSet &prefs)
+{
+    DatabaseSettings settings;
+    settings.library = PreferenceValue(prefs, QStringLiteral("vLibrairie"));
+    settings.server = PreferenceValue(prefs, QStringLiteral("vFBServeur"));
+    settings.path = PreferenceValue(prefs, QStringLiteral("vFBPath"));
+    settings.user = PreferenceValue(prefs, QStringLiteral("vFBUser"));
+    settings.password = PreferenceValue(prefs, QStringLiteral("vFBPassword"));
+    return settings;
+}
+
+void ApplyDatabaseSettings(fb::Database &db, const DatabaseSettings &settings, const QString &localDatabase)
+{
+    const QString library = settings.library.trimmed();
+    db.setLibraryName(library.isEmpty() ? fb::resolveClientLibrary(QString()) : library);
+    const QString server = settings.server.trimmed();
+    const QString path = settings.path.trimmed();
+    db.setDatabaseName(path.isEmpty() ? localDatabase : (server.isEmpty() ? QString() : server + ":") + path);
+    db.setUserName(settings.user.isEmpty() ? DefaultUser : settings.user);
+    db.setPassWord(settings.password.isEmpty() ? DefaultPassword : settings.password);
+}
+
+QStringList OfferedProtocols()
+{
+    return {QStringLiteral("proLocalHost"), QStringLiteral("proTCPIP")};
+}
