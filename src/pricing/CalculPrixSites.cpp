@@ -125,6 +125,7 @@ ControleSaisie LireSaisiePrix(const SaisiePrix &saisie, const LimitePoids &limit
 void PreparerResultatPrix(platform::RecordSet &result)
 {
     TdmCalculTrans::DefineResultFields(result);
+    result.field(QStringLiteral("PrixTHT")).setDisplayFormat(QStringLiteral("0.00"));
     result.setFilter(QStringLiteral("PrixTHT>0"));
     result.setFiltered(true);
     result.addIndex(QStringLiteral("PrixTHT__IdxA"), QStringLiteral("PrixTHT"));

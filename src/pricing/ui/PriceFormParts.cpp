@@ -44,7 +44,7 @@ platform::DataGrid *resultGrid(QWidget *, const char *name)
 {
     auto *grid = new platform::DataGrid;
     grid->setObjectName(QString::fromLatin1(name));
-    grid->setColumns({platform::DataColumn("Site", "Site", 140), platform::DataColumn("Transporteur", "Transporteur", 130),
+    grid->setColumns({platform::DataColumn("Site", "Site", 140), platform::DataColumn("Transporteur", "Transporteur", 160),
                       platform::DataColumn("PrixTHT", "PrixTHT", 80), platform::DataColumn("Détails", "Détails", 400)});
     grid->setReadOnly(true);
     grid->setRowSelect(true);

@@ -141,7 +141,7 @@ void TfAideDecisionPrixTrans::buildControls()
     lNomClient->setFont(bold);
     DBNavigator1 = bind(browser("DBNavigator1"), cdsClient);
     DBGridClient = bind(historyGrid("DBGridClient",
-                                    {column("S_DATE_CREATION", "Date", 120), column("L_CODE_POSTAL", "Dep.", 55),
+                                    {column("S_DATE_CREATION", "Date", 145), column("L_CODE_POSTAL", "Dep.", 55),
                                      column("L_VILLE", "Ville", 130), column("C_POIDS", "poids", 55),
                                      column("T_NOM", "transporteur", 120), column("C_PORT_AVANCE", "P.Avance", 75),
                                      column("C_MONNAIE_PORT_AVANCE", ".", 22), column("C_PRIX_FACTURE", "C.Réel", 75),
@@ -161,7 +161,7 @@ void TfAideDecisionPrixTrans::buildControls()
     iPlancherError = pricing::ui::errorMark(this, "iPlancherError");
     DBNavigator2 = bind(browser("DBNavigator2"), cdsPoidsDep);
     DBGridPoidsDep = bind(historyGrid("DBGridPoidsDep",
-                                      {column("S_DATE_CREATION", "Date", 120), column("L_NOM", "Nom Client", 150),
+                                      {column("S_DATE_CREATION", "Date", 145), column("L_NOM", "Nom Client", 150),
                                        column("T_NOM", "transporteur", 120), column("C_POIDS", "Poids", 55),
                                        column("C_PORT_AVANCE", "P.Avance", 75), column("C_MONNAIE_PORT_AVANCE", ".", 22),
                                        column("C_PRIX_FACTURE", "C.Réel", 75), column("C_MONNAIE_FACTURE", ".", 22)}),
@@ -184,6 +184,7 @@ void TfAideDecisionPrixTrans::buildControls()
             aFiltreClients->trigger();
     });
     connect(cdsClient, &platform::RecordSet::currentChanged, aFormatMonnaieFBC, &QAction::trigger);
+    aFormatMonnaieFBCExecute();
     for (QLineEdit *edit : {eCode_Postal, ePoids, EditPourCent, eColis, eMetrePlancher, eVille, ePays})
         connect(edit, &QLineEdit::returnPressed, aFiltrePoidsEtDep, &QAction::trigger);
 
@@ -342,9 +343,10 @@ void TfAideDecisionPrixTrans::aCalcPrixExecute()
     QApplication::restoreOverrideCursor();
 }
 
-// The amounts of the client list with two decimals.
+// The amounts of the past-transport lists with two decimals.
 void TfAideDecisionPrixTrans::aFormatMonnaieFBCExecute()
 {
-    for (const char *name : {"C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_CONVENU", "S_CA"})
-        cdsClient->field(QString::fromLatin1(name)).setDisplayFormat(QStringLiteral("#.00"));
+    for (TcdsHistoriqueTransports *list : {cdsClient, cdsPoidsDep})
+        for (const char *name : {"C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_CONVENU", "S_CA"})
+            list->field(QString::fromLatin1(name)).setDisplayFormat(QStringLiteral("#.00"));
 }
