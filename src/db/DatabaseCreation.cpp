@@ -1,6 +1,7 @@
 #include "db/DatabaseCreation.h"
 
 #include "db/Connection.h"
+#include "db/PostalCodes.h"
 #include "platform/Error.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
@@ -41,6 +42,9 @@ void CreateDatabaseFromScripts(const QString &path, bool demo, const QString &us
     if (demo) {
         say("Chargement des données de démonstration");
         script.run(resourceText("demo.sql"));
+        say("Chargement des codes postaux français");
+        const int added = LoadPostalCodes(db, FrenchPostalCodesText());
+        say(QStringLiteral("%1 codes postaux ajoutés").arg(added));
     }
     db.disconnect();
     say("Base créée");

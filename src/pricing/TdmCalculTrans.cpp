@@ -139,7 +139,7 @@ void TdmCalculTrans::DefineResultFields(platform::RecordSet &result)
     result.addField(QStringLiteral("Site"), platform::FieldType::String, 50);
     result.addField(QStringLiteral("Transporteur"), platform::FieldType::String, 20);
     result.addField(QStringLiteral("PrixTHT"), platform::FieldType::Currency);
-    result.addField(QStringLiteral("Détails"), platform::FieldType::String, 120);
+    result.addField(QStringLiteral("Détails"), platform::FieldType::String, DetailsWidth);
 }
 
 void TdmCalculTrans::aCalerSitesTrans()

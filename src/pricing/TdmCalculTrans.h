@@ -46,7 +46,8 @@ public:
     };
 
     // Adds the result fields to an inactive record set: Site (50), Transporteur (20), PrixTHT (currency),
-    // Détails (120).
+    // Détails (DetailsWidth: an explanation is shown whole; an order's 120-character column takes it cut).
+    static constexpr int DetailsWidth = 1000;
     static void DefineResultFields(platform::RecordSet &result);
 
     // Prices the current request and appends one posted row to `result`, with a price or without one. A database

@@ -19,6 +19,9 @@ namespace session {
 namespace windows {
 inline constexpr const char *Livraison = "livraison";     // the transport-order window; argument "S_ID" (none: new)
 inline constexpr const char *Entreprises = "entreprises"; // the companies window; argument "category"
+// The price decision aid; arguments "eNumClient" (the client's code), "eCode_Postal", "eVille", "ePoids", "eColis"
+// (the consignment): given, the window lists the client's past transports and those alike, and prices.
+inline constexpr const char *AideDecisionPrix = "aide-decision-prix";
 } // namespace windows
 
 class Navigation

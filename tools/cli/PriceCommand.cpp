@@ -8,6 +8,7 @@
 #include "platform/fb/Database.h"
 #include "platform/money/Currency.h"
 #include "platform/recordset/RecordSet.h"
+#include "pricing/CalculPrixSites.h"
 #include "pricing/PricingDirectory.h"
 #include "pricing/TdmCalculTrans.h"
 #include "pricing/TransporteursFavoris.h"
@@ -17,7 +18,7 @@
 namespace {
 
 const QString Usage = QStringLiteral(
-    "price BASE --site ID --carrier CODE|all --from-cp CP --from-country PAYS --to-cp CP --to-city VILLE "
+    "price BASE --site ID|all --carrier CODE|all --from-cp CP --from-country PAYS --to-cp CP --to-city VILLE "
     "--to-country PAYS --weight KG --parcels N [--floor M] [--cod MONTANT] [--header] "
     "[--user NOM --password MOT_DE_PASSE]");
 
@@ -141,6 +142,37 @@ void printRow(const platform::RecordSet &result, QTextStream &out)
         << result.field("Détails").asString() << Qt::endl;
 }
 
+// --site all: the price calculator's request, from every site (--from-cp and --from-country are the sites'), with
+// its checks and its floor rounding; one line per priced pair, in the calculator's order (cheapest first).
+int runAllSites(const QStringList &args, const QString &databaseName, QTextStream &out)
+{
+    pricing::SaisiePrix saisie;
+    saisie.codePostal = required(args, "--to-cp");
+    saisie.ville = required(args, "--to-city");
+    saisie.pays = required(args, "--to-country");
+    saisie.poids = required(args, "--weight");
+    saisie.colis = required(args, "--parcels");
+    saisie.plancher = cliOption(args, "--floor", "0");
+    saisie.remboursement = cliOption(args, "--cod", "0");
+    const QString carrier = required(args, "--carrier");
+    const pricing::ControleSaisie controle = pricing::LireSaisiePrix(saisie, pricing::LimiteCalculateur());
+    if (controle.refus)
+        throw platform::Error(controle.refus->message);
+
+    fb::Database database;
+    cliConfigureConnection(database, databaseName, args);
+    const QList<pricing::TransporteurFavori> carriers =
+        carrier == QLatin1String("all") ? pricing::ListeTransporteursFavoris(database)
+                                        : QList<pricing::TransporteurFavori>{{carrier, QString()}};
+    TdmCalculTrans engine(&database);
+    platform::RecordSet result;
+    pricing::PreparerResultatPrix(result);
+    pricing::PrixParSiteEtTransporteur(engine, pricing::ListeSitesDepart(database), carriers, controle.demande, result);
+    for (const QString &line : pricing::LignesPrix(result))
+        out << line << Qt::endl;
+    return 0;
+}
+
 int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args, {QStringLiteral("--header")});
@@ -148,6 +180,8 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
+    if (cliOption(args, "--site") == QLatin1String("all"))
+        return runAllSites(args, positional.first(), out);
     const Request request = readRequest(args);
     const QString carrier = required(args, "--carrier");
 

@@ -1,0 +1,136 @@
+#include "db/PostalCodes.h"
+
+#include "db/DbOperation.h"
+#include "platform/Error.h"
+#include "platform/fb/Statement.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <iterator>
+
+// The reference is a resource of the core library: a static library must register its resources itself.
+static void initPostalCodeResources() { Q_INIT_RESOURCE(cadrelle); }
+
+namespace {
+
+struct Column {
+    const char *name;
+    int width;
+};
+// The columns a reference may give, with the widths of CODESPOSTAUX.
+const Column Columns[] = {{"CODEPOSTAL", 10}, {"VILLE", 60},     {"PAYS", 30},      {"CODEINSEE", 5},
+                          {"CODEREGION", 2},  {"LATITUDE", 30},  {"LONGITUDE", 30}, {"REGION", 30}};
+constexpr int ColumnCount = int(std::size(Columns));
+
+QString keyOf(const QString &cp, const QString &ville, const QString &pays)
+{
+    return cp.trimmed().toUpper() + QChar(u'\x1f') + ville.trimmed().toUpper() + QChar(u'\x1f') +
+           pays.trimmed().toUpper();
+}
+
+struct Row {
+    QString values[ColumnCount];
+};
+
+// Reads the text into rows of the columns above; the header says which column each field fills.
+QList<Row> parse(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.isEmpty())
+        throw platform::Error(QStringLiteral("Fichier des codes postaux vide"));
+    int columnOf[ColumnCount];
+    std::fill(std::begin(columnOf), std::end(columnOf), -1);
+    const QStringList header = lines.first().trimmed().split(QLatin1Char('\t'));
+    for (int h = 0; h < header.size(); ++h)
+        for (int c = 0; c < ColumnCount; ++c)
+            if (header[h].trimmed().compare(QLatin1String(Columns[c].name), Qt::CaseInsensitive) == 0)
+                columnOf[c] = h;
+    if (columnOf[0] < 0 || columnOf[1] < 0)
+        throw platform::Error(QStringLiteral("Fichier des codes postaux : la première ligne doit nommer les "
+                                             "colonnes CODEPOSTAL et VILLE (séparées par des tabulations)"));
+    QList<Row> rows;
+    rows.reserve(lines.size());
+    for (int l = 1; l < lines.size(); ++l) {
+        QString line = lines[l];
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        Row row;
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (columnOf[c] < 0 || columnOf[c] >= fields.size())
+                continue;
+            row.values[c] = fields[columnOf[c]].trimmed();
+            if (row.values[c].size() > Columns[c].width)
+                throw platform::Error(QStringLiteral("Fichier des codes postaux, ligne %1 : %2 dépasse %3 caractères "
+                                                     "(« %4 »)")
+                                          .arg(l + 1)
+                                          .arg(QLatin1String(Columns[c].name))
+                                          .arg(Columns[c].width)
+                                          .arg(row.values[c]));
+        }
+        if (row.values[0].isEmpty() || row.values[1].isEmpty())
+            throw platform::Error(
+                QStringLiteral("Fichier des codes postaux, ligne %1 : code postal ou ville manquant").arg(l + 1));
+        if (columnOf[2] < 0 || row.values[2].isEmpty())
+            row.values[2] = QStringLiteral("France");
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+QString FrenchPostalCodesText()
+{
+    initPostalCodeResources();
+    QFile file(QStringLiteral(":/data/codes_postaux_fr.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Référence des codes postaux introuvable"));
+    return QString::fromUtf8(file.readAll());
+}
+
+int LoadPostalCodes(fb::Database &db, const QString &text, const std::function<void(int lines)> &progress)
+{
+    const QList<Row> rows = parse(text);
+    DbOperation op(db, true);
+    QSet<QString> present;
+    {
+        auto existing = op.prepare(QStringLiteral("select CODEPOSTAL, VILLE, PAYS from CODESPOSTAUX"));
+        existing->execute();
+        while (existing->fetch())
+            present.insert(keyOf(existing->asString(0), existing->asString(1), existing->asString(2)));
+        existing->close();
+    }
+    auto insert = op.prepare(QStringLiteral(
+        "insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS, CODEINSEE, CODEREGION, LATITUDE, LONGITUDE, REGION) "
+        "values (:sCODEPOSTAL, :sVILLE, :sPAYS, :sCODEINSEE, :sCODEREGION, :sLATITUDE, :sLONGITUDE, :sREGION)"));
+    int added = 0;
+    int read = 0;
+    for (const Row &row : rows) {
+        ++read;
+        if (progress && read % 5000 == 0)
+            progress(read);
+        const QString key = keyOf(row.values[0], row.values[1], row.values[2]);
+        if (present.contains(key))
+            continue;
+        present.insert(key);
+        for (int c = 0; c < ColumnCount; ++c) {
+            const QString param = QLatin1String("s") + QLatin1String(Columns[c].name);
+            if (row.values[c].isEmpty() && c > 2)
+                insert->setNull(param);
+            else
+                insert->setString(param, row.values[c]);
+        }
+        insert->execute();
+        ++added;
+    }
+    op.commit();
+    if (progress)
+        progress(read);
+    return added;
+}

@@ -1,0 +1,106 @@
+#include "MessageRecorder.h"
+#include "Screenshots.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "platform/dataware/DBEdit.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "reference/TCDSCodePostal0.h"
+#include "reference/ui/TfGestionGeo.h"
+#include "session/ui/WindowRegistry.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using platform::DataNavigator;
+
+namespace {
+void addPostalCodes(TestDatabase &tdb)
+{
+    const QStringList rows{"75001|Paris|11|Île-de-France", "75020|Paris|11|Île-de-France",
+                           "07500|Guilherand-Granges|84|Auvergne-Rhône-Alpes", "69001|Lyon|84|Auvergne-Rhône-Alpes"};
+    for (const QString &row : rows) {
+        const QStringList v = row.split('|');
+        tdb.exec(QString("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS, CODEREGION, REGION) values ('%1', '%2', "
+                         "'France', '%3', '%4')")
+                     .arg(v[0], v[1], v[2], v[3]));
+    }
+}
+
+QStringList shownCodes(TfGestionGeo &w)
+{
+    QStringList codes;
+    for (int row = 0; row < w.DBGrid1->model()->rowCount(); ++row)
+        codes << w.DBGrid1->model()->index(row, 0).data().toString();
+    return codes;
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+} // namespace
+
+// "Gestion des villes": search from the third character, and rows kept through the navigator.
+class TestCitiesWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void searchStartsAtTheThirdCharacter()
+    {
+        TestDatabase tdb;
+        addPostalCodes(tdb);
+        MessageRecorder messages;
+        TfGestionGeo w(WorkContext{.database = &tdb.db()});
+        w.show();
+        QVERIFY(shownCodes(w).isEmpty());
+        QTest::keyClicks(w.eCodePostal, "7");
+        QVERIFY(shownCodes(w).isEmpty());
+        QTest::keyClicks(w.eCodePostal, "5");
+        QVERIFY(shownCodes(w).isEmpty());
+        QTest::keyClicks(w.eCodePostal, "0");
+        QCOMPARE(shownCodes(w), QStringList({"07500", "75001", "75020"}));
+        QTest::keyClicks(w.eCodePostal, "'");
+        QVERIFY(shownCodes(w).isEmpty());
+        QVERIFY(messages.texts.isEmpty());
+        w.eCodePostal->setText("750");
+        QTest::keyClicks(w.eCodePostal, "2");
+        QCOMPARE(shownCodes(w), QStringList({"75020"}));
+        SaveScreenshot(w, "gestion_villes");
+    }
+
+    void aRowAddedThroughTheNavigatorReachesTheDatabase()
+    {
+        TestDatabase tdb;
+        addPostalCodes(tdb);
+        MessageRecorder messages;
+        TfGestionGeo w(WorkContext{.database = &tdb.db()});
+        w.show();
+        w.eCodePostal->setText("380");
+        w.DBNavigator1->button(DataNavigator::Insert)->click();
+        typeInto(w.dbeCodePostal, "38000");
+        typeInto(w.dbeVille, "Grenoble");
+        typeInto(w.dbePays, "France");
+        typeInto(w.dbeCodeInsee, "38185");
+        w.DBNavigator1->button(DataNavigator::Post)->click();
+        QCOMPARE(tdb.scalar("select VILLE || ' ' || CODEINSEE from CODESPOSTAUX where CODEPOSTAL = '38000'").toString(),
+                 QString("Grenoble 38185"));
+        QVERIFY(tdb.scalar("select ID from CODESPOSTAUX where CODEPOSTAL = '38000'").toInt() > 0);
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    void theMenuOpensIt()
+    {
+        const session::WindowEntry *entry = session::WindowRegistry::instance().find("gestion-villes");
+        QVERIFY(entry);
+        QCOMPARE(entry->menus.value(0).path, QString("Outils/Gestion des Villes"));
+    }
+};
+CADRELLE_TEST(TestCitiesWindow)
+
+#include "tst_cities_window.moc"

@@ -1,0 +1,41 @@
+// cadrelle-cli import-postcodes: adds the French postal codes shipped with the program (or those of a file of the
+// same form) to an existing database, leaving out the rows it already has.
+#include "CliCommand.h"
+
+#include "db/PostalCodes.h"
+#include "platform/Error.h"
+#include "platform/fb/Database.h"
+
+#include <QFile>
+
+namespace {
+
+const QString Usage = QStringLiteral("import-postcodes DATABASE [FILE] [--user U] [--password P]");
+
+int importPostcodes(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args);
+    if (positional.isEmpty() || positional.size() > 2) {
+        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        return 2;
+    }
+    QString text;
+    if (positional.size() == 2) {
+        QFile file(positional[1]);
+        if (!file.open(QIODevice::ReadOnly))
+            throw platform::Error("Impossible de lire " + positional[1] + " : " + file.errorString());
+        text = QString::fromUtf8(file.readAll());
+    } else {
+        text = FrenchPostalCodesText();
+    }
+    fb::Database database;
+    cliConfigureConnection(database, positional.first(), args);
+    const int added = LoadPostalCodes(database, text);
+    out << (added == 1 ? QStringLiteral("1 code postal ajouté") : QStringLiteral("%1 codes postaux ajoutés").arg(added))
+        << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(importPostcodes, QStringLiteral("import-postcodes"), Usage, importPostcodes)
