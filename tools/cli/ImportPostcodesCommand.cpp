@@ -10,13 +10,13 @@
 
 namespace {
 
-const QString Usage = QStringLiteral("import-postcodes DATABASE [FILE] [--user U] [--password P]");
+const QString Usage = QStringLiteral("import-postcodes BASE [FICHIER] [--user NOM --password MOT_DE_PASSE]");
 
 int importPostcodes(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args);
     if (positional.isEmpty() || positional.size() > 2) {
-        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
     QString text;
@@ -38,4 +38,6 @@ int importPostcodes(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(importPostcodes, QStringLiteral("import-postcodes"), Usage, importPostcodes)
+CADRELLE_CLI_COMMAND(importPostcodes, QStringLiteral("import-postcodes"), Usage, importPostcodes,
+                     "Ajoute à une base existante les codes postaux français livrés avec le programme (ou ceux de "
+                     "FICHIER, de même forme) qui lui manquent ; affiche le nombre de lignes ajoutées.")
