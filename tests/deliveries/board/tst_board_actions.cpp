@@ -336,6 +336,7 @@ private Q_SLOTS:
         setParameter(f.db, "IDHost", "127.0.0.1");
         setParameter(f.db, "IDPort", QString::number(partner.port()));
         TdmTcpClient tcp(&f.db.db());
+        f.partner = &tcp;
         TfLivraisons &w = f.open();
         f.selectOrder(101);
 
@@ -345,7 +346,9 @@ private Q_SLOTS:
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
         ticker.start(20);
         QElapsedTimer clock;
-        QTimer::singleShot(1000, [&] {
+        QTimer cancelLater; // lives no longer than this test
+        cancelLater.setSingleShot(true);
+        QObject::connect(&cancelLater, &QTimer::timeout, [&] {
             auto *dialog = w.findChild<QProgressDialog *>("dlgTravailEnCours");
             dialogSeen = dialog && dialog->isVisible();
             auto *cancel = dialog ? dialog->findChild<QPushButton *>() : nullptr;
@@ -355,6 +358,7 @@ private Q_SLOTS:
                 QTest::mouseClick(cancel, Qt::LeftButton);
             }
         });
+        cancelLater.start(1000);
         QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
         QVERIFY(dialogSeen);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));

@@ -1,4 +1,4 @@
-#include "../../deliveries/tcp/PartnerFixture.h"
+#include "PartnerFixture.h"
 #include "CliFixture.h"
 #include "TestRegistry.h"
 
