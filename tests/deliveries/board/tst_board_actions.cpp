@@ -448,6 +448,7 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(App().adBDD).absolutePath());
         QVERIFY(QFile(App().adBDD).open(QIODevice::WriteOnly));
         TfMain main;
+        main.context() = shell.context();
         main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
         auto *board = qobject_cast<TfLivraisons *>(main.mdiArea->subWindowList().first()->widget());
         QVERIFY(board && board->cdsLivraisons1->recordCount() > 0);
