@@ -327,6 +327,8 @@ private Q_SLOTS:
         QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
         QCOMPARE(received, 1);
         QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 9120);
+    }
+
     // A partner that takes the order and never answers: the window keeps painting, a progress dialog offers
     // "Annuler", and cancelling ends the exchange at once, the order recorded as perhaps received.
     void exchangeRunsBehindACancellableProgressDialog()
@@ -439,6 +441,8 @@ private Q_SLOTS:
         QVERIFY(sub->frameGeometry().right() <= main.mdiArea->viewport()->width()); // within the main window
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());
+    }
+
     // A stop signal closes the working windows as their own rule says: the board posts its pending edit.
     void stopSignalPostsTheBoardsPendingEdit()
     {
