@@ -29,7 +29,6 @@ constexpr double MaxWeight = 30000;
 constexpr int PostCodeLength = 10;  // R_CODE_POSTAL, L_CODE_POSTAL
 constexpr int CityLength = 60;      // L_VILLE
 constexpr int CountryLength = 30;   // R_PAYS, L_PAYS
-constexpr int CarrierLength = 15;   // ENTREPRISES_CATEGORIES.ID_COURANT
 
 QString required(const QStringList &args, const QString &name)
 {
@@ -220,7 +219,7 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
     if (cliOption(args, "--site") == QLatin1String("all"))
         return runAllSites(args, positional.first(), out);
     const Request request = readRequest(args);
-    const QString carrier = requiredText(args, "--carrier", CarrierLength);
+    const QString carrier = required(args, "--carrier");
 
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);

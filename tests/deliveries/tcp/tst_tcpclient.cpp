@@ -559,7 +559,7 @@ private Q_SLOTS:
         QVERIFY(commentOf(tdb).isEmpty());
         messages.clear();
         QVERIFY(!client.SendOrderOnce(kOrder)); // no question the second time
-        QCOMPARE(messages.texts, QStringList("Odre pas envoyé"));
+        QCOMPARE(messages.texts, QStringList("Odre pas envoyé : réponse du partenaire : mot de passe refusé"));
     }
 
     void deliveredOrInvoicedOrderIsNotSent_data()

@@ -84,8 +84,6 @@ private Q_SLOTS:
             << QStringList{"--to-city", QString(61, 'P')} << "--to-city : 60 caractères au plus (61 donnés)";
         QTest::newRow("country longer than its column")
             << QStringList{"--from-country", QString(31, 'F')} << "--from-country : 30 caractères au plus (31 donnés)";
-        QTest::newRow("carrier longer than its column")
-            << QStringList{"--carrier", QString(16, 'T')} << "--carrier : 15 caractères au plus (16 donnés)";
     }
     void impossibleRequestsAreRefused()
     {
