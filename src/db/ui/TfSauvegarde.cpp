@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace
@@ -205,6 +206,8 @@ void TfSauvegarde::jobFinished(bool ok, const QString &error)
 void TfSauvegarde::appendLine(const QString &line)
 {
     mLog->appendPlainText(line);
+    mLog->moveCursor(QTextCursor::End);
+    mLog->ensureCursorVisible(); // the log follows the job
 }
 
 void TfSauvegarde::setRunning(bool running)

@@ -147,6 +147,10 @@ void TfTestSQL::bOpenDatasetClick()
         UIBds->SetUIBDatabase(&context_.db());
         UIBds->setSql(Memo1->toPlainText());
         UIBds->openQuery();
+        // each query has its own columns: sized anew to what they hold, none wider than a third of the grid
+        DBGrid1->setColumns({});
+        for (int c = 0; c < DBGrid1->model()->columnCount(); ++c)
+            DBGrid1->setColumnWidth(c, qMin(DBGrid1->columnWidth(c), 400));
         const QString picture = eImages->text().trimmed();
         if (!picture.isEmpty() && UIBds->findField(picture))
             dbimg1->setDataField(UIBds->findField(picture)->name());

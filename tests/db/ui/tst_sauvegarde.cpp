@@ -106,6 +106,7 @@ private Q_SLOTS:
         TestDatabase tdb(TestDatabase::Demo);
         QTemporaryDir dir;
         TfSauvegarde w(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
+        w.show();
         w.eFBK->setText(dir.filePath("BRISANE.FBK"));
         w.mLog->setPlainText("ancien journal");
         QTest::mouseClick(w.bbSauvegarde, Qt::LeftButton);
@@ -151,6 +152,7 @@ private Q_SLOTS:
         TestDatabase main(TestDatabase::Empty);
         main.db().connect();
         TfSauvegarde w(WorkContext{.database = &main.db()}, TfSauvegarde::Purpose::Restore);
+        w.show();
         w.eBRZ->setText(dir.filePath("restauree.brz"));
         w.eFBK->setText(dir.filePath("demo.fbk"));
         int whileRunning = 0;

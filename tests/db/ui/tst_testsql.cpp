@@ -101,6 +101,14 @@ private Q_SLOTS:
             w.bOpenDataset);
         QVERIFY(w.UIBds->findField("ID") && w.UIBds->findField("ID_2"));
         QCOMPARE(w.DBGrid1->model()->columnCount(), 3);
+        // the names are not cut: their column is as wide as the longest
+        const QFontMetrics metrics(w.DBGrid1->font());
+        int widest = 0;
+        for (w.UIBds->first(); !w.UIBds->eof(); w.UIBds->next())
+            widest = qMax(widest, metrics.horizontalAdvance(w.UIBds->field("NOM").asString()));
+        QVERIFY2(w.DBGrid1->columnWidth(2) >= widest, qPrintable(QString("%1 < %2").arg(w.DBGrid1->columnWidth(2)).arg(widest)));
+        w.UIBds->first();
+        w.show();
         SaveScreenshot(w, "console-sql");
     }
 
