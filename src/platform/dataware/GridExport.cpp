@@ -13,10 +13,10 @@ void ExportGridToXlsx(const DataGrid &grid, const QString &path)
     const RecordSet *set = grid.dataSource();
     if (!set)
         throw Error(QStringLiteral("La grille n'affiche aucune donnée à exporter"));
-    QList<DataColumn> shown;
+    QList<ExportColumn> shown;
     for (int c = 0; c < grid.columns().size(); ++c)
         if (grid.columns().at(c).visible && !grid.isColumnHidden(c))
-            shown << grid.columns().at(c);
+            shown << ExportColumn{grid.columns().at(c).fieldName, grid.columns().at(c).title};
     ExportToXlsx(*set, path, shown);
 }
 

@@ -350,7 +350,7 @@ void WriteWorkbook(const QString &path, const QList<Sheet> &sheets)
     }
 }
 
-Sheet SheetOfRecordSet(const RecordSet &set, const QList<DataColumn> &columns, const QString &name)
+Sheet SheetOfRecordSet(const RecordSet &set, const QList<ExportColumn> &columns, const QString &name)
 {
     struct Source {
         int field;
@@ -371,9 +371,8 @@ Sheet SheetOfRecordSet(const RecordSet &set, const QList<DataColumn> &columns, c
             if (field->isVisible())
                 addColumn(*field, QString());
     } else {
-        for (const DataColumn &column : columns)
-            if (column.visible)
-                if (const Field *field = set.findField(column.fieldName))
+        for (const ExportColumn &column : columns)
+            if (const Field *field = set.findField(column.fieldName))
                     addColumn(*field, column.title);
     }
     if (!set.isActive())
@@ -388,7 +387,7 @@ Sheet SheetOfRecordSet(const RecordSet &set, const QList<DataColumn> &columns, c
     return sheet;
 }
 
-void ExportToXlsx(const RecordSet &set, const QString &path, const QList<DataColumn> &columns)
+void ExportToXlsx(const RecordSet &set, const QString &path, const QList<ExportColumn> &columns)
 {
     WriteWorkbook(path, {SheetOfRecordSet(set, columns)});
 }

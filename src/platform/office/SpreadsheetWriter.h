@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/dataware/DataColumn.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,12 +44,18 @@ struct Sheet {
 // scrolling. Raises platform::Error with a French text when the file cannot be written.
 void WriteWorkbook(const QString &path, const QList<Sheet> &sheets);
 
-// The sheet of a record set: its visible rows in their current order, in the given columns (the field names
-// and titles of a grid) or, without columns, every visible field with its display label. Binary fields
-// (blobs, pictures) are left out.
-Sheet SheetOfRecordSet(const RecordSet &set, const QList<DataColumn> &columns = {}, const QString &name = {});
+// A field of a record set to export, and its title (the field's display label when empty).
+struct ExportColumn {
+    QString fieldName;
+    QString title;
+};
+
+// The sheet of a record set: its visible rows in their current order, in the given columns (the fields and
+// titles of a grid) or, without columns, every visible field with its display label. Binary fields (blobs,
+// pictures) are left out.
+Sheet SheetOfRecordSet(const RecordSet &set, const QList<ExportColumn> &columns = {}, const QString &name = {});
 
 // One call: the record set (in the given columns) to a workbook of one sheet.
-void ExportToXlsx(const RecordSet &set, const QString &path, const QList<DataColumn> &columns = {});
+void ExportToXlsx(const RecordSet &set, const QString &path, const QList<ExportColumn> &columns = {});
 
 } // namespace platform
