@@ -44,4 +44,8 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(backup, "backup", Usage, backup)
+CADRELLE_CLI_COMMAND(backup, "backup", Usage, backup,
+                     "Sauvegarde une base (un fichier, ou HÔTE:CHEMIN sur un serveur Firebird) dans un fichier de "
+                     "sauvegarde Firebird, écrit sur le disque du serveur pour une base de serveur ; une sauvegarde "
+                     "précédente n'est remplacée qu'une fois la nouvelle complète ; avec --verbose, affiche les lignes "
+                     "du service.")

@@ -47,4 +47,8 @@ int restore(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(restore, "restore", Usage, restore)
+CADRELLE_CLI_COMMAND(restore, "restore", Usage, restore,
+                     "Restaure un fichier de sauvegarde Firebird dans une base (un fichier, ou HÔTE:CHEMIN sur un "
+                     "serveur, le fichier étant alors sur le disque du serveur) ; une base existante n'est remplacée "
+                     "qu'avec --replace, une fois la sauvegarde entièrement relue et si personne ne l'utilise ; avec "
+                     "--verbose, affiche les lignes du service.")
