@@ -11,13 +11,13 @@
 namespace
 {
 
-const QString Usage = QStringLiteral("backup DATABASE FILE [--verbose] [--user NAME --password PASSWORD]");
+const QString Usage = QStringLiteral("backup BASE FICHIER [--verbose] [--user NOM --password MOT_DE_PASSE]");
 
 int backup(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args, {"--verbose"});
     if (positional.size() != 2) {
-        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
     // The embedded engine is stopped before the process ends, its threads must not outlive its library; the

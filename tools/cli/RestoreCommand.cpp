@@ -13,13 +13,13 @@ namespace
 {
 
 const QString Usage =
-    QStringLiteral("restore FILE DATABASE [--replace] [--verbose] [--user NAME --password PASSWORD]");
+    QStringLiteral("restore FICHIER BASE [--replace] [--verbose] [--user NOM --password MOT_DE_PASSE]");
 
 int restore(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args, {"--replace", "--verbose"});
     if (positional.size() != 2) {
-        err << "usage: cadrelle-cli " << Usage << Qt::endl;
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
     // The embedded engine is stopped before the process ends, its threads must not outlive its library; the

@@ -239,7 +239,7 @@ private Q_SLOTS:
 
         run = runCli({"backup", demo.path()});
         QCOMPARE(run.exitCode, 2);
-        QVERIFY(run.err.contains("usage"));
+        QVERIFY(run.err.contains("utilisation"));
     }
 };
 CADRELLE_TEST(TestBackupCommands)
