@@ -24,10 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://cadrelle-transport.fr/")
 # The libraries the programs link are found by dpkg-shlibdeps. The Firebird client library and the embedded
-# engine are loaded while running (platform/fb), so no link names them: they are stated here. A Firebird server is
+# engine are loaded while running (platform/fb), and so is libxlsxwriter (platform/office), so no link names them:
+# they are stated here. A Firebird server is
 # needed only when a depot's workstations share one database.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, firebird3.0-server-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, firebird3.0-server-core, libxlsxwriter4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server, fonts-dejavu-core")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

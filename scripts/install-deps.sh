@@ -7,7 +7,7 @@ SUDO=""
 PACKAGES=(g++ cmake make pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev libqt6sql6-ibase
   firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libssl-dev libzint-dev liborcus-dev libixion-dev libboost-dev libfreexl-dev libquazip1-qt6-dev
+  libssl-dev libzint-dev liborcus-dev libixion-dev libxlsxwriter-dev libboost-dev libfreexl-dev libquazip1-qt6-dev
   xvfb xauth poppler-utils zbar-tools fonts-dejavu-core
   librsvg2-bin dpkg-dev fakeroot file desktop-file-utils appstream lintian man-db)
 missing=()

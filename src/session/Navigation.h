@@ -22,6 +22,17 @@ inline constexpr const char *Entreprises = "entreprises"; // the companies windo
 // The price decision aid; arguments "eNumClient" (the client's code), "eCode_Postal", "eVille", "ePoids", "eColis"
 // (the consignment): given, the window lists the client's past transports and those alike, and prices.
 inline constexpr const char *AideDecisionPrix = "aide-decision-prix";
+// A carrier's pricing settings (surcharges, tariff model, regions, mountain localities); argument "ID" (the
+// carrier company's identifier).
+inline constexpr const char *TaxeTransport = "taxe-transport";
+// A stage of a transport order; arguments "S_ID" (the order) and "ID" (the stage; none: a new stage).
+inline constexpr const char *Etape = "etape";
+// A client's operations (what was delivered to it and what it collected); argument "code" (the company code).
+inline constexpr const char *ClientsExploitation = "clients-exploitation";
+// A client invoice; argument "S_ID" (a delivered order invoiced at once as its first lines; none: a new invoice).
+inline constexpr const char *Facture = "facture";
+// The board by carrier; arguments "status" (a status group caption) and "invoiced" ("oui", "non" or "tous").
+inline constexpr const char *LivraisonsTransporteurs = "livraisons-transporteurs";
 } // namespace windows
 
 class Navigation

@@ -110,11 +110,15 @@ void WriteLog(const QString &message)
     appendLine(Config()->FFileLog, stamp + "-" + message);
 }
 
-void WriteUserLog(const QString &message)
+void WriteUserLog(const QString &message, UserLog mode)
 {
-    const QString path = platform::roamingDataFolder() + "Cadrelle_Datas/brz.log";
-    if (!QFileInfo::exists(path))
-        return;
+    const QString folder = platform::roamingDataFolder() + "Cadrelle_Datas/";
+    const QString path = folder + "brz.log";
+    if (!QFileInfo::exists(path)) {
+        if (mode == UserLog::IfPresent)
+            return;
+        QDir().mkpath(folder);
+    }
     const QString line = platform::frenchLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + " - " + message;
     appendLine(path, line);
 }

@@ -27,5 +27,7 @@ void FreeConfig();
 
 // Appends "date heure-message" to the day's log file; input/output errors reach the caller.
 void WriteLog(const QString &message);
-// Appends "date - message" to "brz.log" of the user data folder, only when that file exists.
-void WriteUserLog(const QString &message);
+// Appends "date - message" to "brz.log" of the user data folder, only when that file exists, or creating it (and
+// its folder) with UserLog::Create. Input/output errors reach the caller.
+enum class UserLog { IfPresent, Create };
+void WriteUserLog(const QString &message, UserLog mode = UserLog::IfPresent);

@@ -34,7 +34,7 @@ echo "Depends: $depends"
 echo "Recommends: $recommends"
 has() { tr ',' '\n' <<<"$1" | sed 's/^ *//; s/ .*//' | grep -qx "$2"; }
 # computed from the linked libraries, and the Firebird client and engine loaded while running
-for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 libfbclient2 firebird3.0-server-core; do
+for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 libfbclient2 firebird3.0-server-core libxlsxwriter4; do
     has "$depends" "$package" || fail "Depends lacks $package"
 done
 has "$depends" firebird3.0-server && fail "firebird3.0-server must be recommended, not required"

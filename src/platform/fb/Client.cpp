@@ -255,10 +255,37 @@ void shutdownEngines(int timeoutMilliseconds)
         g_shutdown(unsigned(timeoutMilliseconds), 1);
 }
 
-Client &Client::forLibrary(const QString &configured)
+namespace
+{
+QMutex &loadedMutex()
 {
     static QMutex mutex;
+    return mutex;
+}
+std::map<QString, std::unique_ptr<Client>> &loadedClients()
+{
     static std::map<QString, std::unique_ptr<Client>> loaded;
+    return loaded;
+}
+} // namespace
+
+void Client::shutdownAll()
+{
+    const QMutexLocker lock(&loadedMutex());
+    for (auto &[path, client] : loadedClients()) {
+        Status status(*client);
+        try {
+            client->provider()->shutdown(&status, 0, fb_shutrsn_app_stopped);
+        } catch (const Error &) {
+            // ending anyway
+        }
+    }
+}
+
+Client &Client::forLibrary(const QString &configured)
+{
+    QMutex &mutex = loadedMutex();
+    auto &loaded = loadedClients();
     const QMutexLocker lock(&mutex);
     const QString path = resolveClientLibrary(configured);
     auto found = loaded.find(path);

@@ -50,6 +50,11 @@ public:
     Firebird::IProvider *provider() const { return provider_; }
     Firebird::IUtil *util() const { return util_; }
 
+    // Stops the engines and connections of every loaded client, for a process about to end: the embedded engine's
+    // threads then no longer run while the process unloads its libraries. Nothing of the binding may be used
+    // afterwards.
+    static void shutdownAll();
+
     // The exception for a status vector holding errors.
     Error errorFrom(Firebird::IStatus *status) const;
 

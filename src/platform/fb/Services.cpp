@@ -109,6 +109,11 @@ Services::Services(const Database &database)
 {
 }
 
+bool Services::onServer(const QString &databaseName)
+{
+    return !locate(databaseName).host.isEmpty();
+}
+
 void Services::backup(const QString &database, const QString &backupFile, const LineCallback &verbose) const
 {
     Client &client = Client::forLibrary(libraryName_);

@@ -22,6 +22,10 @@ public:
     // The library, user and password of a connection.
     explicit Services(const Database &database);
 
+    // Whether a database name names a server ("host:path", "host/port:path"): its services run there and its
+    // backup files lie on the server's disk.
+    static bool onServer(const QString &databaseName);
+
     // Without a callback the service runs quietly. Failures raise fb::Error with the service's text.
     void backup(const QString &database, const QString &backupFile, const LineCallback &verbose = {}) const;
     // replace: overwrite an existing database; otherwise the database must not exist yet.

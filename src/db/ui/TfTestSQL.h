@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TConsoleQuery;
+namespace platform
+{
+class DataGrid;
+class DBImage;
+} // namespace platform
+
+// "SQL": the administrator's console. With the console password typed, it runs any statement on the database
+// ("Execute Query"), shows the rows of any query ("Open Dataset") with a picture column of the user's choice, and
+// writes the rows shown to an Excel workbook ("ExportExcel"). Without the password every button does nothing.
+class TfTestSQL : public platform::DataWindow
+{
+    Q_OBJECT
+public:
+    explicit TfTestSQL(const WorkContext &context, QWidget *parent = nullptr);
+    ~TfTestSQL() override;
+
+    QPlainTextEdit *Memo1;
+    platform::DataGrid *DBGrid1;
+    TConsoleQuery *UIBds;
+    QPushButton *bOpenDataset;
+    QPushButton *Button2; // "Execute Query"
+    platform::DBImage *dbimg1;
+    QLineEdit *eImages;
+    QPushButton *bExportExcel;
+    QLineEdit *ePassword;
+
+    void bOpenDatasetClick();
+    void Button2Click();
+    void bExportExcelClick();
+
+    // Whether the text is the console password: its keyed hash (HMAC-SHA512, key "qzv", upper-case hexadecimal)
+    // equals the digest kept here.
+    static bool PasswordMatches(const QString &text);
+
+protected:
+    void windowClosing() override;
+
+private:
+    void buildControls();
+    bool passwordChecked() const;
+
+    WorkContext context_;
+};

@@ -1,0 +1,170 @@
+#include "MessageRecorder.h"
+#include "PartnerFixture.h"
+#include "Screenshots.h"
+#include "TestDatabase.h"
+#include "TestRegistry.h"
+
+#include "app/TfParamsGlobal.h"
+#include "db/DataFunctions.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTest>
+
+namespace
+{
+
+// A loopback port on which nothing listens.
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+QString stored(TestDatabase &tdb, const QString &name)
+{
+    const QString value = ReadCompanyParameter(tdb.db(), name);
+    tdb.db().disconnect();
+    return value;
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    if (text.contains(QChar(0x20AC))) { // no key of the test keyboard gives it: pasted
+        edit->setText(text);
+        return;
+    }
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class TestParamsGlobal : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnTheStoredParameters()
+    {
+        TestDatabase tdb;
+        setParameter(tdb, "LicTransport", "FR-2024-0117");
+        setParameter(tdb, "IDHost", "partenaire.example");
+        setParameter(tdb, "IDPort", "9100");
+        setParameter(tdb, "TCPPassword", "s3cret");
+        tdb.db().connect();
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        QCOMPARE(w.windowTitle(), QString("Paramètres généraux"));
+        QCOMPARE(w.eMonnaie->text(), QString("€")); // no currency stored yet
+        QCOMPARE(w.eLicenceTransport->text(), QString("FR-2024-0117"));
+        QCOMPARE(w.eServeur->text(), QString("partenaire.example"));
+        QCOMPARE(w.ePort->text(), QString("9100"));
+        QCOMPARE(w.ePassword->text(), QString("s3cret"));
+        QCOMPARE(w.ePassword->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.pgcPref->tabText(w.pgcPref->currentIndex()), QString("Divers"));
+        QCOMPARE(w.pgcPref->tabText(1), QString("Client TCP"));
+        QVERIFY(!tdb.db().connected());
+        w.show();
+        SaveScreenshot(w, "parametres-divers");
+        w.pgcPref->setCurrentIndex(1);
+        SaveScreenshot(w, "parametres-client-tcp");
+    }
+
+    void eachSaveWritesItsParameter_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("currency") << "BitBtn1" << "eMonnaie" << "MONNAIE" << "CHF" << "La monnaie a bien été changée";
+        QTest::newRow("currency with a quote") << "BitBtn1" << "eMonnaie" << "MONNAIE" << "L'€ d'O'Brien"
+                                               << "La monnaie a bien été changée";
+        QTest::newRow("licence") << "btnLicenceTransport" << "eLicenceTransport" << "LicTransport" << "2024/69/0042"
+                                 << "Le numéro de licence transport est bien enregistré";
+    }
+    void eachSaveWritesItsParameter()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TestDatabase tdb;
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        typeInto(w.findChild<QLineEdit *>(edit), value);
+        QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(stored(tdb, key), value);
+        // saved again: replaced, not added
+        typeInto(w.findChild<QLineEdit *>(edit), value + "2");
+        QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(stored(tdb, key), value + "2");
+        QCOMPARE(tdb.scalar("select count(*) from SOCIETE where NVARIABLE = '" + key + "'").toInt(), 1);
+        // a reopened window shows it
+        TfParamsGlobal again(WorkContext{.database = &tdb.db()});
+        QCOMPARE(again.findChild<QLineEdit *>(edit)->text(), value + "2");
+    }
+
+    void serverSaveWritesTheThreeValues()
+    {
+        TestDatabase tdb;
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        typeInto(w.eServeur, "10.0.0.7");
+        typeInto(w.ePort, "9100");
+        typeInto(w.ePassword, "mot'de passe");
+        QTest::mouseClick(w.btnRecTCPClient, Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{"Les infos de serveurs ont bien été changées"});
+        QCOMPARE(stored(tdb, "IDHost"), QString("10.0.0.7"));
+        QCOMPARE(stored(tdb, "IDPort"), QString("9100"));
+        QCOMPARE(stored(tdb, "TCPPassword"), QString("mot'de passe"));
+    }
+
+    void aFailedWriteShowsItsErrorAndKeepsTheOthers()
+    {
+        TestDatabase tdb;
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        typeInto(w.eServeur, "10.0.0.8");
+        w.ePort->setText(QString(300, '9')); // longer than a parameter may be
+        typeInto(w.ePassword, "pw");
+        QTest::mouseClick(w.btnRecTCPClient, Qt::LeftButton);
+        QCOMPARE(messages.texts.size(), 1);
+        const QString expected = WriteCompanyParameter(tdb.db(), "IDPort", QString(300, '9'));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(messages.last(), "problèmes : " + expected); // that one error alone
+        QCOMPARE(stored(tdb, "IDHost"), QString("10.0.0.8"));
+        QCOMPARE(stored(tdb, "TCPPassword"), QString("pw"));
+        QCOMPARE(w.ePort->text(), QString(300, '9')); // the typed value stays
+    }
+
+    void testReportsTheConnection()
+    {
+        PartnerThread partner;
+        QVERIFY(partner.port() != 0);
+        TestDatabase tdb;
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        w.mLog->setPlainText("ancien");
+        typeInto(w.eServeur, "127.0.0.1");
+        typeInto(w.ePort, QString::number(partner.port()));
+        QTest::mouseClick(w.btnTest, Qt::LeftButton);
+        QVERIFY2(w.mLog->toPlainText().endsWith(" Connection OK"), qPrintable(w.mLog->toPlainText()));
+        QVERIFY(!w.mLog->toPlainText().contains("ancien"));
+        typeInto(w.ePort, QString::number(closedPort()));
+        QTest::mouseClick(w.btnTest, Qt::LeftButton);
+        QVERIFY2(w.mLog->toPlainText().startsWith("Bad Connect :"), qPrintable(w.mLog->toPlainText()));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(stored(tdb, "IDPort"), QString()); // a test saves nothing
+    }
+};
+CADRELLE_TEST(TestParamsGlobal)
+
+#include "tst_params.moc"

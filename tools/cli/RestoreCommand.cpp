@@ -1,0 +1,54 @@
+// cadrelle-cli restore: restores a Firebird backup file into a database (a path, or "host:path" on a server
+// whose disk holds the file). Without --replace an existing database is refused.
+#include "CliCommand.h"
+
+#include "db/Connection.h"
+#include "db/DatabaseBackup.h"
+#include "platform/fb/Client.h"
+
+#include <QThread>
+#include "platform/Error.h"
+
+namespace
+{
+
+const QString Usage =
+    QStringLiteral("restore FICHIER BASE [--replace] [--verbose] [--user NOM --password MOT_DE_PASSE]");
+
+int restore(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList positional = cliPositional(args, {"--replace", "--verbose"});
+    if (positional.size() != 2) {
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
+        return 2;
+    }
+    // The embedded engine is stopped before the process ends, its threads must not outlive its library; the
+    // thread of a service still winds down for a moment after the service's last line.
+    const struct EngineStop {
+        ~EngineStop()
+        {
+            QThread::msleep(1000);
+            fb::Client::shutdownAll();
+        }
+    } engineStop;
+    const ServiceAccount account{QString(), cliOption(args, "--user", DefaultUser),
+                                 cliOption(args, "--password", DefaultPassword)};
+    ProgressLine progress;
+    if (cliFlag(args, "--verbose"))
+        progress = [&out](const QString &line) { out << line << Qt::endl; };
+    try {
+        RestoreDatabase(account, positional.at(0), positional.at(1), cliFlag(args, "--replace"), progress);
+    } catch (const std::exception &e) {
+        err << platform::errorText(e) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(restore, "restore", Usage, restore,
+                     "Restaure un fichier de sauvegarde Firebird dans une base (un fichier, ou HÔTE:CHEMIN sur un "
+                     "serveur, le fichier étant alors sur le disque du serveur) ; une base existante n'est remplacée "
+                     "qu'avec --replace, une fois la sauvegarde entièrement relue et si personne ne l'utilise ; avec "
+                     "--verbose, affiche les lignes du service.")
