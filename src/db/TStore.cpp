@@ -177,7 +177,8 @@ QString TStore::deleteText() const
 
 void TStore::RefreshData()
 {
-    emptyDataSet();
+    if (isActive())
+        emptyDataSet();
     close();
     open();
 }
@@ -237,6 +238,13 @@ void TStore::bindFromFields(fb::Statement &statement) const
         else
             statement.setNull(param);
     }
+}
+
+void TStore::bindSelectParams(fb::Statement &statement) const
+{
+    for (auto it = fselectParams.begin(); it != fselectParams.end(); ++it)
+        if (statement.hasParam(it.key()))
+            statement.setParam(it.key(), it.value());
 }
 
 void TStore::bindUpdateParams(fb::Statement &statement)

@@ -4,6 +4,7 @@
 #include "platform/recordset/RecordSet.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <vector>
 
@@ -29,7 +30,13 @@ public:
     bool UIBdbConnected() const { return fUIBdbConnected; }
     void SetUIBdbConnected(bool keep) { fUIBdbConnected = keep; }
     const QString &sqlSelect() const { return fsqlSelect; }
-    void SetsqlSelect(const QString &sql) { fsqlSelect = sql; }
+    // The select that fills the store, with the values of its parameters by name (":sID_ENTREPRISES" takes
+    // params["sID_ENTREPRISES"]): an identifier or a search text is bound, never written into the text.
+    void SetsqlSelect(const QString &sql, const QVariantMap &params = {})
+    {
+        fsqlSelect = sql;
+        fselectParams = params;
+    }
     const QString &sqlUpdate() const { return fsqlUpdate; }
     void SetsqlUpdate(const QString &sql) { fsqlUpdate = sql; }
 
@@ -56,7 +63,8 @@ protected:
     virtual QString tableName() const { return table_.generatorName(); }
     virtual QString keyField() const { return table_.name.isEmpty() ? QStringLiteral("ID") : table_.key; }
     virtual bool putNewKeyIntoRecord() const { return true; }
-    virtual void bindSelectParams(fb::Statement &) const {}
+    // By default the parameters given with sqlSelect.
+    virtual void bindSelectParams(fb::Statement &statement) const;
     virtual void bindUpdateParams(fb::Statement &statement);
     virtual void bindDeleteParams(fb::Statement &statement);
     // Runs for each loaded row after its columns were copied into the fields of the same names.
@@ -102,6 +110,7 @@ protected:
     bool fUIBdbConnected = false;
     QString fsqlSelect;
     QString fsqlUpdate;
+    QVariantMap fselectParams;
     qint64 pendingKey_ = 0; // the key taken for the record being written
 };
 
