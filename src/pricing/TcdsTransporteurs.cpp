@@ -32,7 +32,8 @@ TcdsTransporteurs::TcdsTransporteurs(QObject *owner) : TStore(owner)
 
 void TcdsTransporteurs::selectTransporteurByIdEntreprises(int idEntreprise)
 {
-    SetsqlSelect("select * from TRANSPORTEURS0 where ID_ENTREPRISES =" + QString::number(idEntreprise));
+    SetsqlSelect(QStringLiteral("select * from TRANSPORTEURS0 where ID_ENTREPRISES = :sID_ENTREPRISES"),
+                 {{QStringLiteral("sID_ENTREPRISES"), idEntreprise}});
     pricing::ReloadStore(*this);
 }
 

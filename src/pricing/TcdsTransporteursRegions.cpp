@@ -21,7 +21,8 @@ TcdsTransporteursRegions::TcdsTransporteursRegions(QObject *owner) : TStore(owne
 void TcdsTransporteursRegions::SelectTransportRegionaleByIdEntreprise(int idEntreprise)
 {
     // The key is text: compare it as text, so that a row holding anything else never breaks the load.
-    SetsqlSelect("select * from TRANSPORTEUR0_REGION where ID_ENTREPRISES ='" + QString::number(idEntreprise) + "'");
+    SetsqlSelect(QStringLiteral("select * from TRANSPORTEUR0_REGION where ID_ENTREPRISES = :sID_ENTREPRISES"),
+                 {{QStringLiteral("sID_ENTREPRISES"), QString::number(idEntreprise)}});
     pricing::ReloadStore(*this);
 }
 

@@ -22,3 +22,10 @@ TcdsEntreprisesContacts::TcdsEntreprisesContacts(QObject *owner) : TStore(owner)
                  "COURRIEL, COMMENTAIRE) VALUES (:sID, :sID_ENTREPRISES, :sSURNOM, :sNOM, :sPRENOM, :sTELEPHONE, "
                  ":sCOURRIEL, :sCOMMENTAIRE )MATCHING(ID) ");
 }
+
+void TcdsEntreprisesContacts::FiltreByIDEntreprise(qint64 ID_Entreprise)
+{
+    SetsqlSelect(QStringLiteral("select * from ENTREPRISES_CONTACTS where ID_ENTREPRISES = :sID_ENTREPRISES"),
+                 {{QStringLiteral("sID_ENTREPRISES"), ID_Entreprise}});
+    RefreshData();
+}

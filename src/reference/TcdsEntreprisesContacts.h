@@ -12,4 +12,6 @@ public:
 
     // Empties, closes and opens again: reloads sqlSelect.
     void RefreshEntreprisesDoc() { RefreshData(); }
+    // Reloads with the contacts of one company.
+    void FiltreByIDEntreprise(qint64 ID_Entreprise);
 };
