@@ -163,7 +163,7 @@ void TfEntreprises1::buildControls()
     connect(eNomRecherche, &QLineEdit::textChanged, this, &TfEntreprises1::eNomRechercheChange);
 
     dbgEntreprises = named(new platform::DataGrid, "dbgEntreprises");
-    dbgEntreprises->setColumns({DataColumn("NOM", "Entreprises", 220)});
+    dbgEntreprises->setColumns({DataColumn("NOM", "Entreprises", 180)});
     dbgEntreprises->setReadOnly(true);
     dbgEntreprises->setRowSelect(true);
     bind(dbgEntreprises, CDSEntreprises20121);
@@ -201,27 +201,25 @@ void TfEntreprises1::buildControls()
     connect(pgEntreprises, &QTabWidget::currentChanged, this, [this] { RefreshDetails(); });
 
     auto *left = new QVBoxLayout;
-    left->addWidget(DBnEntreprises);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(cbTypeComptes);
     left->addWidget(eNomRecherche);
     left->addWidget(dbgEntreprises, 1);
     auto *leftPanel = new QWidget;
     leftPanel->setLayout(left);
-    leftPanel->setFixedWidth(260);
-    left->setContentsMargins(0, 0, 0, 0);
+    leftPanel->setFixedWidth(215);
 
     auto *top = new QHBoxLayout;
+    top->addWidget(DBnEntreprises);
     top->addStretch(1);
     top->addWidget(bImportExcel);
     top->addWidget(bExploitation);
-    auto *right = new QVBoxLayout;
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addLayout(top);
-    right->addWidget(pgEntreprises, 1);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(leftPanel);
-    layout->addLayout(right, 1);
+    auto *body = new QHBoxLayout;
+    body->addWidget(leftPanel);
+    body->addWidget(pgEntreprises, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
 
     buildAddressWindow();
 }
@@ -271,6 +269,8 @@ QWidget *TfEntreprises1::buildEntreprisePage()
     connect(bEnvoiMail, &QPushButton::clicked, this, &TfEntreprises1::bEnvoiMailClick);
     bOuvrirSite = named(new QPushButton(QStringLiteral("www")), "bOuvrirSite");
     bOuvrirSite->setToolTip(QStringLiteral("Ouvrir le site"));
+    bEnvoiMail->setFixedWidth(44);
+    bOuvrirSite->setFixedWidth(44);
     connect(bOuvrirSite, &QPushButton::clicked, this, &TfEntreprises1::bOuvrirSiteClick);
     DBImage1 = bind(named(new platform::DBImage, "DBImage1"), c);
     DBImage1->setDataField("LOGO");
@@ -398,25 +398,27 @@ QWidget *TfEntreprises1::buildFacturationPage()
     pgFacturation->addTab(ape, QStringLiteral("Code APE"));
 
     auto *page = new QWidget;
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("N° Siret"), dbeFSiret);
-    form->addRow(QStringLiteral("N° Siren"), dbeFSiren);
-    form->addRow(QStringLiteral("Nom"), dbeFNom);
-    form->addRow(QStringLiteral("Rue"), dbeFRue1);
-    form->addRow(QString(), dbeFRue2);
-    form->addRow(QStringLiteral("Code Postal"), dbeFCodePostal);
-    form->addRow(QStringLiteral("Ville"), DBcbFVille);
-    form->addRow(QStringLiteral("Pays"), DBcbFPays);
-    form->addRow(QStringLiteral("Téléphone"), dbeFTelephone);
-    form->addRow(QStringLiteral("Télécopie"), dbeFTelecopie);
-    form->addRow(QStringLiteral("Echéance"), dbeFEcheance);
-    auto *side = new QVBoxLayout;
-    side->addWidget(pgFacturation, 1);
-    side->addWidget(bValidefacturation, 0, Qt::AlignRight);
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(form, 1);
-    layout->addSpacing(12);
-    layout->addLayout(side, 1);
+    auto *identity = new QFormLayout;
+    identity->addRow(QStringLiteral("N° Siret"), dbeFSiret);
+    identity->addRow(QStringLiteral("N° Siren"), dbeFSiren);
+    identity->addRow(QStringLiteral("Nom"), dbeFNom);
+    identity->addRow(QStringLiteral("Rue"), dbeFRue1);
+    identity->addRow(QString(), dbeFRue2);
+    identity->addRow(QStringLiteral("Code Postal"), dbeFCodePostal);
+    auto *contact = new QFormLayout;
+    contact->addRow(QStringLiteral("Ville"), DBcbFVille);
+    contact->addRow(QStringLiteral("Pays"), DBcbFPays);
+    contact->addRow(QStringLiteral("Téléphone"), dbeFTelephone);
+    contact->addRow(QStringLiteral("Télécopie"), dbeFTelecopie);
+    contact->addRow(QStringLiteral("Echéance"), dbeFEcheance);
+    auto *fields = new QHBoxLayout;
+    fields->addLayout(identity, 1);
+    fields->addSpacing(12);
+    fields->addLayout(contact, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(fields);
+    layout->addWidget(pgFacturation, 1);
+    layout->addWidget(bValidefacturation, 0, Qt::AlignRight);
     return page;
 }
 
@@ -440,7 +442,7 @@ QWidget *TfEntreprises1::buildContactsPage()
 
     auto *page = new QWidget;
     auto *list = new QVBoxLayout;
-    list->addWidget(DBnContacts);
+    list->addWidget(DBnContacts, 0, Qt::AlignLeft);
     list->addWidget(dbgContacts, 1);
     auto *card = new QFormLayout;
     card->addRow(QStringLiteral("Nom"), dbeCNom);
@@ -476,7 +478,7 @@ QWidget *TfEntreprises1::buildDocumentsPage()
 
     auto *page = new QWidget;
     auto *list = new QVBoxLayout;
-    list->addWidget(DBnDocuments);
+    list->addWidget(DBnDocuments, 0, Qt::AlignLeft);
     list->addWidget(dbgDocuments, 1);
     auto *layout = new QHBoxLayout(page);
     layout->addLayout(list, 1);
@@ -538,10 +540,13 @@ QWidget *TfEntreprises1::buildTaxesPage()
     form->addRow(QStringLiteral("Modèle de  Tarif:"), DBcbModeleTarifs);
     form->addRow(QStringLiteral("Favori :"), dbCBFavori);
     form->addRow(QStringLiteral("Solde initial europalettes :"), dbeSoldeEuropal);
-    form->addRow(QString(), DBnTaxes);
+    auto *taxesButtons = new QHBoxLayout;
+    taxesButtons->addWidget(DBnTaxes);
+    taxesButtons->addStretch(1);
+    form->addRow(QString(), taxesButtons);
     auto *regions = new QGroupBox(QStringLiteral("Couronne Parisienne :"));
     auto *regionsLayout = new QVBoxLayout(regions);
-    regionsLayout->addWidget(DBnRegions);
+    regionsLayout->addWidget(DBnRegions, 0, Qt::AlignLeft);
     regionsLayout->addWidget(dbgRegions, 1);
 
     auto *page = new QWidget;
@@ -593,15 +598,15 @@ void TfEntreprises1::buildAddressWindow()
     fields->addWidget(caption(QStringLiteral("Télécopie")), 0, 2);
     fields->addWidget(dbeFwTelecopie, 0, 3);
     fields->addWidget(caption(QStringLiteral("E_Mail")), 1, 0);
-    fields->addWidget(dbeFwEMail, 1, 1, 1, 3);
+    fields->addWidget(dbeFwEMail, 1, 1);
+    fields->addWidget(caption(QStringLiteral("Horaires")), 1, 2);
+    fields->addWidget(dbeFwHoraires, 1, 3);
     fields->addWidget(caption(QStringLiteral("Rue")), 2, 0);
-    fields->addWidget(dbeFwRue1, 2, 1, 1, 3);
-    fields->addWidget(dbeFwRue2, 3, 1, 1, 3);
-    fields->addWidget(caption(QStringLiteral("Horaires")), 4, 0);
-    fields->addWidget(dbeFwHoraires, 4, 1, 1, 3);
-    fields->addWidget(caption(QStringLiteral("Infos")), 5, 0);
-    fields->addWidget(dbeFwInfos1, 5, 1, 1, 3);
-    fields->addWidget(dbeFwInfos2, 6, 1, 1, 3);
+    fields->addWidget(dbeFwRue1, 2, 1);
+    fields->addWidget(dbeFwRue2, 2, 3);
+    fields->addWidget(caption(QStringLiteral("Infos")), 3, 0);
+    fields->addWidget(dbeFwInfos1, 3, 1);
+    fields->addWidget(dbeFwInfos2, 3, 3);
     auto *layout = new QVBoxLayout(fwEditAdresses);
     layout->addLayout(tools);
     layout->addWidget(dbgAdresses, 1);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+// "Import des clients": a client list read from a spreadsheet (.xls, .xlsx, .ods) becomes companies of category
+// "Clients" with their delivery addresses. The user gives the sheet's name, its first and last rows and the
+// country of the rows that name none; the log tells each step and why an import stopped.
+class TfImportClientExel : public platform::DataWindow
+{
+    Q_OBJECT
+public:
+    explicit TfImportClientExel(const WorkContext &context, QWidget *parent = nullptr);
+
+    QWidget *pExcelReglageImport;
+    QLineEdit *JvVePreLigne;
+    QLineEdit *JvVeDerLigne;
+    QLineEdit *eOnglet;
+    QLineEdit *eL_Pays;
+    QPushButton *Button1;
+    QPushButton *BitBtn1;
+    QPlainTextEdit *mLog;
+    QProgressBar *prb1;
+
+    // "Importer": asks for the file, then imports.
+    void Button1Click();
+    // The import of one chosen file.
+    void importFile(const QString &path);
+
+private:
+    WorkContext context_;
+};
