@@ -339,6 +339,28 @@ private Q_SLOTS:
         QCOMPARE(CountWhere(tdb, "ENTREPRISES", "ID = 40 and FAVORI = 'Principal'"), 1);
     }
 
+    void theCityListComesFromThePostalCode()
+    {
+        TestDatabase tdb;
+        AddCompany(tdb, 5, "Chalets Perrin", "Cli0000000005");
+        tdb.exec("update ENTREPRISES set CODE_POSTAL = '74400', VILLE = 'Argentière' where ID = 5");
+        for (const char *city : {"Chamonix-Mont-Blanc", "Argentière"})
+            tdb.exec(QString("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('74400', '%1', 'France')")
+                         .arg(QString::fromUtf8(city)));
+        tdb.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('74000', 'Annecy', 'France')");
+        auto w = openFromMenu(tdb, "Clients");
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->DBcbVille->setFocus();
+        QTRY_COMPARE(items(w->DBcbVille).size(), 2);
+        QVERIFY(items(w->DBcbVille).contains("Chamonix-Mont-Blanc"));
+        QCOMPARE(w->DBcbVille->currentText(), QString("Argentière"));
+        w->dbeNom->setFocus();
+        QTRY_COMPARE(w->DBcbVille->count(), 0);
+        // the city stays as it was
+        QCOMPARE(w->DBcbVille->currentText(), QString("Argentière"));
+        QVERIFY(!w->CDSEntreprises20121->isModified());
+    }
+
     void aModelFileReplacesTheModelList()
     {
         TestDatabase tdb;
