@@ -118,10 +118,7 @@ TfEntreprises1::TfEntreprises1(const WorkContext &context, QWidget *parent)
     platform::runDataAction([this] {
         CDSEntreprises20121->open();
         CDSEntreprises20121->UpdateBase = false;
-        cdsEntreprisesAdresses1->open();
-        for (RecordSet *store : std::initializer_list<RecordSet *>{
-                 cdsEntreprisesContacts1, cdsEntreprisesDocuments1, cdsEntreprisesFacturation1, cdsTransporteurs1,
-                 cdsTransporteursRegions1})
+        for (RecordSet *store : detailStores())
             store->open();
     });
     {
@@ -742,7 +739,8 @@ void TfEntreprises1::cbTypeComptesChange()
     setWindowTitle("Fiche Entreprises " + category());
     eNomRecherche->clear();
     platform::runDataAction([this] {
-        CDSEntreprises20121->cancel();
+        if (!CDSEntreprises20121->checkBrowseMode()) // a company being typed is kept when it can be
+            CDSEntreprises20121->cancel();
         CDSEntreprises20121->emptyDataSet();
     });
     applyCategoryRules(category());
@@ -775,15 +773,17 @@ void TfEntreprises1::eNomRechercheChange(const QString &text)
 
 // ---------------------------------------------------------------------------------------------- details
 
+QList<RecordSet *> TfEntreprises1::detailStores() const
+{
+    return {cdsEntreprisesAdresses1, cdsEntreprisesContacts1,    cdsEntreprisesDocuments1, cdsEntreprisesFacturation1,
+            cdsTransporteurs1,       cdsTransporteursRegions1};
+}
+
 void TfEntreprises1::emptyDetailStores()
 {
-    for (RecordSet *store : std::initializer_list<RecordSet *>{
-             cdsEntreprisesAdresses1, cdsEntreprisesContacts1, cdsEntreprisesDocuments1, cdsEntreprisesFacturation1,
-             cdsTransporteurs1, cdsTransporteursRegions1})
-        if (store->isActive()) {
-            store->cancel();
+    for (RecordSet *store : detailStores())
+        if (store->isActive())
             store->emptyDataSet();
-        }
 }
 
 // Only the tab showing is loaded; a failure goes to the log and the window stays usable.
@@ -805,6 +805,10 @@ void TfEntreprises1::RefreshDetails()
 
 void TfEntreprises1::refreshCurrentTab()
 {
+    // what was typed on the tab left is kept before the tabs load anew
+    for (RecordSet *store : detailStores())
+        if (store->isEditing())
+            store->checkBrowseMode();
     const qint64 id = companyId();
     if (id <= 0) {
         emptyDetailStores();

@@ -209,6 +209,7 @@ private:
     void refreshCurrentTab();
     void ensureDeliveryAddress();
     void ensureBillingRow();
+    QList<platform::RecordSet *> detailStores() const;
     void emptyDetailStores();
     void fillCities(platform::DBComboBox *box);
     void clearCities(platform::DBComboBox *box);

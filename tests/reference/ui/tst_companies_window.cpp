@@ -306,6 +306,11 @@ private Q_SLOTS:
         QTest::keyClicks(w->dbeCSurnom, "Paul");
         w->DBnContacts->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_CONTACTS", "ID_ENTREPRISES = 5 and SURNOM = 'Paul'"), 1);
+        // a contact being typed is kept when the user goes to another tab
+        w->DBnContacts->click(DataNavigator::Insert);
+        QTest::keyClicks(w->dbeCSurnom, "Marie");
+        w->pgEntreprises->setCurrentWidget(w->tsEntreprise);
+        QCOMPARE(CountWhere(tdb, "ENTREPRISES_CONTACTS", "ID_ENTREPRISES = 5 and SURNOM = 'Marie'"), 1);
     }
 
     void theCarrierTaxesAreWrittenForTheCarrier()
