@@ -115,6 +115,7 @@ ClientImport::Result ClientImport::importRows(fb::Database &db, const platform::
     write(QStringLiteral("commencement de l'opération "));
 
     Result result;
+    result.started = true;
     TCDSEntreprises2012 companies;
     TcdsEntreprisesAdresses addresses;
     int row = first;

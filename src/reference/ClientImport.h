@@ -26,7 +26,8 @@ public:
     std::function<void(int position)> setPosition;
 
     struct Result {
-        bool done = false; // every row was read
+        bool done = false;    // every row was read
+        bool started = false; // the rows and the sheet were accepted and the import began (false: nothing written)
         int companies = 0;
         int addresses = 0;
         QString error; // what stopped the import

@@ -19,7 +19,7 @@ int importClients(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString last = cliOption(args, "--last");
     if (positional.size() != 1 || file.isEmpty() || sheet.isEmpty() || first.isEmpty() || last.isEmpty()) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
@@ -29,9 +29,10 @@ int importClients(const QStringList &args, QTextStream &out, QTextStream &err)
         import.run(database, file, sheet, first, last, cliOption(args, "--country", QStringLiteral("France")));
     if (!result.done) {
         err << result.error << Qt::endl;
-        return 1;
+        // refused before anything was written (row numbers, file, sheet), or stopped on the way
+        return result.started ? CliStatus::Failure : CliStatus::Refused;
     }
-    return 0;
+    return CliStatus::Success;
 }
 
 } // namespace

@@ -146,6 +146,7 @@ private Q_SLOTS:
         Workbook book({{"Alpha"}, {"Beta"}});
         const Imported imported = runImport(tdb, book, first, last, "France", sheet);
         QVERIFY(!imported.result.done);
+        QVERIFY(!imported.result.started);
         QCOMPARE(imported.log.size(), 1);
         QVERIFY2(imported.log.first().startsWith("Opération impossible :"), qPrintable(imported.log.first()));
         QVERIFY2(imported.log.first().contains(message), qPrintable(imported.log.first()));
@@ -160,6 +161,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         const Imported imported = runImport(tdb, book, "2", "5");
         QVERIFY(!imported.result.done);
+        QVERIFY(imported.result.started);
         QCOMPARE(imported.log.size(), 3);
         QVERIFY2(imported.log.at(1).startsWith("Opération impossible :"), qPrintable(imported.log.at(1)));
         QCOMPARE(imported.log.at(2), QString("Ligne 4 refusée : 1 entreprise et 1 adresse importées avant elle"));
@@ -229,11 +231,11 @@ private Q_SLOTS:
         QCOMPARE(cliLog, windowLog);
         QCOMPARE(tdb.count("ENTREPRISES"), 1);
 
-        // a bad request: the log, the error on its own stream, status 1
+        // a sheet that is not there: the log, the error on its own stream, nothing done (status 2)
         cli.start(QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli",
                   {"import-clients", base, "--file", book.path, "--sheet", "Tarifs", "--first", "2", "--last", "4"});
         QVERIFY(cli.waitForFinished(120000));
-        QCOMPARE(cli.exitCode(), 1);
+        QCOMPARE(cli.exitCode(), 2);
         QVERIFY(QString::fromUtf8(cli.readAllStandardOutput()).startsWith("Opération impossible :"));
         QVERIFY(!cli.readAllStandardError().isEmpty());
     }
