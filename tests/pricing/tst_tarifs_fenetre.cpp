@@ -112,6 +112,19 @@ private Q_SLOTS:
         QVERIFY(session::WindowRegistry::instance().find("transport-tarifs"));
     }
 
+    void withoutCarriersTheGridIsHidden()
+    {
+        PricingFixture f;
+        AppValues values;
+        TfTransportTarifs w(WorkContext{.database = &f.base.db(), .values = &values});
+        w.show();
+        QCOMPARE(w.cbTransporteurs->count(), 0);
+        QCOMPARE(w.cbTransporteurs->placeholderText(), QString("Transporteurs"));
+        QVERIFY(!w.dbgTarifs->isVisible());
+        QVERIFY(!w.grilleCourante());
+        QVERIFY(!w.cdsTransporteursTarifs1->isActive());
+    }
+
     void everyModelShowsItsColumns_data()
     {
         QTest::addColumn<QString>("modele");
