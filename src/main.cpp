@@ -12,7 +12,10 @@
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/ChildWindows.h"
 #include "platform/desktop/ui/MessageDialogs.h"
+#include "platform/desktop/ui/StopWindows.h"
 #include "platform/desktop/ui/Styles.h"
+#include "platform/fb/Client.h"
+#include "platform/stop/Stop.h"
 #include "session/TConfig.h"
 #include "session/ui/ProgramNavigation.h"
 
@@ -20,8 +23,24 @@
 #include <QIcon>
 #include <memory>
 
+namespace
+{
+// SIGTERM (a session's logout, `kill`) and SIGINT end the program as "Quitter" does (platform::quitForStop): an
+// open message or dialog is dismissed, the windows close (posting or cancelling what they edit as each one's rule
+// says), then the database modules close their connection. Should that not be done within 5 s, the engine closes
+// the databases and the process ends.
+void stopOnSignals()
+{
+    platform::installStopSignals([](int) {
+        QMetaObject::invokeMethod(qApp, &platform::quitForStop, Qt::QueuedConnection);
+        platform::endProcessAfter(5000, [] { fb::shutdownEngines(2000); });
+    });
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
+    stopOnSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Cadrelle Transport");
     QApplication::setApplicationDisplayName("Cadrelle Transport");
@@ -65,5 +84,5 @@ int main(int argc, char **argv)
     const int code = app.exec();
     session::setNavigation(nullptr);
     FreeConfig();
-    return code;
+    return platform::stopRequested() ? platform::stopExitStatus() : code;
 }

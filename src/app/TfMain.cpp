@@ -154,10 +154,7 @@ void TfMain::copyDemonstrationDatabase()
     try {
         const QString installed = installedDemoDatabasePath();
         ensureInstalledDemoDatabase(installed);
-        QFile source(installed);
-        if (!source.copy(app.adBDD))
-            throw platform::Error(source.errorString());
-        QFile::setPermissions(app.adBDD, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        CopyDatabaseFile(installed, app.adBDD);
     } catch (const std::exception &e) {
         platform::ShowError(platform::errorText(e));
     }

@@ -1,9 +1,13 @@
 #include "db/PreferenceFile.h"
 
+#include "platform/Error.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 using platform::FieldType;
 using platform::RecordSet;
@@ -28,12 +32,22 @@ std::unique_ptr<RecordSet> NewPreferenceSet()
 std::unique_ptr<RecordSet> LoadPreferences(const QString &path)
 {
     auto prefs = NewPreferenceSet();
-    if (QFileInfo::exists(path)) {
-        prefs->close();
-        prefs->loadFromFile(path);
-        if (!prefs->isActive())
-            prefs->open();
-    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return prefs; // no file: no settings
+    // a named pipe or a device would block the start-up or feed it without end
+    if (!S_ISREG(info.st_mode))
+        throw platform::Error(QStringLiteral("« %1 » n'est pas un fichier de préférences (tube, périphérique ou dossier)").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Impossible de lire le fichier %1 : %2").arg(path, file.errorString()));
+    const QByteArray xml = file.read(MaxPreferenceFileSize + 1);
+    if (xml.size() > MaxPreferenceFileSize)
+        throw platform::Error(QStringLiteral("Le fichier de préférences %1 dépasse 1 Mio").arg(path));
+    prefs->close();
+    prefs->loadFromXml(xml);
+    if (!prefs->isActive())
+        prefs->open();
     return prefs;
 }
 

@@ -12,7 +12,11 @@ class RecordSet;
 
 // A new, empty, open preference set with its three fields.
 std::unique_ptr<platform::RecordSet> NewPreferenceSet();
-// The file's settings, or an empty set when the file does not exist.
+// The largest preference file read (bytes); a few settings take a few kilobytes.
+inline constexpr qint64 MaxPreferenceFileSize = 1024 * 1024;
+
+// The file's settings, or an empty set when the file does not exist. Raises platform::Error for a file that is not
+// a regular file (refused before it is opened), larger than MaxPreferenceFileSize, unreadable or malformed.
 std::unique_ptr<platform::RecordSet> LoadPreferences(const QString &path);
 // The data of a setting; empty (and *found false) when it has no record.
 QString PreferenceValue(platform::RecordSet &prefs, const QString &variable, bool *found = nullptr);

@@ -24,6 +24,14 @@ QString cliOption(const QStringList &args, const QString &name, const QString &f
     return (i >= 0 && i + 1 < args.size()) ? args.at(i + 1) : fallback;
 }
 
+QString cliTextOption(const QStringList &args, const QString &name, int maxLength, const QString &fallback)
+{
+    const QString value = cliOption(args, name, fallback);
+    if (value.size() > maxLength)
+        throw CliRefusal(QStringLiteral("%1 : %2 caractères au plus (%3 donnés)").arg(name).arg(maxLength).arg(value.size()));
+    return value;
+}
+
 bool cliFlag(const QStringList &args, const QString &name) { return args.contains(name); }
 
 QStringList cliPositional(const QStringList &args, const QStringList &switches)

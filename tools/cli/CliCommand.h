@@ -1,18 +1,37 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
 
 // A cadrelle-cli command: one .cpp file per command registers itself with CADRELLE_CLI_COMMAND.
-// `run` receives the arguments after the command name and returns the process exit code; it may throw,
-// and main prints the error text on stderr with exit code 1.
+// `run` receives the arguments after the command name and returns the process exit status (CliStatus); it may
+// throw: main prints the error text on stderr and exits with status 2 for a CliRefusal, 1 for any other error.
+// A command stopped by SIGINT or SIGTERM exits with 130 or 143 whatever it returned.
 struct CliCommand {
     QString name;
     QString usage; // one line: "create-db PATH [--demo]"
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
     QString summary; // what the command does, in French, printed under its usage line and in the manual page
+};
+
+// The exit statuses of cadrelle-cli.
+namespace CliStatus
+{
+inline constexpr int Success = 0;
+inline constexpr int Failure = 1;         // the work failed (database, file, partner, engine)
+inline constexpr int Refused = 2;         // usage error or impossible request: nothing was done
+inline constexpr int MaybeReceived = 3;   // send-order: the partner may hold the order, its answer was unusable
+} // namespace CliStatus
+
+// An impossible request (an option value out of range, a text longer than its column): nothing is done, status 2.
+class CliRefusal : public platform::Error
+{
+public:
+    using platform::Error::Error;
 };
 
 // An exit status of cadrelle-cli and what it means, as the usage and the manual page state it.
@@ -37,6 +56,9 @@ const QList<CliCommand> &cliCommands();
 QString cliOption(const QStringList &args, const QString &name, const QString &fallback = QString());
 bool cliFlag(const QStringList &args, const QString &name);
 QStringList cliPositional(const QStringList &args, const QStringList &switches = {});
+// The value of a text option, refused (CliRefusal) when longer than `maxLength` characters, the size of the column
+// it is compared with.
+QString cliTextOption(const QStringList &args, const QString &name, int maxLength, const QString &fallback = QString());
 
 namespace fb
 {

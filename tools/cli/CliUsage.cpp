@@ -11,7 +11,11 @@ const QList<CliExitStatus> &cliExitStatuses()
         {0, QStringLiteral("la commande a réussi")},
         {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix) ; "
                            "le message d'erreur est écrit sur la sortie d'erreur")},
-        {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide ; rien n'a été fait")},
+        {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
+                           "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
+                           "un PDF), ordre déjà envoyé, livré ou facturé ; rien n'a été fait")},
+        {3, QStringLiteral("send-order : l'ordre est parti mais la réponse du partenaire est inutilisable ; le "
+                           "partenaire a peut-être reçu l'ordre (renvoi avec --resend)")},
         {130, QStringLiteral("interrompue par Ctrl+C (SIGINT)")},
         {143, QStringLiteral("arrêtée par le signal SIGTERM")},
     };

@@ -14,11 +14,17 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     fb::Database db;
     cliConfigureConnection(db, positional.first(), args);
-    const QStringList lines =
-        SystemInformationLines(ReadDatabaseInformation(db), QString(), platform::frenchLocale());
+    db.connect(); // a missing, unreadable or broken file fails here
+    const DatabaseInformation information = ReadDatabaseInformation(db);
+    const QStringList lines = SystemInformationLines(information, QString(), platform::frenchLocale());
     for (const QString &line : lines)
         out << line << Qt::endl;
-    return 0;
+    if (information.schemaVersion == QLatin1String("version inconnue")) {
+        err << "« " << positional.first() << " » n'est pas une base de Cadrelle Transport complète (pas de version de schéma)."
+            << Qt::endl;
+        return CliStatus::Failure;
+    }
+    return CliStatus::Success;
 }
 } // namespace
 

@@ -22,31 +22,67 @@ const QString Usage = QStringLiteral(
     "--to-country PAYS --weight KG --parcels N [--floor M] [--cod MONTANT] [--header] "
     "[--user NOM --password MOT_DE_PASSE]");
 
+// The heaviest consignment priced (kg).
+constexpr double MaxWeight = 30000;
+
+// The columns the request is compared with: a longer text can match nothing, and the engine refuses it.
+constexpr int PostCodeLength = 10;  // R_CODE_POSTAL, L_CODE_POSTAL
+constexpr int CityLength = 60;      // L_VILLE
+constexpr int CountryLength = 30;   // R_PAYS, L_PAYS
+
 QString required(const QStringList &args, const QString &name)
 {
     const QString value = cliOption(args, name);
     if (value.isNull())
-        throw platform::Error("option " + name + " manquante");
+        throw CliRefusal("option " + name + " manquante");
     return value;
 }
 
-double decimalOption(const QStringList &args, const QString &name, const QString &fallback)
+QString requiredText(const QStringList &args, const QString &name, int maxLength)
 {
-    const QString text = cliOption(args, name, fallback).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    required(args, name);
+    return cliTextOption(args, name, maxLength);
+}
+
+// A decimal number from 0 to `max`.
+double decimalOption(const QStringList &args, const QString &name, const QString &fallback, double max)
+{
+    const QString given = cliOption(args, name, fallback);
+    const QString text = QString(given).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw platform::Error("valeur incorrecte pour " + name + " : " + cliOption(args, name, fallback));
+        throw CliRefusal("valeur incorrecte pour " + name + " : " + given);
+    if (value < 0)
+        throw CliRefusal(name + " ne peut pas être négatif : " + given);
+    if (value > max)
+        throw CliRefusal(QStringLiteral("%1 : %2 au plus (%3 donné)").arg(name).arg(max, 0, 'f', 0).arg(given));
     return value;
 }
 
-int integerOption(const QStringList &args, const QString &name)
+int integerOption(const QStringList &args, const QString &name, bool allowNegative = false)
 {
     bool ok = false;
     const int value = required(args, name).trimmed().toInt(&ok);
     if (!ok)
-        throw platform::Error("nombre entier attendu pour " + name + " : " + cliOption(args, name));
+        throw CliRefusal("nombre entier attendu pour " + name + " : " + cliOption(args, name));
+    if (value < 0 && !allowNegative)
+        throw CliRefusal(name + " ne peut pas être négatif : " + cliOption(args, name));
     return value;
+}
+
+platform::Currency amountOption(const QStringList &args, const QString &name)
+{
+    const QString given = cliOption(args, name, "0");
+    platform::Currency amount;
+    try {
+        amount = platform::Currency::parse(given);
+    } catch (const std::exception &) {
+        throw CliRefusal("montant incorrect pour " + name + " : " + given);
+    }
+    if (amount < platform::Currency())
+        throw CliRefusal(name + " ne peut pas être négatif : " + given);
+    return amount;
 }
 
 // The request, set again before every carrier: the engine moves the weight and the floor length as it works.
@@ -78,16 +114,16 @@ struct Request {
 Request readRequest(const QStringList &args)
 {
     Request r;
-    r.site = integerOption(args, "--site");
-    r.fromCp = required(args, "--from-cp");
-    r.fromCountry = required(args, "--from-country");
-    r.toCp = required(args, "--to-cp");
-    r.toCity = required(args, "--to-city");
-    r.toCountry = required(args, "--to-country");
-    r.weight = decimalOption(args, "--weight", required(args, "--weight"));
+    r.site = integerOption(args, "--site", true);
+    r.fromCp = requiredText(args, "--from-cp", PostCodeLength);
+    r.fromCountry = requiredText(args, "--from-country", CountryLength);
+    r.toCp = requiredText(args, "--to-cp", PostCodeLength);
+    r.toCity = requiredText(args, "--to-city", CityLength);
+    r.toCountry = requiredText(args, "--to-country", CountryLength);
+    r.weight = decimalOption(args, "--weight", required(args, "--weight"), MaxWeight);
     r.parcels = integerOption(args, "--parcels");
-    r.floor = decimalOption(args, "--floor", "0");
-    r.cod = platform::Currency::parse(cliOption(args, "--cod", "0"));
+    r.floor = decimalOption(args, "--floor", "0", 1e6);
+    r.cod = amountOption(args, "--cod");
     return r;
 }
 

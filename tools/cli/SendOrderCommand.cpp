@@ -10,36 +10,44 @@
 namespace
 {
 
-const QString Usage = QStringLiteral("send-order BASE S_ID [--user NOM --password MOT_DE_PASSE]");
+const QString Usage = QStringLiteral("send-order BASE S_ID [--resend] [--user NOM --password MOT_DE_PASSE]");
 
 qint64 orderNumber(const QString &text)
 {
     bool ok = false;
     const qint64 id = text.toLongLong(&ok);
     if (!ok || id <= 0)
-        throw platform::Error("numéro de livraison invalide : " + text);
+        throw CliRefusal("numéro de livraison invalide : " + text);
     return id;
 }
 
 int sendOrder(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const QStringList positional = cliPositional(args);
+    const QStringList positional = cliPositional(args, {"--resend"});
     if (positional.size() != 2) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     const qint64 id = orderNumber(positional.at(1));
     fb::Database db;
     cliConfigureConnection(db, positional.first(), args);
 
+    // an order the partner may already hold goes again only with --resend
     TdmTcpClient client(&db);
-    if (client.SendOrderOnce(id)) {
-        out << id << '\t' << tcporder::PartnerNumberText(client.lastReply()) << Qt::endl;
-        return 0;
+    if (client.SendOrderOnce(id, {}, cliFlag(args, "--resend"))) {
+        out << id << '\t' << client.lastPartnerNumber() << Qt::endl;
+        return CliStatus::Success;
     }
     if (!client.lastReply().isEmpty())
         err << "réponse du partenaire : " << client.lastReply() << Qt::endl;
-    return 1;
+    switch (client.lastOutcome()) {
+    case TdmTcpClient::Outcome::MaybeReceived:
+        return CliStatus::MaybeReceived;
+    case TdmTcpClient::Outcome::Refused:
+        return CliStatus::Refused;
+    default:
+        return CliStatus::Failure;
+    }
 }
 
 } // namespace

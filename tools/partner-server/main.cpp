@@ -1,6 +1,7 @@
 // cadrelle-partner-server: receives transport orders the way a partner's order server does, prints each one and
 // acknowledges it with a number of its own.
 #include "deliveries/tcp/PartnerOrderServer.h"
+#include "deliveries/tcp/TcpOrderProtocol.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ void print(const QString &text)
 void printOrder(const ReceivedOrder &order)
 {
     for (const QString &line : order.lines)
-        out() << "    " << line << '\n';
+        out() << "    " << tcporder::PrintableText(line, 1000) << '\n';
     out().flush();
 }
 
@@ -57,7 +58,11 @@ int main(int argc, char **argv)
 
     PartnerOrderServer server;
     try {
-        server.setNextNumber(numberOption(parser, "first-number"));
+        if (!server.setNextNumber(numberOption(parser, "first-number")))
+            throw std::invalid_argument(QStringLiteral("--first-number : de 1 à %1 (le numéro d'ordre du partenaire "
+                                                       "est enregistré dans S_ID_PARTENAIRE)")
+                                            .arg(tcporder::MaxPartnerNumber)
+                                            .toStdString());
         const qint64 port = numberOption(parser, "port");
         if (port > 65535)
             throw std::invalid_argument("port invalide");

@@ -15,6 +15,14 @@ QString ReceivedOrder::value(const QString &name) const
     return QString();
 }
 
+bool PartnerOrderServer::setNextNumber(qint64 number)
+{
+    if (number < 1 || number > tcporder::MaxPartnerNumber)
+        return false;
+    nextNumber_ = number;
+    return true;
+}
+
 PartnerOrderServer::PartnerOrderServer(QObject *parent) : QObject(parent), server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, &PartnerOrderServer::acceptConnections);
@@ -81,13 +89,21 @@ bool PartnerOrderServer::advance(QTcpSocket *socket, Session &session)
 {
     switch (session.step) {
     case Step::Command: {
-        if (!socket->canReadLine())
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > tcporder::MaxLineLength) {
+                // no command is that long: a peer that never ends its line is not let to fill the memory
+                emit logLine("connexion de " + socket->peerAddress().toString() + " fermée : ligne de plus de 64 Kio");
+                reply(socket, QStringLiteral("ligne trop longue"));
+                socket->abort();
+                return false;
+            }
             return false;
-        const QString command = tcporder::DecodeTextLine(socket->readLine());
+        }
+        const QString command = tcporder::DecodeTextLine(socket->readLine(tcporder::MaxLineLength + 2));
         if (command == QLatin1String(tcporder::Command))
             session.step = Step::Length;
         else
-            reply(socket, "commande inconnue : " + command);
+            reply(socket, "commande inconnue : " + tcporder::PrintableText(command));
         return true;
     }
     case Step::Length:
@@ -118,17 +134,19 @@ void PartnerOrderServer::receiveBlock(QTcpSocket *socket, Session &session)
     order.block = socket->read(session.length);
     order.lines = tcporder::DecodeBlock(order.block);
     const bool accepted = password_.isEmpty() || order.value("Pass") == password_;
-    if (accepted)
+    const bool numbered = accepted && nextNumber_ <= tcporder::MaxPartnerNumber;
+    if (numbered)
         order.partnerNumber = nextNumber_++;
     {
         QMutexLocker lock(&mutex_);
         orders_ << order;
     }
-    emit logLine("ordre " + order.value("ID") + " reçu, " + QString::number(order.lines.size()) + " lignes, " +
-                 (accepted ? "numéro " + QString::number(order.partnerNumber) : QStringLiteral("mot de passe refusé")));
+    const QString refusal = !accepted ? QStringLiteral("mot de passe refusé") : QStringLiteral("numéros d'ordre épuisés");
+    emit logLine("ordre " + tcporder::PrintableText(order.value("ID")) + " reçu, " + QString::number(order.lines.size()) +
+                 " lignes, " + (numbered ? "numéro " + QString::number(order.partnerNumber) : refusal));
     emit orderReceived(order);
-    if (!accepted)
-        reply(socket, QStringLiteral("mot de passe refusé"));
+    if (!numbered)
+        reply(socket, refusal);
     else if (replyFormat_.contains(QLatin1String("%1")))
         reply(socket, replyFormat_.arg(order.partnerNumber));
     else

@@ -24,7 +24,8 @@ struct ReceivedOrder {
 
 // A small partner order server, for tests and demonstrations: greets each connection, accepts "TransportOrder",
 // reads the length and the block, descrambles the lines (TcpOrderProtocol.h), gives the order the next number and
-// answers "ordre Recu ID;" + that number. Event-driven: it runs in the thread it lives in.
+// answers "ordre Recu ID;" + that number. A connection whose line passes 64 KiB is closed. Event-driven: it runs in
+// the thread it lives in.
 class PartnerOrderServer : public QObject
 {
     Q_OBJECT
@@ -42,7 +43,9 @@ public:
     void close();
 
     // Settings, to be set before the server runs in another thread.
-    void setNextNumber(qint64 number) { nextNumber_ = number; }
+    // The partner's numbers fit the order's S_ID_PARTENAIRE: false (nothing changed) for a number from outside
+    // 1 to tcporder::MaxPartnerNumber. Once past that number the server refuses orders ("numéros d'ordre épuisés").
+    bool setNextNumber(qint64 number);
     void setPassword(const QString &password) { password_ = password; }   // empty: any password
     void setReplyFormat(const QString &format) { replyFormat_ = format; } // "%1" stands for the number
     void setSilent(bool silent) { silent_ = silent; }                     // accept connections, never answer

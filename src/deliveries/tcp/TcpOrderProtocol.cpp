@@ -107,4 +107,44 @@ QString PartnerNumberText(const QString &reply)
     return TextAfter(";", reply);
 }
 
+qint64 PartnerNumber(const QString &reply)
+{
+    if (!IsAcknowledgement(reply))
+        return 0;
+    const QString text = PartnerNumberText(reply);
+    if (text.isEmpty() || text.size() > 10)
+        return 0;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return 0;
+    const qint64 number = text.toLongLong();
+    return number >= 1 && number <= MaxPartnerNumber ? number : 0;
+}
+
+QString PrintableText(const QString &text, int maxLength)
+{
+    QString result;
+    result.reserve(qMin<qsizetype>(text.size(), maxLength + 1));
+    for (const QChar c : text) {
+        if (result.size() >= maxLength) {
+            result += QChar(0x2026);
+            break;
+        }
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            result += u'?';
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
 } // namespace tcporder

@@ -12,7 +12,8 @@
 //   client → server   the block: every order line scrambled, each followed by CR LF
 //   server → client   "ordre Recu ID;" + the partner's order number, one line
 //
-// Lines from the server end with LF (a CR before it is dropped). Order lines are "name;value".
+// Lines from the server end with LF (a CR before it is dropped); a reply is complete only with its line end. The
+// partner's number is a whole number from 1 to MaxPartnerNumber, written in digits. Order lines are "name;value".
 //
 // Scrambling: each line is encoded in Windows-1252 (characters it lacks become "?"), then every byte is XORed
 // with the one-byte key 0x0B, the high byte of ScrambleWord. The CR LF separators are not scrambled. With this key
@@ -29,6 +30,12 @@ inline constexpr char AcknowledgementField[] = "ordre Recu ID";
 
 // Largest block either end accepts (an order is about 2 KB).
 inline constexpr qint32 MaxBlockSize = 1024 * 1024;
+
+// Longest text line either end accepts (a reply is a few dozen bytes).
+inline constexpr qint64 MaxLineLength = 64 * 1024;
+
+// Largest partner number: what the order's S_ID_PARTENAIRE (INTEGER) holds.
+inline constexpr qint64 MaxPartnerNumber = 2147483647;
 
 // XOR of every byte with the key; its own inverse.
 QByteArray Scramble(const QByteArray &bytes, quint8 key = ScrambleKey);
@@ -59,5 +66,13 @@ bool IsAcknowledgement(const QString &reply);
 
 // The partner's number: the text after the first ";" of the acknowledgement.
 QString PartnerNumberText(const QString &reply);
+
+// The partner's number of an acknowledgement when it is a whole number from 1 to MaxPartnerNumber written in
+// digits only ("12345"); 0 for anything else ("0", "-4", "4.5", "3000000000", "A12", "").
+qint64 PartnerNumber(const QString &reply);
+
+// A partner's text fit for a terminal or a message box: control and format characters (escape sequences, line
+// breaks, direction marks) replaced by "?", cut to `maxLength` characters with "…".
+QString PrintableText(const QString &text, int maxLength = 200);
 
 } // namespace tcporder

@@ -10,8 +10,10 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
+#include "platform/stop/Stop.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 
 namespace
 {
@@ -123,37 +125,69 @@ QStringList TdmTcpClient::BuildOrderLines(qint64 sId)
     return lines;
 }
 
-QString TdmTcpClient::exchange(const QByteArray &block)
-{
-    fb::Database &db = databaseOf(*this);
-    const QString host = ReadCompanyParameter(db, "IDHost");
-    const quint16 port = portNumber(ReadCompanyParameter(db, "IDPort"));
+// What the network part of an exchange came to. Filled in the thread that runs it, read after it ended.
+struct TdmTcpClient::Exchange {
+    QString host;
+    quint16 port = 0;
+    bool blockSent = false; // the whole order went out: from here on the partner may hold it
+    bool replied = false;
+    TcpConnection::Line reply;
+    QString error; // empty when the exchange went through
+};
 
-    TcpConnection connection(fConnectTimeout, fReadTimeout);
-    connection.connectTo(host, port);
-    connection.readLine(); // the greeting
-    connection.write(tcporder::EncodeTextLine(QString::fromLatin1(tcporder::Command)));
-    connection.write(tcporder::EncodeLength(qint32(block.size())) + block);
-    const QString reply = tcporder::DecodeTextLine(connection.readLine());
-    connection.disconnect();
-    return reply;
+QString TdmTcpClient::maybeReceivedText(const QString &reason)
+{
+    return "L'ordre a peut-être été reçu par le partenaire : " + reason;
 }
 
-void TdmTcpClient::storePartnerNumber(qint64 sId, const QString &partnerNumber)
+void TdmTcpClient::exchange(const QByteArray &block, Exchange &result, const std::function<bool()> &cancelled)
+{
+    try {
+        TcpConnection connection(fConnectTimeout, fReadTimeout);
+        connection.setDeadline(QDeadlineTimer(fExchangeLimit), fExchangeLimit);
+        connection.setCancelCheck([&cancelled] { return platform::stopRequested() || (cancelled && cancelled()); });
+        connection.connectTo(result.host, result.port);
+        connection.readLine(); // the greeting
+        connection.write(tcporder::EncodeTextLine(QString::fromLatin1(tcporder::Command)));
+        connection.write(tcporder::EncodeLength(qint32(block.size())) + block);
+        result.blockSent = true;
+        result.reply = connection.readLine();
+        result.replied = true;
+        connection.disconnect();
+    } catch (const std::exception &e) {
+        result.error = platform::errorText(e);
+    }
+}
+
+void TdmTcpClient::storePartnerNumber(qint64 sId, qint64 partnerNumber)
 {
     DbOperation op(databaseOf(*this), false);
     auto update =
         op.prepare("update Livraisons0 set S_ID_PARTENAIRE =:sS_ID_PARTENAIRE, S_SUIVI='TCPok' where S_ID =:sS_ID");
-    update->setString("sS_ID_PARTENAIRE", partnerNumber);
+    update->setInt64("sS_ID_PARTENAIRE", partnerNumber);
     update->setInt64("sS_ID", sId);
     update->execute();
     op.commit();
 }
 
-bool TdmTcpClient::SendOrderDelivery(qint64 sId)
+void TdmTcpClient::recordMaybeReceived(qint64 sId, const QString &text)
+{
+    DbOperation op(databaseOf(*this), false);
+    auto update = op.prepare("update LIVRAISONS0 set S_COMMENTAIRE_INTERNE = "
+                             "iif(coalesce(S_COMMENTAIRE_INTERNE, '') = '', :sLine, "
+                             "S_COMMENTAIRE_INTERNE || ascii_char(13) || ascii_char(10) || :sLine) where S_ID =:sS_ID");
+    update->setString("sLine", timeSendText() + " Ordre TCP : " + text);
+    update->setInt64("sS_ID", sId);
+    update->execute();
+    op.commit();
+}
+
+bool TdmTcpClient::SendOrderDelivery(qint64 sId, const ExchangeRunner &runner)
 {
     fLastReply.clear();
     fLastError.clear();
+    fLastOutcome = Outcome::NotSent;
+    fLastPartnerNumber = 0;
     fb::Database *db = UIBDatabase();
     if (!db) {
         fLastError = QStringLiteral("aucune base de données");
@@ -162,6 +196,7 @@ bool TdmTcpClient::SendOrderDelivery(qint64 sId)
     }
     DisconnectAtEnd disconnect{*db};
     QByteArray block;
+    Exchange result;
     try {
         block = tcporder::EncodeBlock(BuildOrderLines(sId));
     } catch (const std::exception &e) {
@@ -171,35 +206,129 @@ bool TdmTcpClient::SendOrderDelivery(qint64 sId)
         return false;
     }
     try {
-        fLastReply = exchange(block);
-        if (!tcporder::IsAcknowledgement(fLastReply)) {
-            fLastError = fLastReply.isEmpty() ? QStringLiteral("le partenaire n'a pas accusé réception")
-                                              : QStringLiteral("réponse du partenaire : ") + fLastReply;
-            return false;
-        }
-        storePartnerNumber(sId, tcporder::PartnerNumberText(fLastReply));
-        return true;
+        result.host = ReadCompanyParameter(*db, "IDHost");
+        result.port = portNumber(ReadCompanyParameter(*db, "IDPort"));
     } catch (const std::exception &e) {
         fLastError = platform::errorText(e);
         platform::ShowWarning("erreur :" + fLastError);
         return false;
     }
-}
+    // the database stays in this thread: only the network part may run elsewhere
+    const ExchangeWork work = [&](const std::function<bool()> &cancelled) { exchange(block, result, cancelled); };
+    if (runner)
+        runner(work);
+    else
+        work({});
 
-bool TdmTcpClient::SendOrderOnce(qint64 sId)
-{
-    try {
-        if (GetPartnerID(databaseOf(*this), sId) > 0) {
-            platform::ShowWarning(QStringLiteral("L'ordre TCP a déjà été envoyé."));
-            return false;
-        }
-    } catch (const std::exception &e) {
-        platform::ShowWarning("erreur :" + platform::errorText(e));
+    const QString reply = result.replied ? tcporder::DecodeTextLine(result.reply.text) : QString();
+    fLastReply = tcporder::PrintableText(reply);
+    if (!result.blockSent) {
+        fLastError = tcporder::PrintableText(result.error);
+        platform::ShowWarning("erreur :" + fLastError);
         return false;
     }
-    const bool sent = SendOrderDelivery(sId);
-    platform::ShowMessage(sent ? QStringLiteral("Odre de transpor envoyé")
-                               : QStringLiteral("Odre pas envoyé : ") + fLastError);
+    QString doubt;
+    qint64 number = 0;
+    if (!result.error.isEmpty())
+        doubt = tcporder::PrintableText(result.error);
+    else if (!result.reply.complete)
+        doubt = "réponse coupée avant sa fin de ligne (« " + fLastReply + " »)";
+    else if (!tcporder::IsAcknowledgement(reply)) { // the partner's refusal
+        fLastError = fLastReply.isEmpty() ? QStringLiteral("le partenaire n'a pas accusé réception")
+                                          : QStringLiteral("réponse du partenaire : ") + fLastReply;
+        return false;
+    }
+    else if ((number = tcporder::PartnerNumber(reply)) == 0)
+        doubt = "numéro d'ordre du partenaire inutilisable (« " +
+                tcporder::PrintableText(tcporder::PartnerNumberText(reply), 40) + " »)";
+    if (doubt.isEmpty()) {
+        try {
+            storePartnerNumber(sId, number);
+            fLastOutcome = Outcome::Sent;
+            fLastPartnerNumber = number;
+            return true;
+        } catch (const std::exception &e) {
+            doubt = "numéro " + QString::number(number) + " non enregistré : " + platform::errorText(e);
+        }
+    }
+    fLastOutcome = Outcome::MaybeReceived;
+    const QString text = maybeReceivedText(doubt);
+    fLastError = text;
+    platform::ShowWarning(text);
+    try {
+        recordMaybeReceived(sId, text);
+    } catch (const std::exception &e) {
+        platform::ShowWarning("erreur :" + platform::errorText(e));
+    }
+    return false;
+}
+
+namespace
+{
+// What decides whether an order may be sent.
+struct OrderState {
+    qint64 partnerNumber = 0;
+    QString status;
+    bool invoiced = false;
+    bool maybeReceived = false;
+};
+
+OrderState readOrderState(fb::Database &db, qint64 sId)
+{
+    OrderState state;
+    DbOperation op(db, true);
+    auto order = op.prepare("select S_ID_PARTENAIRE, S_SUIVI, S_FACTURE_NUM, S_COMMENTAIRE_INTERNE from LIVRAISONS0 "
+                            "where S_ID =:sS_ID");
+    order->setInt64("sS_ID", sId);
+    order->execute();
+    if (order->fetch()) {
+        state.partnerNumber = order->isNull(0) ? 0 : order->asInt64(0);
+        state.status = order->asString(1);
+        state.invoiced = !order->isNull(2) && order->asInt64(2) > 0;
+        state.maybeReceived =
+            order->asString(3).contains(TdmTcpClient::maybeReceivedText(QString()).chopped(3));
+    }
+    op.commit();
+    return state;
+}
+} // namespace
+
+bool TdmTcpClient::SendOrderOnce(qint64 sId, const ExchangeRunner &runner, bool resendConfirmed)
+{
+    fLastOutcome = Outcome::Refused;
+    fLastReply.clear();
+    fLastPartnerNumber = 0;
+    OrderState state;
+    try {
+        fb::Database &db = databaseOf(*this);
+        DisconnectAtEnd disconnect{db};
+        state = readOrderState(db, sId);
+    } catch (const std::exception &e) {
+        fLastOutcome = Outcome::NotSent;
+        fLastError = platform::errorText(e);
+        platform::ShowWarning("erreur :" + fLastError);
+        return false;
+    }
+    // the partner's number is not 0: a number was stored by an earlier send (0 is never a partner's number)
+    if (state.partnerNumber != 0) {
+        platform::ShowWarning(QStringLiteral("L'ordre TCP a déjà été envoyé."));
+        return false;
+    }
+    if (state.status == QStringLiteral("Livrée") || state.status == QStringLiteral("R_Livrée")) {
+        platform::ShowWarning(QStringLiteral("L'ordre TCP n'est pas envoyé : la livraison est livrée."));
+        return false;
+    }
+    if (state.invoiced) {
+        platform::ShowWarning(QStringLiteral("L'ordre TCP n'est pas envoyé : la livraison est facturée."));
+        return false;
+    }
+    if (state.maybeReceived && !resendConfirmed &&
+        !platform::Confirm(QStringLiteral("L'ordre TCP a peut-être déjà été reçu. Renvoyer ?")))
+        return false;
+    const bool sent = SendOrderDelivery(sId, runner);
+    if (fLastOutcome != Outcome::MaybeReceived) // that message said it all
+        platform::ShowMessage(sent ? QStringLiteral("Odre de transpor envoyé")
+                                   : QStringLiteral("Odre pas envoyé : ") + fLastError);
     return sent;
 }
 

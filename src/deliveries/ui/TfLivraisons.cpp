@@ -4,6 +4,7 @@
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/tcp/TdmTcpClient.h"
+#include "platform/desktop/ui/WorkInProgress.h"
 #include "deliveries/ui/LivraisonCard.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
@@ -503,7 +504,11 @@ void TfLivraisons::SendTCPClick()
         platform::ShowError(QStringLiteral("Le module de transmission n'est pas chargé."));
         return;
     }
-    if (tcp->SendOrderOnce(CurrentOrderId()))
+    // the exchange may take up to a minute: it runs off the window's thread and can be cancelled
+    const auto inBackground = [this](const TdmTcpClient::ExchangeWork &work) {
+        platform::runWithProgress(this, QStringLiteral("Envoi de l'ordre TCP au partenaire…"), work);
+    };
+    if (tcp->SendOrderOnce(CurrentOrderId(), inBackground))
         RefreshList();
 }
 

@@ -20,6 +20,24 @@ QString resolveClientLibrary(const QString &configured);
 // opened by an ordinary user. Done before the first library is loaded.
 void prepareLockFolder();
 
+// Sets the embedded engine up so that several processes share a database file: unless FIREBIRD is set, FIREBIRD
+// points at a folder of the user's own (beside the lock folder) that mirrors the engine's root folder `root`
+// (messages, plugins, character sets) with a firebird.conf of its own that sets ServerMode = SuperClassic. The
+// engine reads its configuration at the first attachment, so this is done before. False when no engine root
+// folder is found (then a second process on the same file waits for the first, see Database::connect).
+bool prepareSharedEngine(const QString &root);
+
+// The engine root folder of a client library file: "firebird/3.0" beside it (Debian), its parent folder or its own
+// folder (a bundled engine), the first that holds firebird.msg and plugins/; empty when none does.
+QString engineRootFor(const QString &libraryFile);
+
+// "host:path", "host/port:path" and "inet://…" name a database on a server; a plain path (or a drive letter,
+// "C:\x") names a file opened by the embedded engine. `host` and `path` receive the parts (path = name when local).
+bool namesServer(const QString &name, QString *host = nullptr, QString *path = nullptr);
+
+// Shuts every attachment of the loaded engine down (fb_shutdown), waiting up to `timeoutMilliseconds`.
+void shutdownEngines(int timeoutMilliseconds);
+
 // One loaded client library and its interfaces. Loaded once per resolved path and kept for the whole run.
 class Client
 {

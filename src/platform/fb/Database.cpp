@@ -4,9 +4,14 @@
 #include "platform/fb/Text.h"
 #include "platform/fb/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QSysInfo>
+#include <QThread>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace fb
 {
@@ -58,6 +63,13 @@ void addParam(ParamBlock &dpb, const QString &name, const QString &value)
     }
 }
 
+// A plain path opens with the embedded engine only: were the embedded open refused, the client library would
+// otherwise go on to the local server and log in there with the given account. A server name goes to the server.
+void addProviders(ParamBlock &dpb, const QString &name)
+{
+    dpb.addString(isc_dpb_config, namesServer(name) ? "Providers=Remote" : "Providers=Engine12");
+}
+
 void addIdentity(ParamBlock &dpb, const QString &user, const QString &password)
 {
     dpb.addTag(isc_dpb_utf8_filename);
@@ -67,7 +79,32 @@ void addIdentity(ParamBlock &dpb, const QString &user, const QString &password)
         dpb.addString(isc_dpb_password, password.toUtf8());
 }
 
+// The engine of another process holds the file and does not share it (a server in SuperServer mode, or an
+// embedded engine set up otherwise).
+bool heldByAnotherEngine(const Error &e)
+{
+    return e.message().contains(QLatin1String("engine instance, incompatible with current"));
+}
+
 } // namespace
+
+void refuseSpecialFile(const QString &name)
+{
+    QString host;
+    QString path;
+    if (namesServer(name, &host, &path)) {
+        // the local server would hang on a pipe as the program would, for every user: its files are looked at here
+        static const QStringList local{"localhost", "127.0.0.1", "::1", "[::1]"};
+        const QString bare = host.section('/', 0, 0).toLower();
+        if (!local.contains(bare) && bare != QSysInfo::machineHostName().toLower())
+            return;
+    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return; // a missing file: the engine says so
+    if (!S_ISREG(info.st_mode))
+        throw Error(QString("« %1 » n'est pas un fichier de base de données (dossier, tube ou périphérique).").arg(name));
+}
 
 Database::Database(QObject *parent) : QObject(parent) {}
 
@@ -136,16 +173,33 @@ void Database::connect()
     if (attachment_)
         return;
     Client &library = client();
+    refuseSpecialFile(databaseName_);
     ParamBlock dpb(library, Firebird::IXpbBuilder::DPB);
     addIdentity(dpb, userName_, passWord_);
+    addProviders(dpb, databaseName_);
     for (const QString &line : params_) {
         const auto [name, value] = splitParam(line);
         if (!name.isEmpty())
             addParam(dpb, name, value);
     }
-    Status status(library);
-    attachment_ =
-        library.provider()->attachDatabase(&status, databaseName_.toUtf8().constData(), dpb.length(), dpb.buffer());
+    const QByteArray name = databaseName_.toUtf8();
+    const QDeadlineTimer deadline(busyWait_);
+    for (;;) {
+        Status status(library);
+        try {
+            attachment_ = library.provider()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
+            break;
+        } catch (const Error &e) {
+            if (!heldByAnotherEngine(e))
+                throw;
+            if (deadline.hasExpired())
+                throw Error(QString("Un autre programme utilise la base de données « %1 » et ne la partage pas : "
+                                    "fermez-le, puis réessayez.")
+                                .arg(databaseName_),
+                            e.gdsCode(), e.sqlCode());
+            QThread::msleep(200);
+        }
+    }
     connectionCharSet_ = text::charSetId(characterSet());
     ++generation_;
     emit afterConnect();
@@ -206,6 +260,7 @@ void Database::createDatabase(const QString &name, const QString &user, const QS
     Client &client = Client::forLibrary(libraryName);
     ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
     addIdentity(dpb, user, password);
+    addProviders(dpb, name);
     dpb.addInt(isc_dpb_page_size, pageSize);
     dpb.addInt(isc_dpb_sql_dialect, 3);
     if (!defaultCharSet.isEmpty())
@@ -220,8 +275,10 @@ void Database::dropDatabase(const QString &name, const QString &user, const QStr
                             const QString &libraryName)
 {
     Client &client = Client::forLibrary(libraryName);
+    refuseSpecialFile(name);
     ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
     addIdentity(dpb, user, password);
+    addProviders(dpb, name);
     Status status(client);
     Firebird::IAttachment *attachment =
         client.provider()->attachDatabase(&status, name.toUtf8().constData(), dpb.length(), dpb.buffer());

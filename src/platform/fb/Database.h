@@ -17,8 +17,14 @@ namespace fb
 class Client;
 class Transaction;
 
+// Refuses a plain path that exists and is not a regular file (a folder, a named pipe, a device): opening one
+// would hang or fail obscurely.
+void refuseSpecialFile(const QString &name);
+
 // One connection to a Firebird database. "host:path" (or "host/port:path") goes through the server, a plain path
-// opens the database embedded. The connection opens on demand: the first transaction or statement that needs it
+// opens the database with the embedded engine only (never through a local server). Processes share an embedded
+// file (fb::prepareSharedEngine); when an engine that does not share holds it, connecting retries for busyWait
+// before it fails with a French message. The connection opens on demand: the first transaction or statement that needs it
 // connects. Parameters changed while connected apply from the next connection.
 class Database : public QObject
 {
@@ -54,6 +60,8 @@ public:
     void setCharacterSet(const QString &name);
 
     bool connected() const { return attachment_ != nullptr; }
+    static constexpr int DefaultBusyWait = 10000; // ms
+    void setBusyWait(int milliseconds) { busyWait_ = milliseconds; }
     void setConnected(bool value);
     void connect();
     // Rolls back the transactions still active on the connection, then closes it.
@@ -96,6 +104,7 @@ private:
     Client *client_ = nullptr;
     int connectionCharSet_ = 0;
     quint64 generation_ = 0;
+    int busyWait_ = DefaultBusyWait;
     std::vector<Transaction *> transactions_;
 };
 

@@ -17,14 +17,11 @@ struct Location {
     QString path;
 };
 
-// "host:path" and "host/port:path" name a server; a plain path or a drive letter ("C:\x") does not.
 Location locate(const QString &name)
 {
-    static const QRegularExpression remote(R"(^([^:\\/]{2,}|[^:\\/]{2,}/\d+|[^:\\/]/\d+):(.+)$)");
-    const QRegularExpressionMatch m = remote.match(name);
-    if (!m.hasMatch())
-        return {QString(), name};
-    return {m.captured(1), m.captured(2)};
+    Location where;
+    namesServer(name, &where.host, &where.path);
+    return where;
 }
 
 // An attached services manager, detached at the end of its scope.
@@ -38,6 +35,8 @@ public:
             spb.addString(isc_spb_user_name, user.toUtf8());
         if (!password.isEmpty())
             spb.addString(isc_spb_password, password.toUtf8());
+        // the local services manager is the embedded engine's, never the local server's
+        spb.addString(isc_spb_config, host.isEmpty() ? "Providers=Engine12" : "Providers=Remote");
         const QByteArray name = (host.isEmpty() ? QString("service_mgr") : host + ":service_mgr").toUtf8();
         service_ = client.provider()->attachServiceManager(&status_, name.constData(), spb.length(), spb.buffer());
     }

@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace platform::report
 {
@@ -34,15 +35,29 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
 
 void writePdf(const RenderedDocument &document, const QString &path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Cadrelle Transport"));
-    try {
-        printDocument(document, writer, document.setup.copies);
-    } catch (const Error &) {
-        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 »").arg(path));
+    // Written beside the target and renamed when whole: a failure (a full disk) leaves the old file, or none.
+    QSaveFile file(path);
+    const auto failed = [&](const QString &reason) {
+        file.cancelWriting();
+        return Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, reason));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(document.title);
+        writer.setCreator(QStringLiteral("Cadrelle Transport"));
+        try {
+            printDocument(document, writer, document.setup.copies);
+        } catch (const Error &e) {
+            throw failed(e.message());
+        }
     }
+    if (file.error() != QFileDevice::NoError)
+        throw failed(file.errorString());
+    if (!file.commit())
+        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, file.errorString()));
 }
 
 void exportPdf(Report &report, const QString &path)

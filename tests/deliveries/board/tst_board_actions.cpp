@@ -6,6 +6,7 @@
 #include "app/TfMain.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/Error.h"
+#include "platform/desktop/ui/StopWindows.h"
 #include "platform/office/OdtDocument.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Report.h"
@@ -14,6 +15,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -324,6 +328,49 @@ private Q_SLOTS:
         QCOMPARE(received, 1);
         QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 9120);
     }
+
+    // A partner that takes the order and never answers: the window keeps painting, a progress dialog offers
+    // "Annuler", and cancelling ends the exchange at once, the order recorded as perhaps received.
+    void exchangeRunsBehindACancellableProgressDialog()
+    {
+        BoardFixture f;
+        ScriptedPartner partner(QByteArray(), ScriptedPartner::Then::Hold);
+        setParameter(f.db, "IDHost", "127.0.0.1");
+        setParameter(f.db, "IDPort", QString::number(partner.port()));
+        TdmTcpClient tcp(&f.db.db());
+        f.partner = &tcp;
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+
+        bool dialogSeen = false;
+        int ticks = 0; // the window's thread keeps turning while the exchange waits
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(20);
+        QElapsedTimer clock;
+        QTimer cancelLater; // lives no longer than this test
+        cancelLater.setSingleShot(true);
+        QObject::connect(&cancelLater, &QTimer::timeout, [&] {
+            auto *dialog = w.findChild<QProgressDialog *>("dlgTravailEnCours");
+            dialogSeen = dialog && dialog->isVisible();
+            auto *cancel = dialog ? dialog->findChild<QPushButton *>() : nullptr;
+            if (cancel) {
+                QCOMPARE(cancel->text(), QStringLiteral("Annuler"));
+                clock.start();
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        cancelLater.start(1000);
+        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QVERIFY(dialogSeen);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
+        QCOMPARE(partner.orders(), 1);
+        QCOMPARE(f.messages.texts,
+                 QStringList{"L'ordre a peut-être été reçu par le partenaire : échange annulé"});
+        QVERIFY(f.column(101, "S_ID_PARTENAIRE").isNull());
+        QVERIFY(f.column(101, "S_COMMENTAIRE_INTERNE").toString().contains("peut-être été reçu"));
+    }
 };
 CADRELLE_TEST(TestBoardTransmission)
 
@@ -394,6 +441,31 @@ private Q_SLOTS:
         QVERIFY(sub->frameGeometry().right() <= main.mdiArea->viewport()->width()); // within the main window
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());
+    }
+
+    // A stop signal closes the working windows as their own rule says: the board posts its pending edit.
+    void stopSignalPostsTheBoardsPendingEdit()
+    {
+        ShellFixture shell;
+        App().aID_Sites = 1;
+        // the preferences name the test database: no working copy of the demonstration database is made
+        QDir().mkpath(QFileInfo(App().adBDD).absolutePath());
+        QVERIFY(QFile(App().adBDD).open(QIODevice::WriteOnly));
+        TfMain main;
+        main.context() = shell.context();
+        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
+        auto *board = qobject_cast<TfLivraisons *>(main.mdiArea->subWindowList().first()->widget());
+        QVERIFY(board && board->cdsLivraisons1->recordCount() > 0);
+        board->cdsLivraisons1->first();
+        const qint64 id = board->cdsLivraisons1->field("S_ID").asInteger();
+        board->cdsLivraisons1->edit();
+        board->cdsLivraisons1->field("S_COMMENTAIRE_INTERNE").setAsString("noté avant l'arrêt");
+
+        platform::quitForStop();
+        QTRY_VERIFY(main.mdiArea->subWindowList().isEmpty());
+        QCOMPARE(shell.database.scalar(QString("select S_COMMENTAIRE_INTERNE from LIVRAISONS0 where S_ID = %1").arg(id))
+                     .toString(),
+                 QString("noté avant l'arrêt"));
     }
 };
 CADRELLE_TEST(TestBoardInMainWindow)

@@ -3,6 +3,8 @@
 
 #include "deliveries/tcp/TcpOrderProtocol.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -95,6 +97,60 @@ private Q_SLOTS:
         QCOMPARE(client.readLine(), reply);
         QCOMPARE(client.closedByServer(), closes);
         QVERIFY(partner.orders().isEmpty());
+    }
+
+    // 300 MB without a line end: the server closes the connection once the line passes 64 KiB.
+    void endlessLineClosesTheConnection()
+    {
+        PartnerThread partner;
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, partner.port());
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray chunk(256 * 1024, 'A');
+        qint64 sent = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (socket.state() == QAbstractSocket::ConnectedState && sent < 300LL * 1000 * 1000 && clock.elapsed() < 20000) {
+            if (socket.bytesToWrite() < 4 * chunk.size()) {
+                socket.write(chunk);
+                sent += chunk.size();
+            }
+            socket.waitForBytesWritten(100);
+        }
+        QVERIFY2(socket.state() != QAbstractSocket::ConnectedState, qPrintable(QString::number(sent)));
+        QVERIFY2(sent < 64LL * 1000 * 1000, qPrintable(QString::number(sent)));
+        QVERIFY(partner.orders().isEmpty());
+    }
+
+    // The partner's numbers fit S_ID_PARTENAIRE (INTEGER): a first number that does not is refused, and past the
+    // largest the server numbers no more.
+    void numbersFitTheColumn()
+    {
+        PartnerOrderServer server;
+        QVERIFY(!server.setNextNumber(3000000000LL));
+        QVERIFY(!server.setNextNumber(0));
+        QVERIFY(server.setNextNumber(tcporder::MaxPartnerNumber));
+
+        PartnerThread partner([](PartnerOrderServer &s) { s.setNextNumber(tcporder::MaxPartnerNumber); });
+        RawClient client(partner.port());
+        client.readLine();
+        const QByteArray block = tcporder::EncodeBlock({"ID;7"});
+        const QByteArray order = tcporder::EncodeTextLine("TransportOrder") + tcporder::EncodeLength(block.size()) + block;
+        client.write(order);
+        QCOMPARE(client.readLine(), QString("ordre Recu ID;2147483647"));
+        client.write(order);
+        QCOMPARE(client.readLine(), QString("numéros d'ordre épuisés"));
+    }
+
+    void commandLineRefusesAFirstNumberThatDoesNotFit()
+    {
+        QProcess server;
+        server.start(QString(CADRELLE_BINARY_DIR) + "/tools/partner-server/cadrelle-partner-server",
+                     {"--port", "0", "--first-number", "3000000000"});
+        QVERIFY(server.waitForFinished(10000));
+        QCOMPARE(server.exitCode(), 2);
+        const QString error = QString::fromUtf8(server.readAllStandardError());
+        QVERIFY2(error.contains("--first-number : de 1 à 2147483647"), qPrintable(error));
     }
 };
 CADRELLE_TEST(TestPartnerServer)

@@ -6,6 +6,7 @@
 #include "deliveries/tcp/TdmTcpClient.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 
@@ -166,6 +167,39 @@ private Q_SLOTS:
         QCOMPARE(tcporder::IsAcknowledgement(reply), accepted);
         QCOMPARE(tcporder::PartnerNumberText(reply), number);
     }
+
+    // Only a whole number from 1 to what S_ID_PARTENAIRE holds is a partner's number.
+    void partnerNumber_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("one") << "ordre Recu ID;1" << qint64(1);
+        QTest::newRow("largest") << "ordre Recu ID;2147483647" << qint64(2147483647);
+        QTest::newRow("zero") << "ordre Recu ID;0" << qint64(0);
+        QTest::newRow("negative") << "ordre Recu ID;-4" << qint64(0);
+        QTest::newRow("decimal") << "ordre Recu ID;4.5" << qint64(0);
+        QTest::newRow("decimal comma") << "ordre Recu ID;4,5" << qint64(0);
+        QTest::newRow("out of range") << "ordre Recu ID;3000000000" << qint64(0);
+        QTest::newRow("just past") << "ordre Recu ID;2147483648" << qint64(0);
+        QTest::newRow("sign") << "ordre Recu ID;+12" << qint64(0);
+        QTest::newRow("space") << "ordre Recu ID; 12" << qint64(0);
+        QTest::newRow("letters") << "ordre Recu ID;A12" << qint64(0);
+        QTest::newRow("empty") << "ordre Recu ID;" << qint64(0);
+        QTest::newRow("not an acknowledgement") << "refus;12" << qint64(0);
+    }
+    void partnerNumber()
+    {
+        QFETCH(QString, reply);
+        QFETCH(qint64, number);
+        QCOMPARE(tcporder::PartnerNumber(reply), number);
+    }
+
+    void printableText()
+    {
+        QCOMPARE(tcporder::PrintableText(QString::fromUtf8("ordre\x1b[2J\r\nRecu\x07 \u202e€é")),
+                 QString::fromUtf8("ordre?[2J??Recu? ?€é"));
+        QCOMPARE(tcporder::PrintableText(QString(500, 'x'), 10), QString(10, 'x') + QChar(0x2026));
+    }
 };
 CADRELLE_TEST(TestTcpProtocol)
 
@@ -276,20 +310,6 @@ private Q_SLOTS:
         QVERIFY(!client.SendOrderDelivery(kOrder));
         QCOMPARE(client.lastReply(), reply.contains("%1") ? reply.arg(12345) : reply);
         QCOMPARE(messages.texts, QStringList());
-        verifyNothingStored(tdb);
-    }
-
-    void partnerNumberNotAWholeNumberFails()
-    {
-        PartnerThread partner([](PartnerOrderServer &s) { s.setReplyFormat("ordre Recu ID;A%1"); });
-        TestDatabase tdb;
-        prepare(tdb, partner.port());
-        MessageRecorder messages;
-        TdmTcpClient client(&tdb.db());
-
-        QVERIFY(!client.SendOrderDelivery(kOrder));
-        QCOMPARE(messages.texts.size(), 1);
-        QVERIFY2(messages.last().startsWith("erreur :"), qPrintable(messages.last()));
         verifyNothingStored(tdb);
     }
 
@@ -433,5 +453,224 @@ private:
     }
 };
 CADRELLE_TEST(TestTcpSend)
+
+namespace
+{
+QString commentOf(TestDatabase &tdb)
+{
+    return tdb.scalar("select S_COMMENTAIRE_INTERNE from LIVRAISONS0 where S_ID = 1001").toString();
+}
+
+const QString MaybeReceived = QStringLiteral("L'ordre a peut-être été reçu par le partenaire : ");
+const QString AskResend = QStringLiteral("L'ordre TCP a peut-être déjà été reçu. Renvoyer ?");
+} // namespace
+
+// The partner may hold the order once the whole of it went out: an unusable reply never stores a number, says so,
+// is recorded on the order, and the next send asks first.
+class TestTcpDoubt : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void unusableReplyAfterTheOrder_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("then");
+        QTest::addColumn<QString>("reason");
+        const int close = int(ScriptedPartner::Then::Close);
+        const int reset = int(ScriptedPartner::Then::Reset);
+        const int hold = int(ScriptedPartner::Then::Hold);
+        QTest::newRow("number 0") << QByteArray("ordre Recu ID;0\r\n") << close << "« 0 »";
+        QTest::newRow("negative") << QByteArray("ordre Recu ID;-4\r\n") << close << "« -4 »";
+        QTest::newRow("decimal") << QByteArray("ordre Recu ID;4.5\r\n") << close << "« 4.5 »";
+        QTest::newRow("out of range") << QByteArray("ordre Recu ID;3000000000\r\n") << close << "« 3000000000 »";
+        QTest::newRow("cut, then reset") << QByteArray("ordre Recu ID;55") << reset << "réponse coupée";
+        QTest::newRow("cut, then closed") << QByteArray("ordre Recu ID;55") << close << "réponse coupée";
+        QTest::newRow("no reply") << QByteArray() << hold << "délai de lecture dépassé (500 ms)";
+        QTest::newRow("closed without reply") << QByteArray() << close << "connexion fermée";
+    }
+    void unusableReplyAfterTheOrder()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(int, then);
+        QFETCH(QString, reason);
+        ScriptedPartner partner(reply, ScriptedPartner::Then(then));
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        MessageRecorder messages(false);
+        TdmTcpClient client(&tdb.db());
+        client.setReadTimeout(500);
+
+        QVERIFY(!client.SendOrderOnce(kOrder));
+        QCOMPARE(client.lastOutcome(), TdmTcpClient::Outcome::MaybeReceived);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.last().startsWith(MaybeReceived) && messages.last().contains(reason),
+                 qPrintable(messages.last()));
+        verifyNothingStored(tdb);
+        QVERIFY2(commentOf(tdb).contains(" Ordre TCP : " + messages.last()), qPrintable(commentOf(tdb)));
+        QVERIFY(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d ").match(commentOf(tdb)).hasMatch());
+        QCOMPARE(partner.orders(), 1);
+
+        // "Ordre TCP" again: asked first, and "no" sends nothing
+        messages.clear();
+        QVERIFY(!client.SendOrderOnce(kOrder));
+        QCOMPARE(messages.texts, QStringList(AskResend));
+        QCOMPARE(client.lastOutcome(), TdmTcpClient::Outcome::Refused);
+        QTest::qWait(50);
+        QCOMPARE(partner.orders(), 1);
+    }
+
+    void confirmedResendGoesAndIsNumbered()
+    {
+        PartnerThread partner([](PartnerOrderServer &s) {
+            s.setNextNumber(77);
+            s.setReplyFormat("ordre Recu ID;0");
+        });
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        tdb.exec("update LIVRAISONS0 set S_COMMENTAIRE_INTERNE = 'Client prévenu' where S_ID = 1001");
+        {
+            MessageRecorder messages(false);
+            TdmTcpClient client(&tdb.db());
+            QVERIFY(!client.SendOrderOnce(kOrder));
+        }
+        QVERIFY2(commentOf(tdb).startsWith("Client prévenu\r\n"), qPrintable(commentOf(tdb)));
+        PartnerThread honest([](PartnerOrderServer &s) { s.setNextNumber(78); });
+        tdb.exec("update SOCIETE set DATA = '" + QString::number(honest.port()) + "' where NVARIABLE = 'IDPort'");
+        MessageRecorder messages(true);
+        TdmTcpClient client(&tdb.db());
+        QVERIFY(client.SendOrderOnce(kOrder));
+        QCOMPARE(messages.texts, QStringList({AskResend, "Odre de transpor envoyé"}));
+        QCOMPARE(tdb.scalar("select S_ID_PARTENAIRE from LIVRAISONS0 where S_ID = 1001").toInt(), 78);
+        // the number 0 of the first partner never counted as "already sent"
+        QCOMPARE(partner.orders().size(), 1);
+        QCOMPARE(honest.orders().size(), 1);
+    }
+
+    // A reply that is not an acknowledgement is the partner's refusal: it does not hold the order.
+    void refusalIsNotADoubt()
+    {
+        PartnerThread partner([](PartnerOrderServer &s) { s.setPassword("autre"); });
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QVERIFY(!client.SendOrderOnce(kOrder));
+        QCOMPARE(client.lastOutcome(), TdmTcpClient::Outcome::NotSent);
+        QVERIFY(commentOf(tdb).isEmpty());
+        messages.clear();
+        QVERIFY(!client.SendOrderOnce(kOrder)); // no question the second time
+        QCOMPARE(messages.texts, QStringList("Odre pas envoyé : réponse du partenaire : mot de passe refusé"));
+    }
+
+    void deliveredOrInvoicedOrderIsNotSent_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Livrée") << "S_SUIVI = 'Livrée'"
+                                << "L'ordre TCP n'est pas envoyé : la livraison est livrée.";
+        QTest::newRow("R_Livrée") << "S_SUIVI = 'R_Livrée'"
+                                  << "L'ordre TCP n'est pas envoyé : la livraison est livrée.";
+        QTest::newRow("invoiced") << "S_FACTURE_NUM = 12, S_FACTURE_DATE = current_timestamp"
+                                  << "L'ordre TCP n'est pas envoyé : la livraison est facturée.";
+    }
+    void deliveredOrInvoicedOrderIsNotSent()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        PartnerThread partner;
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        tdb.exec("update LIVRAISONS0 set " + change + " where S_ID = 1001");
+        const QString status = tdb.scalar("select S_SUIVI from LIVRAISONS0 where S_ID = 1001").toString();
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QVERIFY(!client.SendOrderOnce(kOrder));
+        QCOMPARE(messages.texts, QStringList(message));
+        QTest::qWait(50);
+        QVERIFY(partner.orders().isEmpty());
+        QCOMPARE(tdb.scalar("select S_SUIVI from LIVRAISONS0 where S_ID = 1001").toString(), status);
+        QVERIFY(tdb.scalar("select S_ID_PARTENAIRE from LIVRAISONS0 where S_ID = 1001").isNull());
+    }
+
+    // One byte every so often keeps every read alive; the limit of the whole exchange ends it (60 s, here 1.5 s).
+    void dribblingPartnerMeetsTheExchangeLimit()
+    {
+        ScriptedPartner partner("ordre Recu ID;", ScriptedPartner::Then::Dribble, 250);
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QCOMPARE(client.exchangeLimit(), 60000);
+        client.setReadTimeout(1000);
+        client.setExchangeLimit(1500);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!client.SendOrderDelivery(kOrder));
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(messages.texts, QStringList(MaybeReceived + "délai total de l'échange dépassé (1500 ms)"));
+        verifyNothingStored(tdb);
+    }
+
+    // A reply without end: the client gives up at 64 KiB.
+    void endlessLineIsCutShort()
+    {
+        ScriptedPartner partner("ordre Recu ID;", ScriptedPartner::Then::Flood);
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!client.SendOrderDelivery(kOrder));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(messages.texts, QStringList(MaybeReceived + "réponse du serveur trop longue"));
+        QVERIFY2(partner.flooded() < 50 * 1000 * 1000, qPrintable(QString::number(partner.flooded())));
+        verifyNothingStored(tdb);
+    }
+
+    // The partner's bytes reach the messages as printable text only.
+    void controlCharactersAreReplaced()
+    {
+        ScriptedPartner partner("ordre Recu ID;\x1b]0;pwn\x07\x1b[2J12\r\n", ScriptedPartner::Then::Close);
+        TestDatabase tdb;
+        prepare(tdb, partner.port());
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QVERIFY(!client.SendOrderDelivery(kOrder));
+        QCOMPARE(messages.texts, QStringList(MaybeReceived + "numéro d'ordre du partenaire inutilisable (« ?]0;pwn??[2J12 »)"));
+        QCOMPARE(client.lastReply(), QString("ordre Recu ID;?]0;pwn??[2J12"));
+
+        ScriptedPartner refusing("refus\x1b[31m total\r\n", ScriptedPartner::Then::Close);
+        tdb.exec("update SOCIETE set DATA = '" + QString::number(refusing.port()) + "' where NVARIABLE = 'IDPort'");
+        QVERIFY(!client.SendOrderDelivery(kOrder));
+        QCOMPARE(client.lastReply(), QString("refus?[31m total"));
+    }
+
+    // Cancelled before the order went out: not sent, nothing in doubt. After: in doubt.
+    void cancelledExchange()
+    {
+        PartnerThread silent([](PartnerOrderServer &s) { s.setSilent(true); });
+        TestDatabase tdb;
+        prepare(tdb, silent.port());
+        MessageRecorder messages;
+        TdmTcpClient client(&tdb.db());
+        QElapsedTimer clock;
+        const auto cancelSoon = [&clock](const TdmTcpClient::ExchangeWork &work) {
+            clock.start();
+            work([&clock] { return clock.elapsed() > 300; });
+        };
+        QVERIFY(!client.SendOrderDelivery(kOrder, cancelSoon));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(messages.texts, QStringList("erreur :échange annulé"));
+        QCOMPARE(client.lastOutcome(), TdmTcpClient::Outcome::NotSent);
+
+        ScriptedPartner holding(QByteArray(), ScriptedPartner::Then::Hold);
+        tdb.exec("update SOCIETE set DATA = '" + QString::number(holding.port()) + "' where NVARIABLE = 'IDPort'");
+        messages.clear();
+        QVERIFY(!client.SendOrderDelivery(kOrder, cancelSoon));
+        QCOMPARE(messages.texts, QStringList(MaybeReceived + "échange annulé"));
+    }
+};
+CADRELLE_TEST(TestTcpDoubt)
 
 #include "tst_tcpclient.moc"

@@ -6,9 +6,14 @@
 #include "platform/report/PdfOutput.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace platform::report;
 
@@ -402,6 +407,40 @@ private Q_SLOTS:
         Report report;
         report.setBand(BandKind::ReportTitle, 10).addText({0, 0, 40, 6}, QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(platform::Error, exportPdf(report, dir->filePath(QStringLiteral("absent/r.pdf"))));
+    }
+
+    // A disk that fills while the PDF is written (here a file-size limit of 4 KiB): the failure is reported, the PDF
+    // that was there stays as it was, and no partial file is left.
+    void pdfThatCannotBeWrittenWholeLeavesTheOldOne()
+    {
+        Report report;
+        messagingLayout(report);
+        report.adoptDataSource(QStringLiteral("orders"), orders(40));
+        const QString path = dir->filePath(QStringLiteral("ordre.pdf"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4 ancien");
+        }
+        struct rlimit saved {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+        const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        QString message;
+        try {
+            exportPdf(report, path);
+        } catch (const platform::Error &e) {
+            message = e.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, previous);
+        QVERIFY2(message.startsWith(QStringLiteral("Impossible d'écrire le fichier PDF")), qPrintable(message));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("%PDF-1.4 ancien"));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList(QStringLiteral("ordre.pdf")));
     }
 };
 CADRELLE_TEST(TestReportPdf)
