@@ -1,4 +1,4 @@
-#include "CliRun.h"
+#include "../tools/cli/CliFixture.h"
 #include "DesktopRecorder.h"
 #include "MessageRecorder.h"
 #include "PricingFixture.h"
@@ -229,11 +229,11 @@ private Q_SLOTS:
             QCOMPARE(store.field("E_DATE").asDate(), QDate(2019, 1, 1));
         }
         e.f.base.db().disconnect();
-        const CliRun run = runCadrelleCli(
-            {"price",        e.f.base.path(),  "--site",   "1",       "--carrier", code,        "--from-cp",
-             "69100",        "--from-country", "France",   "--to-cp", "75011",     "--to-city", "Paris",
-             "--to-country", "France",         "--weight", "5",       "--parcels", "1"});
-        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        const CliRun run =
+            runCli({"price",        e.f.base.path(),  "--site",   "1",       "--carrier", code,        "--from-cp",
+                    "69100",        "--from-country", "France",   "--to-cp", "75011",     "--to-city", "Paris",
+                    "--to-country", "France",         "--weight", "5",       "--parcels", "1"});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         const QStringList fields = run.out.trimmed().split('\t');
         QVERIFY2(fields.size() >= 3 && fields.at(2) == "15.5000", qPrintable(run.out + run.err));
     }

@@ -12,16 +12,17 @@ const QString ExportUsage = QStringLiteral(
 
 int exportTariff(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    return run(ExportUsage, args, err, [&](const QString &base) {
-        const QString path = required(args, QStringLiteral("--file"));
-        fb::Database database;
-        cliConfigureConnection(database, base, args);
-        const pricing::GrilleTarif grille = grid(database, args);
-        const int count = pricing::ExporterTarif(database, grille, path);
-        out << (count == 1 ? QStringLiteral("1 ligne écrite") : QStringLiteral("%1 lignes écrites").arg(count))
-            << " dans " << path << Qt::endl;
-        return 0;
-    });
+    const QString base = databaseArgument(ExportUsage, args, err);
+    if (base.isEmpty())
+        return CliStatus::Refused;
+    const QString path = required(args, QStringLiteral("--file"));
+    fb::Database database;
+    cliConfigureConnection(database, base, args);
+    const pricing::GrilleTarif grille = grid(database, args);
+    const int count = pricing::ExporterTarif(database, grille, path);
+    out << (count == 1 ? QStringLiteral("1 ligne écrite") : QStringLiteral("%1 lignes écrites").arg(count)) << " dans "
+        << path << Qt::endl;
+    return CliStatus::Success;
 }
 
 } // namespace

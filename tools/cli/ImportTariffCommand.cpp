@@ -14,35 +14,36 @@ const QString ImportUsage = QStringLiteral(
     "[--date JJ/MM/AAAA] [--user NOM --password MOT_DE_PASSE]");
 int importTariff(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    return run(ImportUsage, args, err, [&](const QString &base) {
-        pricing::ImportTarif import;
-        import.fichier = required(args, QStringLiteral("--file"));
-        import.onglet = required(args, QStringLiteral("--sheet"));
-        import.premiere = wholeNumber(args, QStringLiteral("--first"));
-        import.derniere = wholeNumber(args, QStringLiteral("--last"));
-        import.pays = cliOption(args, QStringLiteral("--country"), QStringLiteral("France")).trimmed();
-        if (import.pays.isEmpty())
-            throw Refused{QStringLiteral("pays vide pour --country")};
-        const QString date = cliOption(args, QStringLiteral("--date"));
-        import.date =
-            date.isEmpty() ? QDate::currentDate() : QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
-        if (!import.date.isValid())
-            throw Refused{QStringLiteral("date attendue au format JJ/MM/AAAA pour --date : ") + date};
+    const QString base = databaseArgument(ImportUsage, args, err);
+    if (base.isEmpty())
+        return CliStatus::Refused;
+    pricing::ImportTarif import;
+    import.fichier = required(args, QStringLiteral("--file"));
+    import.onglet = required(args, QStringLiteral("--sheet"));
+    import.premiere = lineNumber(args, QStringLiteral("--first"));
+    import.derniere = lineNumber(args, QStringLiteral("--last"));
+    import.pays = cliOption(args, QStringLiteral("--country"), QStringLiteral("France")).trimmed();
+    if (import.pays.isEmpty())
+        throw CliRefusal(QStringLiteral("pays vide pour --country"));
+    const QString date = cliOption(args, QStringLiteral("--date"));
+    import.date =
+        date.isEmpty() ? QDate::currentDate() : QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!import.date.isValid())
+        throw CliRefusal(QStringLiteral("date attendue au format JJ/MM/AAAA pour --date : ") + date);
 
-        fb::Database database;
-        cliConfigureConnection(database, base, args);
-        const pricing::GrilleTarif grille = grid(database, args);
-        int count = 0;
-        try {
-            count = pricing::ImporterTarif(database, grille, import);
-        } catch (const std::exception &e) {
-            err << "opération impossible : " << platform::errorText(e) << Qt::endl;
-            return 1;
-        }
-        out << (count == 1 ? QStringLiteral("1 ligne importée") : QStringLiteral("%1 lignes importées").arg(count))
-            << QStringLiteral(" dans le tarif de %1 pour %2").arg(grille.transporteur, grille.site) << Qt::endl;
-        return 0;
-    });
+    fb::Database database;
+    cliConfigureConnection(database, base, args);
+    const pricing::GrilleTarif grille = grid(database, args);
+    int count = 0;
+    try {
+        count = pricing::ImporterTarif(database, grille, import);
+    } catch (const std::exception &e) {
+        err << "opération impossible : " << platform::errorText(e) << Qt::endl;
+        return CliStatus::Failure;
+    }
+    out << (count == 1 ? QStringLiteral("1 ligne importée") : QStringLiteral("%1 lignes importées").arg(count))
+        << QStringLiteral(" dans le tarif de %1 pour %2").arg(grille.transporteur, grille.site) << Qt::endl;
+    return CliStatus::Success;
 }
 
 } // namespace

@@ -1,15 +1,35 @@
-#include "CliRun.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "pricing/TransporteursFavoris.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 // cadrelle-cli as a user meets it: French usage texts, the codes and identifiers "price" takes, and clear
 // errors when one of them is wrong.
 namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+};
+
+CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli", args);
+    CliRun run;
+    if (!p.waitForFinished(120000))
+        return run;
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
 
 // The demonstration database, closed in this process: an embedded database opens in one process at a time.
 struct Demo {
@@ -60,7 +80,7 @@ private Q_SLOTS:
         QFETCH(QString, carrier);
         QFETCH(QString, message);
         Demo demo;
-        const CliRun run = runCadrelleCli(demo.price(site, carrier));
+        const CliRun run = runCli(demo.price(site, carrier));
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY2(!run.err.contains("truncation"), qPrintable(run.err));
@@ -70,12 +90,12 @@ private Q_SLOTS:
     void countryNoTariffKnowsIsWarnedAbout()
     {
         Demo demo;
-        const CliRun wrong = runCadrelleCli(demo.price("1", "Tra0000000005", "FR"));
+        const CliRun wrong = runCli(demo.price("1", "Tra0000000005", "FR"));
         QCOMPARE(wrong.exitCode, 0);
         QVERIFY2(wrong.err.contains("attention : le pays de départ « FR » ne figure dans aucun tarif"),
                  qPrintable(wrong.err));
         QVERIFY2(wrong.err.contains("France"), qPrintable(wrong.err)); // what the tariffs say instead
-        const CliRun right = runCadrelleCli(demo.price("1", "Tra0000000005", "france"));
+        const CliRun right = runCli(demo.price("1", "Tra0000000005", "france"));
         QCOMPARE(right.exitCode, 0);
         QCOMPARE(right.err, QString());
         QCOMPARE(right.lines().size(), 1);
@@ -84,7 +104,7 @@ private Q_SLOTS:
     void headerNamesTheColumnsFirst()
     {
         Demo demo;
-        const CliRun run = runCadrelleCli(demo.price("1", "Tra0000000005") << "--header");
+        const CliRun run = runCli(demo.price("1", "Tra0000000005") << "--header");
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = run.lines();
         QCOMPARE(lines.size(), 2);
@@ -105,7 +125,7 @@ private Q_SLOTS:
         Demo demo;
         const QList<pricing::TransporteurFavori> favourites = pricing::ListeTransporteursFavoris(demo.base.db());
         demo.base.db().disconnect();
-        const CliRun run = runCadrelleCli({"carriers", demo.path(), "--header"});
+        const CliRun run = runCli({"carriers", demo.path(), "--header"});
         QCOMPARE(run.exitCode, 0);
         QStringList lines = run.lines();
         QCOMPARE(lines.takeFirst(), QString("Code\tNom\tModèle de tarif\tTéléphone"));
@@ -120,11 +140,11 @@ private Q_SLOTS:
         QCOMPARE(martin.at(3), demo.scalar("select TELEPHONE from ENTREPRISES where ID = 18").toString());
         QVERIFY(!martin.at(2).isEmpty()); // its tariff model
 
-        const CliRun priced = runCadrelleCli(demo.price("1", martin.at(0)));
+        const CliRun priced = runCli(demo.price("1", martin.at(0)));
         QCOMPARE(priced.exitCode, 0);
         QVERIFY2(priced.out.startsWith("Cadrelle Lyon\tTransports Martin"), qPrintable(priced.out));
 
-        const CliRun all = runCadrelleCli({"carriers", demo.path(), "--all"});
+        const CliRun all = runCli({"carriers", demo.path(), "--all"});
         QCOMPARE(all.exitCode, 0);
         const int carriers =
             demo.scalar("select count(*) from ENTREPRISES_CATEGORIES where CATEGORIES = 'Transporteurs'").toInt();
@@ -140,11 +160,11 @@ private Q_SLOTS:
     void sitesGivesTheIdentifierPriceTakes()
     {
         Demo demo;
-        const CliRun run = runCadrelleCli({"sites", demo.path(), "--header"});
+        const CliRun run = runCli({"sites", demo.path(), "--header"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines(), (QStringList{"ID\tCode\tNom\tVille", "1\tSit0000000001\tCadrelle Lyon\tSaint-Priest",
                                            "2\tSit0000000002\tCadrelle Grenoble\tÉchirolles"}));
-        const CliRun priced = runCadrelleCli(demo.price("2", "Tra0000000005"));
+        const CliRun priced = runCli(demo.price("2", "Tra0000000005"));
         QCOMPARE(priced.exitCode, 0);
         QVERIFY2(priced.out.startsWith("Cadrelle Grenoble\t"), qPrintable(priced.out));
     }
@@ -165,7 +185,7 @@ private Q_SLOTS:
     void usageTextsAreFrench()
     {
         QFETCH(QString, command);
-        const CliRun run = runCadrelleCli(command.isEmpty() ? QStringList{} : QStringList{command});
+        const CliRun run = runCli(command.isEmpty() ? QStringList{} : QStringList{command});
         QCOMPARE(run.exitCode, 2);
         const QString expected = "utilisation : cadrelle-cli " + (command.isEmpty() ? "COMMANDE" : command);
         // (a painting command may start with a warning of Qt's own)

@@ -1,4 +1,4 @@
-#include "CliRun.h"
+#include "CliFixture.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
@@ -68,16 +68,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TariffBase t;
         const QString path = dir.filePath("palettes.xlsx");
-        const CliRun out = runCadrelleCli(
-            {"export-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "1", "--file", path});
-        QVERIFY2(out.exitCode == 0, qPrintable(out.err));
+        const CliRun out =
+            runCli({"export-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "1", "--file", path});
+        QVERIFY2(out.status == 0, qPrintable(out.err));
         QCOMPARE(out.out.trimmed(), "2 lignes écrites dans " + path);
 
         // read back into the other site: the same rows
-        const CliRun in =
-            runCadrelleCli({"import-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "2", "--file", path,
-                            "--sheet", "Tarif", "--first", "2", "--last", "3", "--date", "01/01/2019"});
-        QVERIFY2(in.exitCode == 0, qPrintable(in.err));
+        const CliRun in = runCli({"import-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "2", "--file",
+                                  path, "--sheet", "Tarif", "--first", "2", "--last", "3", "--date", "01/01/2019"});
+        QVERIFY2(in.status == 0, qPrintable(in.err));
         QCOMPARE(in.out.trimmed(), QString("2 lignes importées dans le tarif de Palettes Express pour Dépôt Grenoble"));
         const QStringList lyon = t.rows("69100");
         QCOMPARE(lyon.size(), 2);
@@ -93,9 +92,9 @@ private Q_SLOTS:
         platform::WriteWorkbook(path, {platform::Sheet{"Tarif",
                                                        {{"Dép"}, {"Ville"}, {"1 pal"}},
                                                        {{"38", QVariant(), "12,50"}, {"73", QVariant(), "1O"}}}});
-        const CliRun run = runCadrelleCli({"import-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "2",
-                                           "--file", path, "--sheet", "Tarif", "--first", "2", "--last", "3"});
-        QCOMPARE(run.exitCode, 1);
+        const CliRun run = runCli({"import-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "2",
+                                   "--file", path, "--sheet", "Tarif", "--first", "2", "--last", "3"});
+        QCOMPARE(run.status, 1);
         QCOMPARE(run.err.trimmed(), QString("opération impossible : ligne 3, colonne C : « 1O » n'est pas un prix"));
         QCOMPARE(t.rows("38130"), QStringList{});
     }
@@ -127,8 +126,8 @@ private Q_SLOTS:
             else
                 args << options.at(i) << options.at(i + 1);
         }
-        const CliRun run = runCadrelleCli(args);
-        QCOMPARE(run.exitCode, 2);
+        const CliRun run = runCli(args);
+        QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 };
