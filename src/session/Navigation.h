@@ -25,6 +25,8 @@ inline constexpr const char *AideDecisionPrix = "aide-decision-prix";
 // A carrier's pricing settings (surcharges, tariff model, regions, mountain localities); argument "ID" (the
 // carrier company's identifier).
 inline constexpr const char *TaxeTransport = "taxe-transport";
+// The tariff editor; argument "ID_COURANT" (optional: the carrier whose grid it shows first).
+inline constexpr const char *TransportTarifs = "transport-tarifs";
 // A stage of a transport order; arguments "S_ID" (the order) and "ID" (the stage; none: a new stage).
 inline constexpr const char *Etape = "etape";
 // A client's operations (what was delivered to it and what it collected); argument "code" (the company code).

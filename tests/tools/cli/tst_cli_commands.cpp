@@ -178,7 +178,8 @@ private Q_SLOTS:
     void usageTextsAreFrench_data()
     {
         QTest::addColumn<QString>("command");
-        for (const char *command : {"", "create-db", "info", "price", "print", "send-order", "carriers", "sites"})
+        for (const char *command : {"", "create-db", "info", "price", "print", "send-order", "carriers", "sites",
+                                    "import-tariff", "export-tariff"})
             QTest::newRow(*command ? command : "sans commande") << QString(command);
     }
     void usageTextsAreFrench()
