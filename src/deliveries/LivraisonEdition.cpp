@@ -45,6 +45,17 @@ bool CreerPremiereEtape(fb::Database &db, TcdsLivraisons2013 &order)
     const qint64 sId = order.field("S_ID").asInt64();
     if (sId <= 0 || TcdsLivraisonsEtapes::HasEtape(db, sId))
         return false;
+    {
+        // an order whose write was refused has no row for a stage to belong to
+        DbOperation op(db, false);
+        auto saved = op.prepare(QStringLiteral("select 1 from LIVRAISONS0 where S_ID = :sID"));
+        saved->setInt64(QStringLiteral("sID"), sId);
+        saved->execute();
+        const bool found = saved->fetch();
+        op.commit();
+        if (!found)
+            return false;
+    }
     TcdsLivraisonsEtapes stages;
     stages.SetUIBDatabase(&db);
     stages.UpdateDatas(order);

@@ -212,6 +212,11 @@ platform::DBEdit *TfLivraisonsEdit2013::edit(const QString &fieldName, platform:
     e->setDataField(fieldName);
     if (readOnly)
         e->setReadOnly(true);
+    // a text longer than the box shows its beginning
+    connect(e, &QLineEdit::textChanged, e, [e] {
+        if (!e->hasFocus())
+            e->setCursorPosition(0);
+    });
     return e;
 }
 
@@ -230,8 +235,8 @@ QWidget *TfLivraisonsEdit2013::buildClientsPage()
     grid->add(5, 1, QStringLiteral("N° Siret :"), edit("SIRET", CDSClientsDetails, true));
     grid->add(6, 0, QStringLiteral("Téléphone :"), edit("TELEPHONE", CDSClientsDetails, true));
     grid->add(6, 1, QStringLiteral("Télécopie :"), edit("TELECOPIE", CDSClientsDetails, true));
-    grid->add(7, 0, QStringLiteral("E_Mail :"), edit("E_MAIL", CDSClientsDetails, true));
-    grid->add(7, 1, QStringLiteral("Site Web :"), edit("SITE_WEB", CDSClientsDetails, true));
+    grid->add(7, 0, QStringLiteral("E_Mail :"), edit("E_MAIL", CDSClientsDetails, true), 2);
+    grid->add(8, 0, QStringLiteral("Site Web :"), edit("SITE_WEB", CDSClientsDetails, true), 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
@@ -473,12 +478,12 @@ QWidget *TfLivraisonsEdit2013::buildStagesPage()
     dbgEtapes->setReadOnly(true);
     dbgEtapes->setRowSelect(true);
     dbgEtapes->setColumns({{"ID", QStringLiteral("Etape"), 60},
-                           {"R_NOM", QStringLiteral("Ramasse"), 150},
-                           {"R_VILLE", QStringLiteral("Ville"), 110},
-                           {"L_NOM", QStringLiteral("Livraison"), 150},
-                           {"L_VILLE", QStringLiteral("Ville"), 110},
-                           {"S_DATE_ENLEVEMENT", QStringLiteral("Ramasse le"), 120},
-                           {"S_DATE_LIVRAISON", QStringLiteral("Livraison le"), 120},
+                           {"R_NOM", QStringLiteral("Ramasse"), 140},
+                           {"R_VILLE", QStringLiteral("Ville"), 100},
+                           {"L_NOM", QStringLiteral("Livraison"), 140},
+                           {"L_VILLE", QStringLiteral("Ville"), 100},
+                           {"S_DATE_ENLEVEMENT", QStringLiteral("Ramasse le"), 140},
+                           {"S_DATE_LIVRAISON", QStringLiteral("Livraison le"), 140},
                            {"T_NOM", QStringLiteral("Transporteur"), 120},
                            {"D_SURNOM", QStringLiteral("Chauffeur"), 90},
                            {"V_NOM", QStringLiteral("Véhicule"), 110}});

@@ -188,6 +188,10 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
         e->setObjectName(QStringLiteral("db") + fieldName);
         bind(e, cdsEtape);
         e->setDataField(fieldName);
+        connect(e, &QLineEdit::textChanged, e, [e] {
+            if (!e->hasFocus())
+                e->setCursorPosition(0);
+        });
         grid->addWidget(caption(text), row, pair * 2);
         grid->addWidget(e, row, pair * 2 + 1, 1, span * 2 - 1);
         return e;
@@ -213,6 +217,7 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
     grid->addWidget(caption(p == QLatin1String("R_") ? QStringLiteral("Ramasse le :") : QStringLiteral("Livraison le :")),
                     9, 0);
     grid->addWidget(date, 9, 1);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     editButton = button(editName, QStringLiteral("Editer"));

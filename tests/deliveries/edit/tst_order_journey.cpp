@@ -109,10 +109,15 @@ private slots:
         QCOMPARE(f.stagesOf(sId), 1);
         SaveScreenshot(*w, "livraison-nouvelle");
 
-        // closing the order window: the board lists it under "Prête(s)" with its agreed price
-        w->close();
+        // saved, it is listed under "Prête(s)" with its agreed price
         QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId));
         QCOMPARE(board.cdsLivraisons1->field("C_PRIX_CONVENU").asCurrency(), Currency::fromDouble(price));
+        // a change left pending is saved by closing the window, and the board shows it
+        w->PageControlBase->setCurrentIndex(3);
+        EditFixture::fill(*w, "C_POIDS", "490");
+        w->close();
+        QTRY_COMPARE(f.column(sId, "C_POIDS").toInt(), 490);
+        QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId) && board.cdsLivraisons1->field("C_POIDS").asInteger() == 490);
 
         // its freight order prints
         QTemporaryDir dir;
