@@ -212,11 +212,6 @@ platform::DBEdit *TfLivraisonsEdit2013::edit(const QString &fieldName, platform:
     e->setDataField(fieldName);
     if (readOnly)
         e->setReadOnly(true);
-    // a text longer than the box shows its beginning
-    connect(e, &QLineEdit::textChanged, e, [e] {
-        if (!e->hasFocus())
-            e->setCursorPosition(0);
-    });
     return e;
 }
 
@@ -626,6 +621,11 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
         natures << cbNature->itemText(i);
     livraisons::DefautsNouvelleLivraison(order, context_.app().aLogin, context_.app().aID_Sites,
                                          QDate::currentDate(), natures.value(0));
+    // the money columns start in the company's currency
+    const QString monnaie = context_.app().aMonnaie.isEmpty() ? QStringLiteral("€") : context_.app().aMonnaie;
+    for (const char *name : {"C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE", "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",
+                             "C_MONNAIE_VALEUR", "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA"})
+        order.field(QString::fromLatin1(name)).setAsString(monnaie.left(order.field(QString::fromLatin1(name)).size()));
 }
 
 void TfLivraisonsEdit2013::afterSave()

@@ -188,10 +188,6 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
         e->setObjectName(QStringLiteral("db") + fieldName);
         bind(e, cdsEtape);
         e->setDataField(fieldName);
-        connect(e, &QLineEdit::textChanged, e, [e] {
-            if (!e->hasFocus())
-                e->setCursorPosition(0);
-        });
         grid->addWidget(caption(text), row, pair * 2);
         grid->addWidget(e, row, pair * 2 + 1, 1, span * 2 - 1);
         return e;

@@ -35,6 +35,8 @@ private slots:
         QCOMPARE(o.field("C_DATE_LIVRAISON").asString(), "le " + next.toString("dd/MM/yyyy"));
         QCOMPARE(o.field("C_DATE_PRET").asString(), QString("de suite"));
         QCOMPARE(o.field("T_TYPE").asString(), QString("FRANCO"));
+        QCOMPARE(o.field("C_MONNAIE_CONVENU").asString(), QString("€"));
+        QCOMPARE(o.field("C_MONNAIE_PORT_AVANCE").asString(), QString("€"));
         QCOMPARE(o.field("S_NOM_EMETTEUR").asString(), QString("Amélie"));
         QCOMPARE(o.field("S_ID_SITE").asInteger(), 1);
         QVERIFY(w->cbNature->count() > 0);
