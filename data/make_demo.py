@@ -493,6 +493,60 @@ for i, (nom, immat, marque, modele) in enumerate(VEHICLES, 1):
                              MODELE=modele))
 w()
 
+# ------------------------------------------------------------------ photos of the drivers and vehicles
+
+
+def png(width, height, pixel):
+    """A PNG picture (8-bit RGB) whose colour at (x, y) is pixel(x, y)."""
+    import struct, zlib
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    raw = b''.join(b'\0' + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def portrait(background, shirt, skin=(236, 196, 160), hair=(70, 50, 35)):
+    """A head-and-shoulders silhouette, 60 x 75."""
+    def pixel(x, y):
+        dx, dy = x - 30, y - 28
+        if dx * dx + (dy + 9) * (dy + 9) <= 15 * 15 and y < 22:
+            return hair
+        if dx * dx / 13.0 ** 2 + dy * dy / 16.0 ** 2 <= 1:
+            return skin
+        if y > 50 and dx * dx / 27.0 ** 2 + (y - 78) ** 2 / 30.0 ** 2 <= 1:
+            return shirt
+        return background
+    return png(60, 75, pixel)
+
+
+def lorry(cab, body=(225, 225, 225)):
+    """A lorry seen from the side, 96 x 54."""
+    def pixel(x, y):
+        for cx in (20, 74):
+            if (x - cx) ** 2 + (y - 44) ** 2 <= 7 * 7:
+                return (40, 40, 40)
+        if 6 <= x <= 62 and 8 <= y <= 40:
+            return body
+        if 64 <= x <= 90 and 18 <= y <= 40:
+            return (180, 215, 235) if 70 <= x <= 86 and 21 <= y <= 28 else cab
+        if y >= 48:
+            return (150, 150, 150)
+        return (245, 248, 252)
+    return png(96, 54, pixel)
+
+
+w('-- Photos of the drivers and the vehicles.')
+DRIVER_LOOKS = [((205, 225, 240), (40, 90, 160)), ((230, 220, 200), (160, 60, 50)), ((215, 235, 215), (60, 120, 70)),
+                ((235, 215, 230), (110, 70, 140)), ((240, 235, 210), (70, 70, 80))]
+for i, (background, shirt) in enumerate(DRIVER_LOOKS[:len(DRIVERS)], 1):
+    w("UPDATE CHAUFFEURS SET PHOTO = x'%s' WHERE ID = %d;" % (portrait(background, shirt).hex().upper(), i))
+VEHICLE_CABS = [(40, 90, 170), (190, 40, 40), (235, 235, 235), (70, 130, 80), (230, 150, 30)]
+for i, cab in enumerate(VEHICLE_CABS[:len(VEHICLES)], 1):
+    w("UPDATE VEHICULES SET PHOTO = x'%s' WHERE ID = %d;" % (lorry(cab).hex().upper(), i))
+w()
+
 w('/* ---------------------------------------------------------------- users: admin/admin and dupont/dupont')
 w('   (MOT_DE_PASSE: HMAC-SHA512 of the password, key "tovek", in upper-case hexadecimal) */')
 
@@ -727,14 +781,34 @@ STAGE_COLS = ['R_TYPE', 'R_ID', 'R_ID_COURANT', 'R_NOM', 'R_RUE_1', 'R_RUE_2', '
               'S_DATE_ENLEVEMENT', 'S_DATE_LIVRAISON', 'S_SUIVI', 'P_TYPE', 'P_ID', 'P_ID_COURANT', 'D_ID',
               'D_SURNOM']
 fleet_slot = 0
+
+# A few open stages of the Lyon site planned on the coming days with a driver and a vehicle of the site, so that
+# the tour planning has work ahead.
+COMING = {'left': 6, 'slot': 0}
+LYON_CREW = [(1, 1), (2, 2), (3, 3), (5, 5)]  # (driver, vehicle)
+
+
+def plan_coming_days(row, o):
+    if COMING['left'] == 0 or o['site']['id'] != 1 or o['status'] not in ('Prête', 'Commandée'):
+        return
+    k = COMING['slot']
+    drv, veh = LYON_CREW[k % len(LYON_CREW)]
+    ahead = 1 + k // 2
+    h = 8 + (k % 2) * 5
+    row.update(D_ID=drv, D_SURNOM=DRIVERS[drv - 1][0], V_ID=veh, V_NOM=VEHICLES[veh - 1][0],
+               S_DATE_ENLEVEMENT=day(-ahead, '%02d:00' % h), S_DATE_LIVRAISON=day(-ahead, '%02d:30' % (h + 2)),
+               R_ID_TRI=1, L_ID_TRI=2)
+    COMING['slot'] += 1
+    COMING['left'] -= 1
+
+
 for o in orders:
-    if o['carrier'] is enlevement or (o['status'] == 'Prête' and o['carrier'] is not principal):
-        continue
-    if o['status'] == 'Livrée' and o['age'] > 120:
+    if o['carrier'] is enlevement:
         continue
     stage_id += 1
     row = {k: o['row'].get(k) for k in STAGE_COLS}
-    row.update(ID=stage_id, S_ID_LIVRAISONS=o['id'])
+    row.update(ID=stage_id, S_ID_LIVRAISONS=o['id'],
+               S_COMMENTAIRE_INTERNE=(o['row'].get('S_COMMENTAIRE_INTERNE') or '')[:80] or None)
     if o['carrier'] is principal:
         # today's tour: pickup in the morning, delivery a few hours later; every other stage still unassigned
         h = 7 + (fleet_slot % 5) * 2
@@ -744,6 +818,8 @@ for o in orders:
             drv = row['D_ID'] - 1
             row.update(V_ID=drv + 1, V_NOM=VEHICLES[drv][0], R_ID_TRI=1, L_ID_TRI=2)
         fleet_slot += 1
+    else:
+        plan_coming_days(row, o)
     insert('LIVRAISONS_ETAPES', row)
 w()
 

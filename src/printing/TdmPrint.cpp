@@ -287,6 +287,51 @@ void TdmPrint::PrepareCMR(qint64 sId, int siteId)
     SelectSociete();
 }
 
+const QString TdmPrint::SqlTransporteurPrincipal = QStringLiteral(
+    "select E.ID,E.COMPTE_EXTERNE,E.SIRET,E.NOM,E.CODE_POSTAL,E.RUE_1,E.RUE_2,E.VILLE,E.PAYS,E.TELEPHONE,E.TELECOPIE,"
+    "E_MAIL,E.COMMENT,E.LOGO,E.RUE_1,E.RUE_2,E.SITE_WEB from ENTREPRISES E Join entreprises_categories C on E.id = "
+    "C.id_entreprises Where E.favori = 'Principal' and  C.categories= 'Transporteurs'");
+
+void TdmPrint::PrepareCMREtape(const RecordSet &stage)
+{
+    if (!db_)
+        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
+    loadQuery(*cdsTransporteurs, SqlTransporteurPrincipal, {});
+    const qint64 order = stage.field(QStringLiteral("S_ID_LIVRAISONS")).asInt64();
+    QString reference;
+    {
+        DbOperation op(*db_, false);
+        auto query = op.prepare(QStringLiteral("select S_REF_CLIENT from LIVRAISONS0 where S_ID=:sID"));
+        query->setInt64(QStringLiteral("sID"), order);
+        query->execute();
+        if (query->fetch())
+            reference = query->asString(0);
+        op.commit();
+    }
+    TcdsLivraisons2013 &orders = *cdsLivraisons20131;
+    orders.SetUpdateBase(false);
+    if (!orders.isActive())
+        orders.open();
+    orders.emptyDataSet();
+    orders.append();
+    for (const auto &from : stage.fields()) {
+        platform::Field *to = orders.findField(from->name());
+        if (to && !to->isCalculated() && from->name() != QLatin1String("ID"))
+            to->setValue(from->value());
+    }
+    orders.field(QStringLiteral("S_ID")).setAsInt64(order);
+    orders.field(QStringLiteral("S_REF_CLIENT")).setAsString(reference);
+    orders.post();
+
+    cdsSociete->close();
+    cdsSociete->open();
+    cdsSociete->append();
+    if (!cdsTransporteurs->isEmpty() && cdsTransporteurs->findField(QStringLiteral("LOGO")))
+        cdsSociete->field(QStringLiteral("LOGO")).setAsBytes(cdsTransporteurs->field(QStringLiteral("LOGO")).asBytes());
+    cdsSociete->field(QStringLiteral("LicTransport")).setAsString(ReadCompanyParameter(*db_, "LicTransport").left(100));
+    cdsSociete->post();
+}
+
 void TdmPrint::PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
                                  const QDate &day)
 {

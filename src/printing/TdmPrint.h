@@ -94,6 +94,11 @@ public:
     void PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bool withTitle);
     void PrepareEtiquette(qint64 sId, int siteId);
     void PrepareCMR(qint64 sId, int siteId);
+    // The consignment note of an order's stage: the stage's parties, goods and dates as the order, the carrier
+    // marked "Principal" (none: an empty carrier block and no logo) with its logo on the company record, the
+    // order's client reference and the transport licence.
+    void PrepareCMREtape(const platform::RecordSet &stage);
+    static const QString SqlTransporteurPrincipal;
     void PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
                            const QDate &day = QDate::currentDate());
     void PrepareEuropalettes(const QString &carrier, int siteId, const QDate &du, const QDate &au,

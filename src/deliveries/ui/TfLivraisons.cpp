@@ -1,6 +1,7 @@
 #include "deliveries/ui/TfLivraisons.h"
 
 #include "db/DataFunctions.h"
+#include "deliveries/LivraisonsEvents.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/tcp/TdmTcpClient.h"
@@ -117,6 +118,10 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
 
     FillTransporteurs();
     RefreshList();
+    // an order saved or closed in its window shows here as it now is
+    connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { RefreshList(); });
+    });
 }
 
 // ---- Building ----

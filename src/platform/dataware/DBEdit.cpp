@@ -34,6 +34,8 @@ void DBEdit::load()
         setText(QString());
     else
         setText(hasFocus() ? f->asString() : f->displayText());
+    if (!hasFocus())
+        setCursorPosition(0); // a text longer than the box shows its beginning
     QLineEdit::setReadOnly(link_.readOnly() || !link_.canModify());
 }
 

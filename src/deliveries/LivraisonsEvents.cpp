@@ -1,0 +1,7 @@
+#include "deliveries/LivraisonsEvents.h"
+
+LivraisonsEvents &LivraisonsEvents::instance()
+{
+    static LivraisonsEvents events;
+    return events;
+}

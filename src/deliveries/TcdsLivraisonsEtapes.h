@@ -1,0 +1,37 @@
+#pragma once
+
+#include "db/TQueryStore.h"
+
+#include <QVariantMap>
+
+class TcdsLivraisons2013;
+
+// The stages of the transport orders (LIVRAISONS_ETAPES): one leg each, with its own pickup and delivery
+// parties, dates, carrier, driver and vehicle. Besides the table's columns the record carries, for showing and
+// printing only, the paying client's name and address, the driver's details and the vehicle's details.
+class TcdsLivraisonsEtapes : public TQueryStore
+{
+    Q_OBJECT
+public:
+    explicit TcdsLivraisonsEtapes(QObject *owner = nullptr);
+
+    // Adds a stage made from the current order of an editing store: a new identifier, the order's number, and
+    // every column of the same name copied (the dates only when set). Errors reach the caller.
+    void UpdateDatas(TcdsLivraisons2013 &order);
+    // Reloads sqlSelect.
+    void RefreshLivEtape() { RefreshData(); }
+    // Empties the store and loads a select with its named parameters.
+    void SelectData(const QString &sql, const QVariantMap &params = {}) { LoadQuery(sql, params); }
+
+    // The stages of one order, newest first; one stage by its identifier.
+    void SelectEtapesLivraison(qint64 sIdLivraison);
+    void SelectEtape(qint64 id);
+    // Fills the driver's and the vehicle's details of the current stage from CHAUFFEURS and VEHICULES.
+    void CompleterChauffeurVehicule();
+
+    // Whether an order has a stage.
+    static bool HasEtape(fb::Database &db, qint64 sIdLivraison);
+    // The stage statements with a parameter: the stages of one order (:sID), one stage (:sID).
+    static const QString SqlEtapesLivraison;
+    static const QString SqlEtape;
+};

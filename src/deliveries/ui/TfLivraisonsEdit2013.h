@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class CarrierPicker;
+class FwEditAdresses;
+class TCDSEntreprises;
+class TCDSEntreprises2012;
+class TcdsEntreprisesDocuments;
+class TcdsLivraisons2013;
+class TcdsLivraisonsDocs;
+class TcdsLivraisonsEtapes;
+class TdmCalculTrans;
+class TFloatingWindow;
+class TfrOLEBD;
+class TwmzDBDateTimePicker;
+namespace platform {
+class DataGrid;
+class DataNavigator;
+class DBComboBox;
+class DBEdit;
+class DBImage;
+class DBMemo;
+class RecordSet;
+} // namespace platform
+
+// "Edition des livraisons 2013": one transport order created or changed whole. Who pays, where the goods are
+// collected and delivered (chosen among the companies' addresses or typed in and made a company), what is
+// carried, which carrier takes it, the prices (the engine's price for the carrier on "Recalculer"), the stages
+// and the attached documents. Saving is posting the order; the first save also makes the order's first stage.
+// Arguments: "S_ID" (the order to change; none: a new order).
+class TfLivraisonsEdit2013 : public platform::DataWindow
+{
+    Q_OBJECT
+public:
+    explicit TfLivraisonsEdit2013(const WorkContext &context, const QVariantMap &args = {}, QWidget *parent = nullptr);
+    ~TfLivraisonsEdit2013() override;
+
+    // ---- Stores ----
+    TcdsLivraisons2013 *CDSLivraisonsEdit;
+    TCDSEntreprises *CDSEntreprisesClients;
+    TCDSEntreprises2012 *CDSClientsDetails;
+    TcdsEntreprisesDocuments *cdsEntreprisesDocuments1;
+    TcdsLivraisonsDocs *cdsLivraisonsDocs1;
+    TcdsLivraisonsEtapes *cdsLivraisonsEtapes1;
+    platform::RecordSet *cdsPriceDetails; // Site, Transporteur, PrixTHT, Détails: positive prices, cheapest first
+
+    // ---- Controls ----
+    platform::DataNavigator *DBnLivraisonsEdit;
+    QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
+    QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
+    QPushButton *bClients;
+    QPushButton *bDocumentsClients;
+    TfrOLEBD *frDocumentsClients;
+    platform::DBImage *dbiLogoClient;
+    QPushButton *bRamasse;
+    QPushButton *AdvSBEditLivraison;
+    TwmzDBDateTimePicker *dtpDateCreation;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+    platform::DBComboBox *cbSuivi;
+    platform::DBComboBox *cbNature;
+    QLabel *lPrixClient;  // "Prix Client HT :"
+    QLabel *lDevis;       // "Devis Affrêté : "
+    QPushButton *bAidePort;
+    QPushButton *bRecalculer;
+    QPushButton *bResetFacture;
+    CarrierPicker *carriers;
+    platform::DataGrid *dbgEtapes;
+    QMenu *mEtapes;
+    QAction *aRelireEtapes;
+    QAction *aModifierEtape;
+    QAction *aAjouterEtape;
+    platform::DataGrid *dbgDocuments;
+    platform::DataNavigator *dbnDocuments;
+    TfrOLEBD *frDocuments;
+    QTimer *tClientDetails;
+
+    // "Edition clients"
+    TFloatingWindow *fwEditionClients;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eClientSearch;
+    platform::DataGrid *dbgClients;
+    QPushButton *bValiderClient;
+    QPushButton *bAbandonnerClient;
+    // "Edition adresse de ramasse" / "… de livraison"
+    FwEditAdresses *fwEditAdresses;
+
+    // ---- Operations ----
+    void EditerClient();
+    void RechercherClient();
+    void ValiderClient();
+    void EditerRamasse();
+    void EditerLivraison();
+    void ChoisirTransporteur(); // the carrier listed at the moment goes into the order
+    void Recalculer();
+    void AidePrixClient();
+    void ResetFacture();
+    void RelireEtapes();
+    void ModifierEtape();
+    void AjouterEtape();
+    void RechargerDetailsClient();
+    // Posts the pending edit; false when refused.
+    bool Enregistrer();
+
+    QSize sizeHint() const override;
+
+protected:
+    void windowClosing() override;
+
+private:
+    QWidget *buildClientsPage();
+    QWidget *buildAddressPage(const QString &prefix, const QString &nameCaption, QPushButton *&editButton,
+                              const char *editName);
+    QWidget *buildLogistiquePage();
+    QWidget *buildMoneyPanel();
+    QWidget *buildTransportPage();
+    QWidget *buildStagesPage();
+    QWidget *buildDocumentsPage();
+    void buildClientsWindow();
+    platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
+    void newOrder(platform::RecordSet &order);
+    void afterSave();
+    void updateMargin(int fieldIndex);
+    void pageShown();
+    void reloadDocuments();
+    qint64 orderId() const;
+    TdmCalculTrans &engine();
+
+    WorkContext context_;
+    std::unique_ptr<TdmCalculTrans> ownEngine_;
+    bool hasStage_ = false;
+};

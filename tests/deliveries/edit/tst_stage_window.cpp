@@ -1,0 +1,166 @@
+#include "EditFixture.h"
+#include "PdfTools.h"
+#include "TestRegistry.h"
+
+#include "deliveries/LivraisonEdition.h"
+#include "platform/dataware/DBImage.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/Report.h"
+#include "reference/TCDSChauffeurs.h"
+#include "reference/TCDSVehicules.h"
+
+#include <QTemporaryDir>
+
+// The stage window: the driver and vehicle pickers and the stage's consignment note.
+class TestStageWindow : public QObject
+{
+    Q_OBJECT
+
+    // A stage of a plain order: the one its first save made.
+    static QPair<qint64, qint64> stageOf(EditFixture &f)
+    {
+        const qint64 sId = f.plainOrder();
+        TcdsLivraisons2013 order;
+        order.SetUIBDatabase(&f.db.db());
+        order.SetsqlSelect(QString("select  * from LIVRAISONS0 where S_ID =%1").arg(sId));
+        order.open();
+        livraisons::CreerPremiereEtape(f.db.db(), order);
+        const qint64 id =
+            f.db.scalar(QString("select min(ID) from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId)).toLongLong();
+        return {sId, id};
+    }
+
+private slots:
+    void chosenDriverAndVehicleGoIntoTheStage()
+    {
+        EditFixture f;
+        f.db.exec("insert into CHAUFFEURS (ID, ID_SITE, SURNOM, NOM, PRENOM, TELEPHONE, COURRIEL) values "
+                  "(40, 1, 'D''Artagnan', 'Batz', 'Charles', '06 00 00 00 40', 'dartagnan@cadrelle.fr')");
+        f.db.exec("insert into VEHICULES (ID, ID_SITE, NOM, IMMATRICULATION, MARQUE, MODELE) values "
+                  "(40, 1, 'L''ours bleu', 'AB-123-CD', 'Volvo', 'FH')");
+        const auto [sId, id] = stageOf(f);
+        auto w = f.openStage(sId, id);
+        QCOMPARE(w->windowTitle(),
+                 QString("Modification de l'étape n° %1 livraison ID : %2").arg(id).arg(sId));
+        QCOMPARE(w->cdsEtape->field("ID").asInt64(), id);
+
+        QTest::mouseClick(w->bChauffeur, Qt::LeftButton);
+        QVERIFY(w->fwChauffeurs->isVisible());
+        EditFixture::type(w->eSurnom, "D'Art");
+        QCOMPARE(w->CDSChauffeurs->recordCount(), 1);
+        QTest::mouseClick(w->bValideChauffeur, Qt::LeftButton);
+        QVERIFY(w->fwChauffeurs->isHidden());
+
+        QTest::mouseClick(w->bCamions, Qt::LeftButton);
+        EditFixture::type(w->eVehicules, "L'ours");
+        QCOMPARE(w->CDSVehicules->recordCount(), 1);
+        QTest::mouseClick(w->bValideVehicule, Qt::LeftButton);
+
+        QCOMPARE(w->cdsEtape->field("D_NOM").asString(), QString("Batz"));
+        QCOMPARE(w->cdsEtape->field("V_IMMATRICULATION").asString(), QString("AB-123-CD"));
+        QVERIFY(w->cdsEtape->post());
+        const QString row = QString(" from LIVRAISONS_ETAPES where ID = %1").arg(id);
+        QCOMPARE(f.db.scalar("select D_ID" + row).toInt(), 40);
+        QCOMPARE(f.db.scalar("select D_SURNOM" + row).toString(), QString("D'Artagnan"));
+        QCOMPARE(f.db.scalar("select V_ID" + row).toInt(), 40);
+        QCOMPARE(f.db.scalar("select V_NOM" + row).toString(), QString("L'ours bleu"));
+        QCOMPARE(f.db.scalar("select S_ID_LIVRAISONS" + row).toLongLong(), sId);
+
+        // an empty search lists every driver; "Abandonner" closes the list and changes nothing
+        QTest::mouseClick(w->bChauffeur, Qt::LeftButton);
+        EditFixture::type(w->eSurnom, "x");
+        w->eSurnom->clear();
+        QTest::keyClick(w->eSurnom, Qt::Key_A);
+        QTest::keyClick(w->eSurnom, Qt::Key_Backspace);
+        QCOMPARE(w->CDSChauffeurs->recordCount(), f.db.count("CHAUFFEURS"));
+        QTest::mouseClick(w->bAbandonChauffeur, Qt::LeftButton);
+        QVERIFY(w->fwChauffeurs->isHidden());
+        QCOMPARE(w->cdsEtape->field("D_SURNOM").asString(), QString("D'Artagnan"));
+
+        // reopened, the stage shows its driver's and vehicle's details again
+        w.reset();
+        auto again = f.openStage(sId, id);
+        QCOMPARE(again->cdsEtape->field("D_PRENOM").asString(), QString("Charles"));
+        QCOMPARE(again->cdsEtape->field("V_MARQUE").asString(), QString("Volvo"));
+        QVERIFY(!again->cdsEtape->isEditing());
+        again->pcEtape->setCurrentIndex(2);
+        SaveScreenshot(*again, "etape-transport");
+        again->pcEtape->setCurrentIndex(0);
+        SaveScreenshot(*again, "etape-ramasses");
+        again->pcEtape->setCurrentIndex(1);
+        SaveScreenshot(*again, "etape-livraisons");
+    }
+
+    void carrierChosenByDoubleClick()
+    {
+        EditFixture f;
+        const auto [sId, id] = stageOf(f);
+        auto w = f.openStage(sId, id);
+        w->pcEtape->setCurrentIndex(2);
+        QTest::mouseClick(w->bTransporteurs, Qt::LeftButton);
+        EditFixture::type(w->carriers->eNomTransportRecherche, "Girard");
+        w->carriers->Rechercher();
+        QCOMPARE(w->carriers->CDSTransporteur->recordCount(), 1);
+        QVERIFY(w->fwTransporteurs->isVisible());
+        QTest::qWait(20); // the list is laid out
+        platform::DataGrid *grid = w->carriers->dbgTransporteurs;
+        QVERIFY2(grid->isVisible() && grid->visualRect(grid->model()->index(0, 0)).isValid(),
+                 qPrintable(QString("%1 %2").arg(grid->isVisible()).arg(grid->height())));
+        EditFixture::clickRow(grid, 0, true);
+        QCOMPARE(w->cdsEtape->field("T_NOM").asString(), QString("Transports Girard"));
+        QCOMPARE(w->cdsEtape->field("T_ID").asInt64(), qint64(26));
+        QVERIFY(w->fwTransporteurs->isHidden());
+    }
+
+    void cmrWithTheMainCarrier()
+    {
+        EditFixture f;
+        f.db.exec("update SOCIETE set DATA = 'LIC-2026-0042' where NVARIABLE = 'LicTransport'");
+        if (f.db.scalar("select count(*) from SOCIETE where NVARIABLE = 'LicTransport'").toInt() == 0)
+            f.db.exec("insert into SOCIETE (NVARIABLE, DATA) values ('LicTransport', 'LIC-2026-0042')");
+        f.db.exec("update LIVRAISONS0 set S_REF_CLIENT = 'REF-778' where S_ID = " + QString::number(f.plainOrder()));
+        const auto [sId, id] = stageOf(f);
+        auto w = f.openStage(sId, id);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("cmr.pdf");
+        f.navigation.onReport = [&](platform::report::Report &report) {
+            QCOMPARE(f.print->cdsTransporteurs->field("NOM").asString(), QString("Transports Cadrelle"));
+            platform::report::exportPdf(report, pdf);
+        };
+        QTest::mouseClick(w->bCMR, Qt::LeftButton);
+        QCOMPARE(f.navigation.reports, 1);
+        const QString text = pdftools::text(pdf);
+        QVERIFY2(text.contains("Transports Cadrelle"), qPrintable(text));
+        QVERIFY(text.contains("LIC-2026-0042"));
+        QVERIFY(text.contains("REF-778"));
+        QVERIFY(text.contains(f.db.scalar(QString("select L_NOM from LIVRAISONS_ETAPES where ID = %1").arg(id)).toString()));
+        QVERIFY(!f.print->cdsLivraisons20131->isActive() || f.print->cdsLivraisons20131->isEmpty());
+    }
+
+    void cmrWithoutMainCarrierHasAnEmptyCarrierBlock()
+    {
+        EditFixture f;
+        f.db.exec("update ENTREPRISES set FAVORI = 'oui' where FAVORI = 'Principal'");
+        const auto [sId, id] = stageOf(f);
+        auto w = f.openStage(sId, id);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("cmr.pdf");
+        bool noLogo = false;
+        int carriers = -1;
+        f.navigation.onReport = [&](platform::report::Report &report) {
+            carriers = f.print->cdsTransporteurs->recordCount();
+            noLogo = f.print->cdsSociete->field("LOGO").isNull();
+            platform::report::exportPdf(report, pdf);
+        };
+        QTest::mouseClick(w->bCMR, Qt::LeftButton);
+        QCOMPARE(carriers, 0);
+        QVERIFY(noLogo);
+        const QString text = pdftools::text(pdf);
+        QVERIFY(text.contains("Transporteur principal"));
+        QVERIFY(!text.contains("Transports Cadrelle"));
+        QVERIFY(f.messages.texts.isEmpty());
+    }
+};
+
+CADRELLE_TEST(TestStageWindow)
+#include "tst_stage_window.moc"
