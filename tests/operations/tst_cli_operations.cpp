@@ -104,19 +104,20 @@ private Q_SLOTS:
         const int year = QDate::currentDate().year() - 1;
         int sId = 0;
         for (const auto &[carrier, quote, real, weight] :
-             {std::tuple{10, 120.5, 100.25, 300}, std::tuple{11, 80.0, 130.0, 900}, std::tuple{10, 15.75, 0.0, 50}})
-            f.order(++sId, carrier,
+             {std::tuple{10, 120.5, 100.25, 300}, std::tuple{11, 80.0, 130.0, 900}, std::tuple{10, 15.75, 0.0, 50}}) {
+            ++sId;
+            f.order(sId, carrier,
                     {{"S_DATE_CREATION", QDateTime(QDate(year, 4, 3 + sId), QTime(9, 0))}, {"C_PRIX_CONVENU", quote},
                      {"C_PRIX_FACTURE", real}, {"C_POIDS", weight}, {"C_NOMBRE_COLIS", sId}});
+        }
         QStringList window;
         {
             TfCatransporteur0 w(f.context);
+            w.show();
             if (w.cbTous->isChecked() != all)
-                QTest::mouseClick(w.cbTous, Qt::LeftButton);
-            QTest::mouseClick(w.findChild<QRadioButton *>(by == "devis"      ? "rbDevis"
-                                                          : by == "factures" ? "rbFactures"
-                                                                             : "rbPoids"),
-                              Qt::LeftButton);
+                w.cbTous->click();
+            w.findChild<QRadioButton *>(by == "devis" ? "rbDevis" : by == "factures" ? "rbFactures" : "rbPoids")
+                ->click();
             platform::RecordSet &s = *w.cds1;
             for (s.first(); !s.eof(); s.next())
                 window << QStringList{s.field("ID_COURANT").asString(), s.field("NOM").asString(),
@@ -158,6 +159,7 @@ private Q_SLOTS:
         QString window;
         {
             TfStatsTransportMarge w(f.context);
+            w.show();
             w.bCalculClick();
             window = QStringList{w.marge.totPA.toString(2, '.'), w.marge.totFact.toString(2, '.'),
                                  w.marge.marge().toString(2, '.'),

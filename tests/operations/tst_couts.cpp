@@ -50,6 +50,9 @@ class TestEnregistrementCouts : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
     void onOpeningOnlyTodaysDeliveriesAreListed()
     {
         OperationsFixture f;
@@ -147,7 +150,7 @@ private Q_SLOTS:
         w.aShowDetailsPoidsEtDep->trigger();
         w.aShowDetailParClient->trigger();
         QCOMPARE(navigation.windows.size(), 3);
-        const QList<qint64> expected{7, 8, 8};
+        const QList<qint64> expected{7, 8, 7}; // the client history stands on its most recent
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(navigation.windows.at(i).id, QString("livraison"));
             QCOMPARE(navigation.windows.at(i).args.value("S_ID").toLongLong(), expected.at(i));

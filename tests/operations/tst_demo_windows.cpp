@@ -95,7 +95,8 @@ private Q_SLOTS:
         Demo demo;
         MessageRecorder messages;
         TfTransFactverif w(demo.context);
-        w.dtpDebut->setDate(QDate::currentDate().addMonths(-3));
+        w.cbTransporteurs->setCurrentText("Palettes Express Lyonnais");
+        w.dtpDebut->setDate(QDate::currentDate().addMonths(-6));
         present(w, 760);
         QVERIFY(w.cdsLivraisons->recordCount() >= 1);
         QVERIFY(everyGridExports(w));

@@ -104,18 +104,19 @@ private Q_SLOTS:
         OperationsFixture f;
         insertYear(f);
         TfCatransporteur0 w(f.context);
+        w.show();
         QVERIFY(w.cbTous->isChecked());
         QVERIFY(w.rbDevis->isChecked());
         if (!tous)
-            QTest::mouseClick(w.cbTous, Qt::LeftButton);
+            w.cbTous->click();
         QCOMPARE(w.cbTous->isChecked(), tous);
         selectYear(w, kYear);
-        QTest::mouseClick(w.findChild<QRadioButton *>(radio), Qt::LeftButton);
+        w.findChild<QRadioButton *>(radio)->click();
         QCOMPARE(w.lbMois->currentItem()->text(), QString("Tous")); // a measure starts from the whole year
         w.lbMois->setCurrentItem(w.lbMois->findItems(month, Qt::MatchExactly).value(0));
+        QCOMPARE(w.cds1->recNo(), 1); // the table shows its first row
         QCOMPARE(column(*w.cds1, "NOM"), names);
         QCOMPARE(w.DBGrid1->model()->rowCount(), names.size());
-        QCOMPARE(w.cds1->recNo(), 1);
     }
 
     void theFiguresOfACarrier()
@@ -144,6 +145,7 @@ private Q_SLOTS:
         f.order(9, 10, {{"S_DATE_CREATION", QDateTime(QDate(1899, 12, 30), QTime(0, 0))}}); // the zero date
         f.order(10, 10, {}); // no creation date
         TfCatransporteur0 w(f.context);
+        w.show();
         QStringList years = items(w.lbAnnee);
         std::sort(years.begin(), years.end());
         QCOMPARE(years, QStringList({QString::number(kYear - 1), QString::number(kYear)}));
@@ -157,6 +159,7 @@ private Q_SLOTS:
         OperationsFixture f;
         MessageRecorder messages;
         TfCatransporteur0 w(f.context);
+        w.show();
         QCOMPARE(w.lbAnnee->count(), 0);
         QCOMPARE(items(w.lbMois), QStringList{"Tous"});
         QCOMPARE(w.cds1->recordCount(), 0);
@@ -168,11 +171,12 @@ private Q_SLOTS:
         OperationsFixture f;
         insertYear(f);
         TfCatransporteur0 w(f.context);
+        w.show();
         selectYear(w, kYear);
-        QTest::mouseClick(w.cbTous, Qt::LeftButton); // carriers with transports only
+        w.cbTous->click(); // carriers with transports only
         selectYear(w, kYear);
         w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
-        QTest::mouseClick(w.rbPoids, Qt::LeftButton);
+        w.rbPoids->click();
         QCOMPARE(w.windowTitle(), QString("année "));
         QCOMPARE(w.Chart1->chart()->title(),
                  QString("Statistiques Transport pour l'année %1\n par Poids").arg(kYear));
@@ -184,7 +188,7 @@ private Q_SLOTS:
         w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
         QCOMPARE(w.Chart1->chart()->title(),
                  QString("Statistiques Transport du mois de Mars pour l'année %1\n par Poids").arg(kYear));
-        QTest::mouseClick(w.rbDevis, Qt::LeftButton);
+        w.rbDevis->click();
         series = qobject_cast<QPieSeries *>(w.Chart1->chart()->series().value(0));
         QCOMPARE(series->slices().at(0)->value(), 450.0); // Beta's quotes over the year
     }
@@ -199,13 +203,14 @@ private Q_SLOTS:
         navigation.onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, pdf); };
         MessageRecorder messages;
         TfCatransporteur0 w(f.context);
+        w.show();
         selectYear(w, kYear);
         QTest::mouseClick(w.bImprimer, Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         const QString text = pdftools::text(pdf).simplified();
-        for (const QString &expected : {"Transporteur", "Pal/Colis", "Livraisons", "Poids", "Devis", "Facture",
+        for (const char *expected : {"Transporteur", "Pal/Colis", "Livraisons", "Poids", "Devis", "Facture",
                                         "Beta Fret", "Alpha Transports", "Gamma Route", "2700", "450", "page 1/1"})
-            QVERIFY2(text.contains(expected), qPrintable(expected + " absent de : " + text));
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " absent de : " + text));
         if (!qEnvironmentVariableIsEmpty("CADRELLE_SHOTS")) {
             const QString png = pdftools::rasterise(pdf, 1, 124); // 1024 pixels wide
             QImage page(png);
@@ -220,6 +225,9 @@ class TestMargeTransport : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
     void theFiguresOfAPeriod_data()
     {
         QTest::addColumn<QVariantList>("advances"); // per transport, with the real costs below
@@ -253,6 +261,7 @@ private Q_SLOTS:
                           {"C_PORT_AVANCE", 5000}, {"C_PRIX_FACTURE", 1}}); // the day before
         MessageRecorder messages;
         TfStatsTransportMarge w(f.context);
+        w.show();
         QVERIFY(!w.pChiffres->isVisibleTo(&w));
         QTest::mouseClick(w.bCalcul, Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));

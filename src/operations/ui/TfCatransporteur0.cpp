@@ -40,17 +40,12 @@ namespace {
 const QString kTous = QStringLiteral("Tous");
 
 // The value of a row's slice: the quotes or real costs cut to whole units, or the weight.
-qreal sliceValue(const platform::RecordSet &set, operations::MesureStats mesure)
+qreal sliceValue(const platform::RecordSet &set, int row, operations::MesureStats mesure)
 {
-    switch (mesure) {
-    case operations::MesureStats::Devis:
-        return qreal(set.field(QStringLiteral("CA_DEVIS")).asCurrency().raw() / platform::Currency::Scale);
-    case operations::MesureStats::Factures:
-        return qreal(set.field(QStringLiteral("CA_FACTURE")).asCurrency().raw() / platform::Currency::Scale);
-    case operations::MesureStats::Poids:
-        return qreal(set.field(QStringLiteral("POIDS")).asInt64());
-    }
-    return 0;
+    const QVariant value = set.valueAt(row, set.field(operations::ChampMesure(mesure)).index());
+    if (mesure == operations::MesureStats::Poids)
+        return qreal(value.toLongLong());
+    return qreal(value.value<platform::Currency>().raw() / platform::Currency::Scale);
 }
 
 // The pie of the statistics rows: one slice per carrier, labelled with its name; the labels of the small slices
@@ -67,13 +62,13 @@ QChart *makeChart(platform::RecordSet &set, operations::MesureStats mesure, cons
     chart->setAnimationOptions(QChart::NoAnimation);
     auto *series = new QPieSeries;
     qreal total = 0;
-    const int keep = set.recNo();
-    for (set.first(); !set.eof(); set.next()) {
-        const qreal value = sliceValue(set, mesure);
-        series->append(set.field(QStringLiteral("NOM")).asString(), qMax<qreal>(value, 0));
-        total += qMax<qreal>(value, 0);
+    // read by row: the cursor, which the grid follows, stays where it is
+    const int name = set.field(QStringLiteral("NOM")).index();
+    for (int row = 0; row < set.rowCount(); ++row) {
+        const qreal value = qMax<qreal>(sliceValue(set, row, mesure), 0);
+        series->append(set.valueAt(row, name).toString(), value);
+        total += value;
     }
-    set.setRecNo(keep);
     for (QPieSlice *slice : series->slices()) {
         slice->setLabelVisible(total > 0 && slice->value() / total >= 0.04);
         slice->setLabelArmLengthFactor(0.12);

@@ -104,6 +104,7 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
         const QSignalBlocker block(cbTransporteurs);
         for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(context_.db()))
             cbTransporteurs->addItem(carrier.NOM);
+        cbTransporteurs->setCurrentIndex(cbTransporteurs->count() > 0 ? 0 : -1);
     });
     carrierChanged();
 }
@@ -222,6 +223,7 @@ void TfTransFactverif::buildControls()
             if (!cbTransporteurs->currentText().isEmpty())
                 aFiltreLivraisons->trigger();
         });
+    connect(cdsParClient, &platform::RecordSet::currentChanged, this, [this] { showClientHeading(); });
     connect(cdsLivraisons, &platform::RecordSet::currentChanged, this, [this] {
         if (!filling_)
             currentTransportChanged();
@@ -242,26 +244,25 @@ bool TfTransFactverif::hasCurrent() const
 
 void TfTransFactverif::aFiltreLivraisonsExecute()
 {
+    filling_ = true;
+    cdsLivraisons->disableControls();
+    QString failure;
     try {
-        filling_ = true;
-        cdsLivraisons->disableControls();
-        struct Done {
-            TfTransFactverif *w;
-            ~Done()
-            {
-                w->cdsLivraisons->enableControls();
-                w->filling_ = false;
-            }
-        } done{this};
-        if (cbTransporteurs->currentText().isEmpty())
-            cdsLivraisons->emptyDataSet();
-        else
+        if (cbTransporteurs->currentText().isEmpty()) {
+            if (cdsLivraisons->isActive())
+                cdsLivraisons->emptyDataSet();
+        } else {
             cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
                                               dtpDebut->date(), dtpFin->date());
-        cdsLivraisons->first();
+            cdsLivraisons->first();
+        }
     } catch (const std::exception &e) {
-        platform::ShowError(QStringLiteral("TfTransFactverif.aFiltreLivraisonsExecute erreur: ") +
-                            platform::errorText(e));
+        failure = platform::errorText(e);
+    }
+    cdsLivraisons->enableControls();
+    filling_ = false;
+    if (!failure.isEmpty()) {
+        platform::ShowError(QStringLiteral("TfTransFactverif.aFiltreLivraisonsExecute erreur: ") + failure);
         return;
     }
     if (hasCurrent())
@@ -318,10 +319,14 @@ void TfTransFactverif::aFiltreParClientsExecute()
                                   {QStringLiteral("sDate"), QDate::currentDate().addMonths(-24).startOfDay()}});
         cdsParClient->last();
     });
-    const QString client = cdsParClient->isActive() && !cdsParClient->isEmpty()
-                               ? cdsParClient->field(QStringLiteral("L_NOM")).asString()
-                               : cdsLivraisons->field(QStringLiteral("L_NOM")).asString();
-    lParClient->setText(QStringLiteral("Derniers Prix payés par ") + client);
+    showClientHeading();
+}
+
+void TfTransFactverif::showClientHeading()
+{
+    if (cdsParClient->isActive() && !cdsParClient->isEmpty())
+        lParClient->setText(QStringLiteral("Derniers Prix payés par ") +
+                            cdsParClient->field(QStringLiteral("L_NOM")).asString());
 }
 
 void TfTransFactverif::aFormatMonnaieExecute()

@@ -58,6 +58,7 @@ private:
     void buildControls();
     void carrierChanged();
     void currentTransportChanged();
+    void showClientHeading(); // the client of the current row of the client history
     bool hasCurrent() const;
 
     WorkContext context_;
