@@ -63,6 +63,10 @@ private Q_SLOTS:
         QVariantMap otherSite = transport(today(7), today(11), "69100", 120);
         otherSite.insert("S_ID_SITE", 2);
         f.order(4, 10, otherSite);
+        // a pallet return of today: delivered, but no transport to cost
+        f.order(5, 10, {{"C_NATURE", "Europalettes_"}, {"L_TYPE", "TRANSPORTEURS"}, {"C_EUROP_RENDU", 4},
+                        {"S_DATE_CREATION", today(12)}, {"S_DATE_ENLEVEMENT", today(12)},
+                        {"S_DATE_LIVRAISON", today(12)}});
         MessageRecorder messages;
         TfTransFactverif w(f.context);
         QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));

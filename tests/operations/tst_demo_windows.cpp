@@ -68,6 +68,10 @@ class TestOperationsOnDemo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // as the program shows them
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
     void palletAccounts()
     {
         Demo demo;
@@ -111,6 +115,8 @@ private Q_SLOTS:
         TfCatransporteur0 w(demo.context);
         QVERIFY(w.lbAnnee->count() >= 2);
         QVERIFY(w.cds1->recordCount() >= 5);
+        w.lbAnnee->setCurrentRow(w.lbAnnee->count() - 1); // this year
+        QVERIFY(w.cds1->field("NBLIV").asInteger() > 0);
         present(w, 680);
         QVERIFY(everyGridExports(w));
         QVERIFY(messages.texts.isEmpty());

@@ -178,15 +178,16 @@ private Q_SLOTS:
         w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
         w.rbPoids->click();
         QCOMPARE(w.windowTitle(), QString("année "));
+        QCOMPARE(w.chartTitle(), QString("Statistiques Transport pour l'année %1\n par Poids").arg(kYear));
         QCOMPARE(w.Chart1->chart()->title(),
-                 QString("Statistiques Transport pour l'année %1\n par Poids").arg(kYear));
+                 QString("Statistiques Transport pour l'année %1<br> par Poids").arg(kYear));
         auto *series = qobject_cast<QPieSeries *>(w.Chart1->chart()->series().value(0));
         QVERIFY(series);
         QCOMPARE(series->count(), 2);
         QCOMPARE(series->slices().at(0)->label(), QString("Beta Fret"));
         QCOMPARE(series->slices().at(0)->value(), 2700.0);
         w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
-        QCOMPARE(w.Chart1->chart()->title(),
+        QCOMPARE(w.chartTitle(),
                  QString("Statistiques Transport du mois de Mars pour l'année %1\n par Poids").arg(kYear));
         w.rbDevis->click();
         series = qobject_cast<QPieSeries *>(w.Chart1->chart()->series().value(0));

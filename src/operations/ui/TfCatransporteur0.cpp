@@ -50,15 +50,18 @@ qreal sliceValue(const platform::RecordSet &set, int row, operations::MesureStat
 
 // The pie of the statistics rows: one slice per carrier, labelled with its name; the labels of the small slices
 // are left to the legend so that the names stay readable.
-QChart *makeChart(platform::RecordSet &set, operations::MesureStats mesure, const QString &title)
+// With a legend (the printed page has room for it), the carriers of the small slices are named there too.
+QChart *makeChart(platform::RecordSet &set, operations::MesureStats mesure, const QString &title, bool legend)
 {
     auto *chart = new QChart;
-    chart->setTitle(title);
+    chart->setTitle(QString(title).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
     QFont titleFont = chart->titleFont();
-    titleFont.setPointSizeF(11);
+    titleFont.setPointSizeF(10);
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
     chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setVisible(legend);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setAnimationOptions(QChart::NoAnimation);
     auto *series = new QPieSeries;
     qreal total = 0;
@@ -69,11 +72,21 @@ QChart *makeChart(platform::RecordSet &set, operations::MesureStats mesure, cons
         series->append(set.valueAt(row, name).toString(), value);
         total += value;
     }
+    // distinct colours, so that neighbouring carriers stand apart
+    static const QColor colours[] = {QColor(0x1f77b4), QColor(0xff7f0e), QColor(0x2ca02c), QColor(0xd62728),
+                                     QColor(0x9467bd), QColor(0x8c564b), QColor(0xe377c2), QColor(0x7f7f7f),
+                                     QColor(0xbcbd22), QColor(0x17becf), QColor(0xaec7e8), QColor(0xffbb78)};
+    int colour = 0;
     for (QPieSlice *slice : series->slices()) {
-        slice->setLabelVisible(total > 0 && slice->value() / total >= 0.04);
-        slice->setLabelArmLengthFactor(0.12);
+        slice->setColor(colours[colour++ % std::size(colours)]);
+        slice->setBorderColor(Qt::white);
+        slice->setLabelVisible(total > 0 && slice->value() / total >= 0.03);
+        slice->setLabelArmLengthFactor(0.1);
+        QFont font = slice->labelFont();
+        font.setPointSizeF(legend ? 9 : 8);
+        slice->setLabelFont(font);
     }
-    series->setPieSize(0.62);
+    series->setPieSize(legend ? 0.62 : 0.44);
     chart->addSeries(series);
     int index = 0;
     for (QLegendMarker *marker : chart->legend()->markers(series))
@@ -113,18 +126,18 @@ void TfCatransporteur0::buildControls()
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{"NOM", "Transporteur", 190},
-                         {"NBPALCOL", "Pal/Colis", 70},
-                         {"NBLIV", "Livraisons", 75},
-                         {"POIDS", "Poids", 80},
-                         {"CA_DEVIS", "Devis", 80},
-                         {"CA_FACTURE", "Facture", 80}});
+    DBGrid1->setColumns({{"NOM", "Transporteur", 160},
+                         {"NBPALCOL", "Pal/Colis", 58},
+                         {"NBLIV", "Livraisons", 64},
+                         {"POIDS", "Poids", 58},
+                         {"CA_DEVIS", "Devis", 58},
+                         {"CA_FACTURE", "Facture", 58}});
     bind(DBGrid1, cds1);
     platform::AddExcelExport(DBGrid1, QStringLiteral("stats_transporteurs.xlsx"));
 
     Chart1 = named(new QChartView, "Chart1");
     Chart1->setRenderHint(QPainter::Antialiasing);
-    Chart1->setMinimumSize(420, 320);
+    Chart1->setMinimumSize(340, 300);
 
     auto *measures = new QGroupBox(QStringLiteral("Classement"));
     auto *m = new QVBoxLayout(measures);
@@ -143,8 +156,10 @@ void TfCatransporteur0::buildControls()
     auto *split = new QSplitter(Qt::Horizontal);
     split->addWidget(DBGrid1);
     split->addWidget(Chart1);
+    split->setChildrenCollapsible(false);
     split->setStretchFactor(0, 5);
-    split->setStretchFactor(1, 6);
+    split->setStretchFactor(1, 4);
+    split->setSizes({490, 380});
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(side);
     layout->addWidget(split, 1);
@@ -244,7 +259,7 @@ void TfCatransporteur0::drawChart()
 {
     setWindowTitle(QStringLiteral("année "));
     QChart *previous = Chart1->chart();
-    Chart1->setChart(makeChart(*cds1, mesure(), chartTitle()));
+    Chart1->setChart(makeChart(*cds1, mesure(), chartTitle(), false));
     delete previous;
 }
 
@@ -260,7 +275,7 @@ void TfCatransporteur0::ImprimerClick()
         const QImage chartImage = [&] {
             const QSize pixels(int(picture.width() * 6), int(picture.height() * 6));
             QGraphicsScene scene;
-            QChart *chart = makeChart(*cds1, mesure(), chartTitle());
+            QChart *chart = makeChart(*cds1, mesure(), chartTitle(), true);
             scene.addItem(chart);
             chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(pixels) / 1.5));
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);

@@ -7,6 +7,7 @@
 #include "platform/dataware/GridMenu.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/recordset/RecordSet.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QDateEdit>
@@ -50,21 +51,21 @@ TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{"S_DATE_CREATION", "Date", 80},
-                         {"R_TYPE", "R_Type", 80},
-                         {"R_NOM", "R_Nom", 140},
-                         {"R_VILLE", "R_Ville", 110},
-                         {"T_NOM", "Transporteur", 140},
-                         {"L_TYPE", "L_Type", 80},
-                         {"L_ID_COURANT", "L_ID", 110},
-                         {"L_NOM", "L_Nom", 140},
-                         {"L_VILLE", "L_Ville", 110},
-                         {"L_PAYS", "L_Pays", 70},
-                         {"C_NOMBRE_COLIS", "nb.", 40},
-                         {"C_POIDS", "Poids", 60},
-                         {"S_SUIVI", "Suivi", 70},
-                         {"S_CA", "CA", 80},
-                         {"S_MONNAIE_CA", ".", 24}});
+    DBGrid1->setColumns({{"S_DATE_CREATION", "Date", 78},
+                         {"R_TYPE", "R_Type", 60},
+                         {"R_NOM", "R_Nom", 125},
+                         {"R_VILLE", "R_Ville", 95},
+                         {"T_NOM", "Transporteur", 130},
+                         {"L_TYPE", "L_Type", 70},
+                         {"L_ID_COURANT", "L_ID", 100},
+                         {"L_NOM", "L_Nom", 125},
+                         {"L_VILLE", "L_Ville", 95},
+                         {"L_PAYS", "L_Pays", 60},
+                         {"C_NOMBRE_COLIS", "nb.", 35},
+                         {"C_POIDS", "Poids", 50},
+                         {"S_SUIVI", "Suivi", 60},
+                         {"S_CA", "CA", 70},
+                         {"S_MONNAIE_CA", ".", 20}});
     bind(DBGrid1, cdsLivraisons);
     platform::AddExcelExport(DBGrid1, QStringLiteral("marges_transport.xlsx"));
 
@@ -111,6 +112,8 @@ void TfStatsTransportMarge::bCalculClick()
     try {
         cdsLivraisons->SelectData(operations::SqlMargeTransports,
                                   operations::MargeParams(dtpDebut->date(), dtpFin->date()));
+        if (platform::Field *created = cdsLivraisons->findField(QStringLiteral("S_DATE_CREATION")))
+            created->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         cdsLivraisons->last();
         if (cdsLivraisons->isEmpty()) {
             marge = {};

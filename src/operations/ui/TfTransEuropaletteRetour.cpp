@@ -37,17 +37,19 @@ TfTransEuropaletteRetour::TfTransEuropaletteRetour(const WorkContext &context, Q
     mCommentaires = named(new QPlainTextEdit, "mCommentaires");
     mCommentaires->setPlaceholderText(QStringLiteral("Commentaires"));
     mCommentaires->setToolTip(QStringLiteral("Commentaires"));
-    mCommentaires->setMaximumHeight(90);
+    mCommentaires->setMinimumHeight(70);
     btnValide = named(new QPushButton(QStringLiteral("Enregistrer les europalettes en retour")), "btnValide");
     btnValide->setDefault(true);
 
+    dtpJour->setMinimumWidth(160);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     form->addRow(QStringLiteral("Transporteur :"), cbTransporteurs);
     form->addRow(QStringLiteral("Quantité"), eQuantite);
     form->addRow(QStringLiteral("Jour :"), dtpJour);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(mCommentaires);
+    layout->addWidget(mCommentaires, 1);
     layout->addWidget(btnValide, 0, Qt::AlignRight);
     connect(btnValide, &QPushButton::clicked, this, [this] { btnValideClick(); });
     connect(eQuantite, &QLineEdit::returnPressed, this, [this] { btnValideClick(); });

@@ -9,6 +9,7 @@
 #include "platform/dataware/GridMenu.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/recordset/RecordSet.h"
 #include "platform/report/Report.h"
 #include "pricing/TransporteursFavoris.h"
 #include "printing/TdmPrint.h"
@@ -77,8 +78,8 @@ void TfTransEuropalettes::buildControls()
     DBGrid1->setColumns({{"S_ID", "Lot", 70},
                          {"S_DATE_ENLEVEMENT", "Date enlèvement", 120},
                          {"S_DATE_LIVRAISON", "Date livraison", 120},
-                         {"L_NOM", "Nom", 230},
-                         {"L_VILLE", "Ville", 160},
+                         {"L_NOM", "Nom", 300},
+                         {"L_VILLE", "Ville", 185},
                          {"C_EUROP_CHARG", "Chargées", 80},
                          {"C_EUROP_RENDU", "Rendues", 80}});
     bind(DBGrid1, cdsLivraisons);
@@ -180,6 +181,9 @@ void TfTransEuropalettes::Refresh()
         cdsLivraisons->SelectData(id ? operations::SqlMouvementsEuropalettes
                                      : QStringLiteral("select * from LIVRAISONS0 where S_ID<0 "),
                                   id ? operations::MouvementsParams(*id, du, au) : QVariantMap());
+        for (const char *date : {"S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
+            if (platform::Field *field = cdsLivraisons->findField(QString::fromLatin1(date)))
+                field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         soldes = id ? operations::CalculerSoldes(context_.db(), *id, du, au) : operations::SoldesEuropalettes{};
         lHoldSold->setText(QString::number(soldes.ancien));
         lnbCharge->setText(QString::number(soldes.charges));

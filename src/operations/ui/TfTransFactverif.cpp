@@ -38,9 +38,9 @@ using platform::DataColumn;
 // An amount column and its currency column.
 QList<DataColumn> money(const char *field, const char *title, const char *currency, bool editable)
 {
-    DataColumn amount(QString::fromLatin1(field), QString::fromUtf8(title), 80);
+    DataColumn amount(QString::fromLatin1(field), QString::fromUtf8(title), 70);
     amount.readOnly = !editable;
-    DataColumn sign(QString::fromLatin1(currency), QStringLiteral("."), 24);
+    DataColumn sign(QString::fromLatin1(currency), QStringLiteral("."), 20);
     sign.readOnly = !editable;
     return {amount, sign};
 }
@@ -62,16 +62,16 @@ QList<DataColumn> readOnly(QList<DataColumn> columns)
 // The delivery grid's columns; with the carrier after the date for the client history.
 QList<DataColumn> deliveryColumns(bool withCarrier, bool editable)
 {
-    QList<DataColumn> columns{{"S_DATE_CREATION", "Date", 80}};
+    QList<DataColumn> columns{{"S_DATE_CREATION", "Date", 78}};
     if (withCarrier)
-        columns << DataColumn("T_NOM", "Transporteur", 130);
-    columns += readOnly({{"R_NOM", "Ramasse Nom", 150},
+        columns << DataColumn("T_NOM", "Transporteur", 105);
+    columns += readOnly({{"R_NOM", "Ramasse Nom", withCarrier ? 100 : 125},
                          {"R_CODE_POSTAL", "Dep", 50},
-                         {"L_NOM", "Livraison Nom", 150},
+                         {"L_NOM", "Livraison Nom", withCarrier ? 115 : 140},
                          {"L_CODE_POSTAL", "Dep", 50},
-                         {"L_VILLE", "Ville", 120},
-                         {"L_PAYS", "Pays", 70},
-                         {"C_POIDS", "Poids", 60}});
+                         {"L_VILLE", "Ville", withCarrier ? 95 : 105},
+                         {"L_PAYS", "Pays", 55},
+                         {"C_POIDS", "Poids", 50}});
     columns.first().readOnly = true;
     if (withCarrier)
         columns[1].readOnly = true;
@@ -91,6 +91,9 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
                                       static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
                                       static_cast<TcdsLivraisonsBase *>(cdsParClient)})
         store->SetUIBDatabase(context_.database);
+    // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
+    cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
+    cdsLivraisons->setFiltered(true);
     // the histories are read-only
     cdsPoidsEtDep->SetUpdateBase(false);
     cdsParClient->SetUpdateBase(false);
@@ -154,13 +157,13 @@ void TfTransFactverif::buildControls()
     };
     DBGrid1 = grid("DBGrid1", cdsLivraisons, deliveryColumns(false, true), aShowDetailLivraison,
                    QStringLiteral("livraisons.xlsx"));
-    QList<DataColumn> destination = readOnly({{"S_DATE_CREATION", "Date", 80},
-                                              {"T_NOM", "Transporteur", 130},
-                                              {"R_NOM", "Ramasse Nom", 150},
+    QList<DataColumn> destination = readOnly({{"S_DATE_CREATION", "Date", 78},
+                                              {"T_NOM", "Transporteur", 115},
+                                              {"R_NOM", "Ramasse Nom", 125},
                                               {"R_CODE_POSTAL", "Dep", 50},
-                                              {"L_VILLE", "Ville", 120},
-                                              {"L_NOM", "Nom", 150},
-                                              {"L_PAYS", "Pays", 70}}) +
+                                              {"L_VILLE", "Ville", 105},
+                                              {"L_NOM", "Nom", 140},
+                                              {"L_PAYS", "Pays", 55}}) +
                                      amounts(false);
     DBGridPoidsEtDep = grid("DBGridPoidsEtDep", cdsPoidsEtDep, destination, aShowDetailsPoidsEtDep,
                             QStringLiteral("prix_destination.xlsx"));
@@ -331,6 +334,12 @@ void TfTransFactverif::showClientHeading()
 
 void TfTransFactverif::aFormatMonnaieExecute()
 {
+    // the day is enough in these lists
+    for (platform::RecordSet *set : {static_cast<platform::RecordSet *>(cdsLivraisons),
+                                     static_cast<platform::RecordSet *>(cdsPoidsEtDep),
+                                     static_cast<platform::RecordSet *>(cdsParClient)})
+        if (platform::Field *created = set->findField(QStringLiteral("S_DATE_CREATION")))
+            created->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (platform::RecordSet *set :
          {static_cast<platform::RecordSet *>(cdsPoidsEtDep), static_cast<platform::RecordSet *>(cdsParClient)})
         for (const char *name : {"C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_CONVENU", "S_CA"})
