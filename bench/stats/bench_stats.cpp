@@ -82,13 +82,9 @@ int windowComputation(fb::Database &db, platform::RecordSet &set)
 int bareStatement(fb::Database &db)
 {
     fb::Transaction tr(db, fb::ReadCommittedRead);
-    fb::Statement st(tr, "select E.ID, C.ID_COURANT, E.NOM, count(L.S_ID) as NB, sum(L.C_NOMBRE_COLIS), "
-                         "sum(L.C_POIDS), sum(L.C_PRIX_CONVENU), sum(L.C_PRIX_FACTURE) from ENTREPRISES E join "
-                         "ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID left join LIVRAISONS0 L on L.T_ID = E.ID "
-                         "and L.S_DATE_CREATION >= :d1 and L.S_DATE_CREATION < :d2 where C.CATEGORIES = "
-                         "'Transporteurs' group by C.ID, E.ID, C.ID_COURANT, E.NOM order by C.ID");
-    st.setDateTime("d1", QDate(kYear, 1, 1).startOfDay());
-    st.setDateTime("d2", QDate(kYear + 1, 1, 1).startOfDay());
+    fb::Statement st(tr, operations::SqlStatsTransporteurs);
+    st.setDateTime("sDebut", QDate(kYear, 1, 1).startOfDay());
+    st.setDateTime("sFin", QDate(kYear + 1, 1, 1).startOfDay());
     st.execute();
     int rows = 0;
     while (st.fetch()) {

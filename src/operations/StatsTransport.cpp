@@ -23,9 +23,10 @@ Currency currencyColumn(const fb::Statement &row, int column)
     return ColumnValue(row, column, FieldType::Currency).value<Currency>();
 }
 
+// The statistics window asks again at each click: the connection stays open between its questions.
 QList<int> numbers(fb::Database &db, const QString &sql, const QVariantMap &params = {})
 {
-    DbOperation op(db, false, fb::ReadCommittedRead);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto query = op.prepare(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         query->setParam(it.key(), it.value());
@@ -97,35 +98,48 @@ QString ChampMesure(MesureStats mesure)
     return {};
 }
 
+// The figures of every carrier with orders in the period, in one pass over the orders of the period (the index
+// on the creation date serves the range).
+const QString SqlStatsTransporteurs = QStringLiteral(
+    "select T_ID, count(S_ID) as NB, sum(C_NOMBRE_COLIS) as NBPALCOL, sum(C_POIDS) as POIDS, "
+    "sum(C_PRIX_CONVENU) as PC, sum(C_PRIX_FACTURE) as PF from LIVRAISONS0 "
+    "where S_DATE_CREATION >= :sDebut and S_DATE_CREATION < :sFin group by T_ID");
+
 QList<LigneStats> StatsTransporteurs(fb::Database &db, int annee, int mois, bool tous, MesureStats mesure)
 {
-    // One statement for every carrier: its orders of the period joined and grouped. The period is a range of
-    // creation dates, so that the index on the creation date serves.
     const QDate debut = mois > 0 ? QDate(annee, mois, 1) : QDate(annee, 1, 1);
     const QDate fin = mois > 0 ? debut.addMonths(1) : debut.addYears(1);
-    DbOperation op(db, false, fb::ReadCommittedRead);
-    auto query = op.prepare(QStringLiteral(
-        "select E.ID, C.ID_COURANT, E.NOM, count(L.S_ID) as NB, sum(L.C_NOMBRE_COLIS) as NBPALCOL, "
-        "sum(L.C_POIDS) as POIDS, sum(L.C_PRIX_CONVENU) as PC, sum(L.C_PRIX_FACTURE) as PF "
-        "from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
-        "left join LIVRAISONS0 L on L.T_ID = E.ID and L.S_DATE_CREATION >= :sDebut and L.S_DATE_CREATION < :sFin "
-        "where C.CATEGORIES = 'Transporteurs' group by C.ID, E.ID, C.ID_COURANT, E.NOM order by C.ID"));
-    query->setDateTime(QStringLiteral("sDebut"), debut.startOfDay());
-    query->setDateTime(QStringLiteral("sFin"), fin.startOfDay());
-    query->execute();
+    DbOperation op(db, true, fb::ReadCommittedRead);
+    QHash<int, LigneStats> figures;
+    {
+        auto query = op.prepare(SqlStatsTransporteurs);
+        query->setDateTime(QStringLiteral("sDebut"), debut.startOfDay());
+        query->setDateTime(QStringLiteral("sFin"), fin.startOfDay());
+        query->execute();
+        while (query->fetch()) {
+            if (query->isNull(0))
+                continue; // orders without carrier
+            LigneStats &ligne = figures[query->asInteger(0)];
+            ligne.NBLIV = query->asInt64(1);
+            ligne.NBPALCOL = query->isNull(2) ? 0 : query->asInt64(2);
+            ligne.POIDS = query->isNull(3) ? 0 : query->asInt64(3);
+            ligne.CA_DEVIS = query->isNull(4) ? Currency() : currencyColumn(*query, 4);
+            ligne.CA_FACTURE = query->isNull(5) ? Currency() : currencyColumn(*query, 5);
+        }
+    }
+    // every company of the category, in the order of its category rows
+    auto carriers = op.prepare(QStringLiteral(
+        "select E.ID, C.ID_COURANT, E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+        "C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Transporteurs' order by C.ID"));
+    carriers->execute();
     QList<LigneStats> lignes;
-    while (query->fetch()) {
-        LigneStats ligne;
-        ligne.NBLIV = query->asInt64(3);
+    while (carriers->fetch()) {
+        LigneStats ligne = figures.value(carriers->asInteger(0));
         if (!tous && ligne.NBLIV < 1)
             continue;
-        ligne.id = query->asInteger(0);
-        ligne.ID_COURANT = query->asString(1);
-        ligne.NOM = query->asString(2);
-        ligne.NBPALCOL = query->isNull(4) ? 0 : query->asInt64(4);
-        ligne.POIDS = query->isNull(5) ? 0 : query->asInt64(5);
-        ligne.CA_DEVIS = query->isNull(6) ? Currency() : currencyColumn(*query, 6);
-        ligne.CA_FACTURE = query->isNull(7) ? Currency() : currencyColumn(*query, 7);
+        ligne.id = carriers->asInteger(0);
+        ligne.ID_COURANT = carriers->asString(1);
+        ligne.NOM = carriers->asString(2);
         lignes << ligne;
     }
     op.commit();

@@ -46,6 +46,9 @@ struct LigneStats {
     platform::Currency CA_FACTURE; // real costs
 };
 
+// The statement of the figures: one row per carrier (ID, ID_COURANT, NOM, NB, NBPALCOL, POIDS, PC, PF; the sums
+// null without transports), in the carriers' order; parameters sDebut and sFin bound the creation dates.
+extern const QString SqlStatsTransporteurs;
 // Every carrier's figures for a year (mois 0) or one month of it, computed by one grouped statement; without
 // `tous` the carriers without transports are left out. Ranked by the measure, largest first (equal values in
 // the carriers' order).
