@@ -21,7 +21,8 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+namespace
+{
 
 const int kYear = 2025;
 

@@ -7,9 +7,11 @@
 #include "platform/fb/Statement.h"
 #include "printing/TdmPrint.h"
 
-namespace operations {
+namespace operations
+{
 
-namespace {
+namespace
+{
 
 // The carrier's orders with pallets, picked up in [sDate1, sDate2).
 const QString kMovementConditions =
@@ -35,9 +37,10 @@ const QString SqlMouvementsEuropalettes = QStringLiteral("Select * from LIVRAISO
 
 QStringList TransporteursEuropalettes(fb::Database &db)
 {
-    return names(db, QStringLiteral("select E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
-                                    "C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Transporteurs' and "
-                                    "E.NOM <> 'Enlèvement' and upper(E.FAVORI) in ('OUI', 'PRINCIPAL') order by E.NOM"));
+    return names(db,
+                 QStringLiteral("select E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+                                "C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Transporteurs' and "
+                                "E.NOM <> 'Enlèvement' and upper(E.FAVORI) in ('OUI', 'PRINCIPAL') order by E.NOM"));
 }
 
 QStringList TransporteursRetourEuropalettes(fb::Database &db)
@@ -151,8 +154,7 @@ int LireQuantite(const QString &text)
     return quantite;
 }
 
-qint64 EnregistrerRetour(fb::Database &db, const QString &transporteur, int quantite, const QDateTime &jour,
-                         int idSite)
+qint64 EnregistrerRetour(fb::Database &db, const QString &transporteur, int quantite, const QDateTime &jour, int idSite)
 {
     int idTrans = 0;
     QString nom;
@@ -160,7 +162,8 @@ qint64 EnregistrerRetour(fb::Database &db, const QString &transporteur, int quan
         DbOperation op(db, false, fb::ReadCommittedRead);
         auto query = op.prepare(QStringLiteral(
             "select E.ID, E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on E.ID=C.ID_ENTREPRISES join "
-            "TRANSPORTEURS0 T on E.ID=T.ID_ENTREPRISES where   CATEGORIES='Transporteurs' and E.NOM=:sNom order by NOM"));
+            "TRANSPORTEURS0 T on E.ID=T.ID_ENTREPRISES where   CATEGORIES='Transporteurs' and E.NOM=:sNom order by "
+            "NOM"));
         query->setString(QStringLiteral("sNom"), transporteur);
         query->execute();
         if (!query->fetch())

@@ -7,7 +7,8 @@
 #include <QVariantMap>
 #include <optional>
 
-namespace fb {
+namespace fb
+{
 class Database;
 }
 class TdmPrint;
@@ -16,7 +17,8 @@ class TdmPrint;
 // the pallets loaded (C_EUROP_CHARG) and returned (C_EUROP_RENDU), dated by its pickup date; a return without a
 // transport is an order of its own, of nature "Europalettes_". The account window, its print and the command
 // line read the account through these functions only.
-namespace operations {
+namespace operations
+{
 
 // The nature of a pallet return recorded without a transport.
 inline const QString NatureRetourEuropalettes = QStringLiteral("Europalettes_");

@@ -11,9 +11,11 @@
 using platform::Currency;
 using platform::FieldType;
 
-namespace operations {
+namespace operations
+{
 
-namespace {
+namespace
+{
 
 const char *const kMois[] = {"Janvier", "Fevrier", "Mars",      "Avril",   "Mai",      "Juin",
                              "Juillet", "Aout",    "Septembre", "Octobre", "Novembre", "Decembre"};
@@ -100,10 +102,10 @@ QString ChampMesure(MesureStats mesure)
 
 // The figures of every carrier with orders in the period, in one pass over the orders of the period (the index
 // on the creation date serves the range).
-const QString SqlStatsTransporteurs = QStringLiteral(
-    "select T_ID, count(S_ID) as NB, sum(C_NOMBRE_COLIS) as NBPALCOL, sum(C_POIDS) as POIDS, "
-    "sum(C_PRIX_CONVENU) as PC, sum(C_PRIX_FACTURE) as PF from LIVRAISONS0 "
-    "where S_DATE_CREATION >= :sDebut and S_DATE_CREATION < :sFin group by T_ID");
+const QString SqlStatsTransporteurs =
+    QStringLiteral("select T_ID, count(S_ID) as NB, sum(C_NOMBRE_COLIS) as NBPALCOL, sum(C_POIDS) as POIDS, "
+                   "sum(C_PRIX_CONVENU) as PC, sum(C_PRIX_FACTURE) as PF from LIVRAISONS0 "
+                   "where S_DATE_CREATION >= :sDebut and S_DATE_CREATION < :sFin group by T_ID");
 
 QList<LigneStats> StatsTransporteurs(fb::Database &db, int annee, int mois, bool tous, MesureStats mesure)
 {
@@ -128,9 +130,9 @@ QList<LigneStats> StatsTransporteurs(fb::Database &db, int annee, int mois, bool
         }
     }
     // every company of the category, in the order of its category rows
-    auto carriers = op.prepare(QStringLiteral(
-        "select E.ID, C.ID_COURANT, E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
-        "C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Transporteurs' order by C.ID"));
+    auto carriers = op.prepare(
+        QStringLiteral("select E.ID, C.ID_COURANT, E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+                       "C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Transporteurs' order by C.ID"));
     carriers->execute();
     QList<LigneStats> lignes;
     while (carriers->fetch()) {
@@ -191,14 +193,15 @@ void FillStats(platform::RecordSet &set, const QList<LigneStats> &lignes, Mesure
 
 // ---- Transport margin ----
 
-namespace {
+namespace
+{
 const QString kMargeConditions =
     QStringLiteral("((S_DATE_CREATION >=:sDate1 and S_DATE_CREATION <:sDate2) and (C_PORT_AVANCE <>:sRef and "
                    "C_PRIX_FACTURE<>:sRef))");
 } // namespace
 
-const QString SqlMargeTransports =
-    QStringLiteral("Select * from LIVRAISONS0 where ") + kMargeConditions + QStringLiteral(" order by S_DATE_CREATION, S_ID");
+const QString SqlMargeTransports = QStringLiteral("Select * from LIVRAISONS0 where ") + kMargeConditions +
+                                   QStringLiteral(" order by S_DATE_CREATION, S_ID");
 
 QVariantMap MargeParams(const QDate &du, const QDate &au)
 {

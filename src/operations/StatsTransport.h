@@ -8,16 +8,19 @@
 #include <QStringList>
 #include <optional>
 
-namespace fb {
+namespace fb
+{
 class Database;
 }
-namespace platform {
+namespace platform
+{
 class RecordSet;
 }
 
 // Carrier statistics and the transport margin over the transport orders. The statistics window, the margin
 // window and the command line compute their figures here only.
-namespace operations {
+namespace operations
+{
 
 // ---- Carrier statistics ----
 
@@ -39,9 +42,9 @@ struct LigneStats {
     int id = 0;
     QString ID_COURANT;
     QString NOM;
-    qint64 NBPALCOL = 0; // parcels or pallets
-    qint64 NBLIV = 0;    // transports
-    qint64 POIDS = 0;    // kilograms
+    qint64 NBPALCOL = 0;           // parcels or pallets
+    qint64 NBLIV = 0;              // transports
+    qint64 POIDS = 0;              // kilograms
     platform::Currency CA_DEVIS;   // quotes
     platform::Currency CA_FACTURE; // real costs
 };

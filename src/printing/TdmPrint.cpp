@@ -166,7 +166,8 @@ void TdmPrint::SelectTransporteur(const QString &nom)
 
 void TdmPrint::SelectTransporteurId(int id)
 {
-    loadQuery(*cdsTransporteurs, QStringLiteral("Select * from ENTREPRISES where ID =:sID"), {{QStringLiteral("sID"), id}});
+    loadQuery(*cdsTransporteurs, QStringLiteral("Select * from ENTREPRISES where ID =:sID"),
+              {{QStringLiteral("sID"), id}});
 }
 
 void TdmPrint::SelectSite(int addressId)

@@ -39,7 +39,10 @@ struct OperationsFixture {
     void company(int id, const QString &name, const QString &category, const QString &code, const QString &favori,
                  const QString &phone = {}, bool settings = false)
     {
-        insert("ENTREPRISES", {{"ID", id}, {"NOM", name}, {"FAVORI", favori}, {"TELEPHONE", phone},
+        insert("ENTREPRISES", {{"ID", id},
+                               {"NOM", name},
+                               {"FAVORI", favori},
+                               {"TELEPHONE", phone},
                                {"TELECOPIE", phone.isEmpty() ? QVariant() : QVariant(phone + " (fax)")}});
         insert("ENTREPRISES_CATEGORIES", {{"ID_ENTREPRISES", id}, {"ID_COURANT", code}, {"CATEGORIES", category}});
         if (settings)
@@ -50,8 +53,11 @@ struct OperationsFixture {
     // site 1 and delivered unless told otherwise.
     void order(int sId, int carrier, QVariantMap more = {})
     {
-        static const QHash<int, QString> names{{10, "Alpha Transports"}, {11, "Beta Fret"}, {12, "Flotte Maison"},
-                                               {13, "Enlèvement"},       {14, "Gamma Route"}};
+        static const QHash<int, QString> names{{10, "Alpha Transports"},
+                                               {11, "Beta Fret"},
+                                               {12, "Flotte Maison"},
+                                               {13, "Enlèvement"},
+                                               {14, "Gamma Route"}};
         more.insert("S_ID", sId);
         more.insert("T_ID", carrier);
         if (!more.contains("T_NOM"))

@@ -17,7 +17,8 @@
 #include <QTest>
 #include <tuple>
 
-namespace {
+namespace
+{
 
 struct CliRun {
     int exitCode = -1;
@@ -42,9 +43,15 @@ CliRun runCli(OperationsFixture &f, const QStringList &args)
     return run;
 }
 
-QString day(const QDate &date) { return date.toString("dd/MM/yyyy"); }
+QString day(const QDate &date)
+{
+    return date.toString("dd/MM/yyyy");
+}
 
-QString money(const platform::Field &field) { return field.asCurrency().toString(2, '.'); }
+QString money(const platform::Field &field)
+{
+    return field.asCurrency().toString(2, '.');
+}
 
 } // namespace
 
@@ -57,13 +64,20 @@ private Q_SLOTS:
     {
         OperationsFixture f;
         const QDate today = QDate::currentDate();
-        f.order(1, 10, {{"S_DATE_ENLEVEMENT", QDateTime(today.addMonths(-1), QTime(9, 0))}, {"C_EUROP_CHARG", 10},
-                        {"C_EUROP_RENDU", 4}});
-        f.order(2, 10, {{"S_DATE_ENLEVEMENT", QDateTime(today, QTime(8, 0))},
-                        {"S_DATE_LIVRAISON", QDateTime(today.addDays(1), QTime(11, 0))}, {"C_EUROP_CHARG", 3},
-                        {"L_NOM", "Vins Fabre"}, {"L_VILLE", "Mâcon"}});
-        f.order(3, 10, {{"S_DATE_ENLEVEMENT", QDateTime(today, QTime(15, 0))}, {"C_EUROP_RENDU", 5},
-                        {"C_NATURE", "Europalettes_"}});
+        f.order(1, 10,
+                {{"S_DATE_ENLEVEMENT", QDateTime(today.addMonths(-1), QTime(9, 0))},
+                 {"C_EUROP_CHARG", 10},
+                 {"C_EUROP_RENDU", 4}});
+        f.order(2, 10,
+                {{"S_DATE_ENLEVEMENT", QDateTime(today, QTime(8, 0))},
+                 {"S_DATE_LIVRAISON", QDateTime(today.addDays(1), QTime(11, 0))},
+                 {"C_EUROP_CHARG", 3},
+                 {"L_NOM", "Vins Fabre"},
+                 {"L_VILLE", "Mâcon"}});
+        f.order(3, 10,
+                {{"S_DATE_ENLEVEMENT", QDateTime(today, QTime(15, 0))},
+                 {"C_EUROP_RENDU", 5},
+                 {"C_NATURE", "Europalettes_"}});
         const QDate du = today.addDays(-7);
         QStringList window;
         {
@@ -74,8 +88,8 @@ private Q_SLOTS:
             for (w.cdsLivraisons->first(); !w.cdsLivraisons->eof(); w.cdsLivraisons->next())
                 window << w.cdsLivraisons->field("S_ID").asString();
         }
-        const CliRun run = runCli(f, {"pallets", f.base.path(), "--carrier", "Tra0000000010", "--du", day(du), "--au",
-                                      day(today)});
+        const CliRun run =
+            runCli(f, {"pallets", f.base.path(), "--carrier", "Tra0000000010", "--du", day(du), "--au", day(today)});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.lines.value(0), QString("Ancien solde\tChargées\tRendues\tNouveau solde"));
         QCOMPARE(run.lines.value(1), window.first());
@@ -107,8 +121,11 @@ private Q_SLOTS:
              {std::tuple{10, 120.5, 100.25, 300}, std::tuple{11, 80.0, 130.0, 900}, std::tuple{10, 15.75, 0.0, 50}}) {
             ++sId;
             f.order(sId, carrier,
-                    {{"S_DATE_CREATION", QDateTime(QDate(year, 4, 3 + sId), QTime(9, 0))}, {"C_PRIX_CONVENU", quote},
-                     {"C_PRIX_FACTURE", real}, {"C_POIDS", weight}, {"C_NOMBRE_COLIS", sId}});
+                    {{"S_DATE_CREATION", QDateTime(QDate(year, 4, 3 + sId), QTime(9, 0))},
+                     {"C_PRIX_CONVENU", quote},
+                     {"C_PRIX_FACTURE", real},
+                     {"C_POIDS", weight},
+                     {"C_NOMBRE_COLIS", sId}});
         }
         QStringList window;
         {
@@ -116,7 +133,9 @@ private Q_SLOTS:
             w.show();
             if (w.cbTous->isChecked() != all)
                 w.cbTous->click();
-            w.findChild<QRadioButton *>(by == "devis" ? "rbDevis" : by == "factures" ? "rbFactures" : "rbPoids")
+            w.findChild<QRadioButton *>(by == "devis"      ? "rbDevis"
+                                        : by == "factures" ? "rbFactures"
+                                                           : "rbPoids")
                 ->click();
             platform::RecordSet &s = *w.cds1;
             for (s.first(); !s.eof(); s.next())
@@ -124,7 +143,7 @@ private Q_SLOTS:
                                       s.field("NBPALCOL").asString(),   s.field("NBLIV").asString(),
                                       s.field("POIDS").asString(),      money(s.field("CA_DEVIS")),
                                       money(s.field("CA_FACTURE"))}
-                                  .join('\t');
+                              .join('\t');
         }
         QStringList args{"stats", f.base.path(), "--year", QString::number(year), "--by", by};
         if (all)
@@ -151,11 +170,15 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         OperationsFixture f;
         const QDate today = QDate::currentDate();
-        f.order(1, 10, {{"S_DATE_CREATION", QDateTime(today, QTime(9, 0))}, {"C_PORT_AVANCE", 1200},
-                        {"C_PRIX_FACTURE", cost == 0 ? 250 : cost}});
+        f.order(1, 10,
+                {{"S_DATE_CREATION", QDateTime(today, QTime(9, 0))},
+                 {"C_PORT_AVANCE", 1200},
+                 {"C_PRIX_FACTURE", cost == 0 ? 250 : cost}});
         if (cost == 0)
-            f.order(2, 11, {{"S_DATE_CREATION", QDateTime(today, QTime(10, 0))}, {"C_PORT_AVANCE", 100},
-                            {"C_PRIX_FACTURE", -250}});
+            f.order(2, 11,
+                    {{"S_DATE_CREATION", QDateTime(today, QTime(10, 0))},
+                     {"C_PORT_AVANCE", 100},
+                     {"C_PRIX_FACTURE", -250}});
         QString window;
         {
             TfStatsTransportMarge w(f.context);
@@ -179,9 +202,10 @@ private Q_SLOTS:
     void badArgumentsAreRefused_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("pallets without carrier") << QStringList{"pallets", "B", "--du", "01/01/2026", "--au", "02/01/2026"};
-        QTest::newRow("pallets, bad date") << QStringList{"pallets", "B", "--carrier", "X", "--du", "2026-01-01", "--au",
-                                                          "02/01/2026"};
+        QTest::newRow("pallets without carrier")
+            << QStringList{"pallets", "B", "--du", "01/01/2026", "--au", "02/01/2026"};
+        QTest::newRow("pallets, bad date")
+            << QStringList{"pallets", "B", "--carrier", "X", "--du", "2026-01-01", "--au", "02/01/2026"};
         QTest::newRow("stats without year") << QStringList{"stats", "B"};
         QTest::newRow("stats, month 13") << QStringList{"stats", "B", "--year", "2026", "--month", "13"};
         QTest::newRow("stats, unknown measure") << QStringList{"stats", "B", "--year", "2026", "--by", "ca"};
@@ -201,8 +225,8 @@ private Q_SLOTS:
     {
         OperationsFixture f;
         // the client's code is no carrier's
-        const CliRun run = runCli(f, {"pallets", f.base.path(), "--carrier", "Cli0000000005", "--du", "01/01/2026",
-                                      "--au", "31/01/2026"});
+        const CliRun run = runCli(
+            f, {"pallets", f.base.path(), "--carrier", "Cli0000000005", "--du", "01/01/2026", "--au", "31/01/2026"});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains("transporteur inconnu"));
     }

@@ -16,20 +16,37 @@
 
 using platform::Currency;
 
-namespace {
+namespace
+{
 
-QDateTime today(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
-QDateTime monthsAgo(int months, int hour = 10) { return QDateTime(QDate::currentDate().addMonths(-months), QTime(hour, 0)); }
+QDateTime today(int hour)
+{
+    return QDateTime(QDate::currentDate(), QTime(hour, 0));
+}
+QDateTime monthsAgo(int months, int hour = 10)
+{
+    return QDateTime(QDate::currentDate().addMonths(-months), QTime(hour, 0));
+}
 
 // A transport of carrier 10 to a client (or a site), delivered at `delivered`.
 QVariantMap transport(const QDateTime &created, const QDateTime &delivered, const QString &cp, int weight,
                       const QString &type = "CLIENTS", const QString &client = "Cli0000000030")
 {
-    return {{"S_DATE_CREATION", created}, {"S_DATE_LIVRAISON", delivered}, {"S_DATE_ENLEVEMENT", created},
-            {"L_CODE_POSTAL", cp},        {"C_POIDS", weight},           {"L_TYPE", type},
-            {"L_ID_COURANT", client},     {"L_NOM", "Nom " + client},    {"L_VILLE", "Lyon"},
-            {"R_NOM", "Cadrelle Lyon"},   {"C_PRIX_CONVENU", 110},        {"C_PORT_AVANCE", 140},
-            {"C_MONNAIE_CONVENU", "€"},   {"C_MONNAIE_PORT_AVANCE", "€"}, {"C_MONNAIE_FACTURE", "€"}};
+    return {{"S_DATE_CREATION", created},
+            {"S_DATE_LIVRAISON", delivered},
+            {"S_DATE_ENLEVEMENT", created},
+            {"L_CODE_POSTAL", cp},
+            {"C_POIDS", weight},
+            {"L_TYPE", type},
+            {"L_ID_COURANT", client},
+            {"L_NOM", "Nom " + client},
+            {"L_VILLE", "Lyon"},
+            {"R_NOM", "Cadrelle Lyon"},
+            {"C_PRIX_CONVENU", 110},
+            {"C_PORT_AVANCE", 140},
+            {"C_MONNAIE_CONVENU", "€"},
+            {"C_MONNAIE_PORT_AVANCE", "€"},
+            {"C_MONNAIE_FACTURE", "€"}};
 }
 
 QList<qint64> ids(platform::RecordSet &set)
@@ -57,16 +74,21 @@ private Q_SLOTS:
     {
         OperationsFixture f;
         f.order(1, 10, transport(today(7), today(9), "69100", 120));
-        f.order(2, 10, transport(monthsAgo(0).addDays(-1), QDateTime(QDate::currentDate().addDays(-1), QTime(16, 0)),
-                                 "69100", 120));
-        f.order(3, 11, transport(today(7), today(10), "69100", 120));                          // another carrier
+        f.order(2, 10,
+                transport(monthsAgo(0).addDays(-1), QDateTime(QDate::currentDate().addDays(-1), QTime(16, 0)), "69100",
+                          120));
+        f.order(3, 11, transport(today(7), today(10), "69100", 120)); // another carrier
         QVariantMap otherSite = transport(today(7), today(11), "69100", 120);
         otherSite.insert("S_ID_SITE", 2);
         f.order(4, 10, otherSite);
         // a pallet return of today: delivered, but no transport to cost
-        f.order(5, 10, {{"C_NATURE", "Europalettes_"}, {"L_TYPE", "TRANSPORTEURS"}, {"C_EUROP_RENDU", 4},
-                        {"S_DATE_CREATION", today(12)}, {"S_DATE_ENLEVEMENT", today(12)},
-                        {"S_DATE_LIVRAISON", today(12)}});
+        f.order(5, 10,
+                {{"C_NATURE", "Europalettes_"},
+                 {"L_TYPE", "TRANSPORTEURS"},
+                 {"C_EUROP_RENDU", 4},
+                 {"S_DATE_CREATION", today(12)},
+                 {"S_DATE_ENLEVEMENT", today(12)},
+                 {"S_DATE_LIVRAISON", today(12)}});
         MessageRecorder messages;
         TfTransFactverif w(f.context);
         QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));
@@ -131,9 +153,10 @@ private Q_SLOTS:
         w.cdsLivraisons->next(); // leaving the row posts it
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         auto tenThousandths = [&](const char *column, int sId) {
-            return f.scalar(QString("select coalesce(cast(%1 * 10000 as bigint), -1) from LIVRAISONS0 where S_ID = %2")
-                                .arg(column)
-                                .arg(sId))
+            return f
+                .scalar(QString("select coalesce(cast(%1 * 10000 as bigint), -1) from LIVRAISONS0 where S_ID = %2")
+                            .arg(column)
+                            .arg(sId))
                 .toLongLong();
         };
         QCOMPARE(tenThousandths("C_PRIX_FACTURE", 1), 1183500LL);

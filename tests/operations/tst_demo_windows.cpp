@@ -25,7 +25,8 @@
 #include <QMenu>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Demo {
     TestDatabase base{TestDatabase::Demo};

@@ -2,6 +2,7 @@
 #include "PdfTools.h"
 #include "TestRegistry.h"
 
+#include "deliveries/TcdsLivraisons2013.h"
 #include "operations/CompteEuropalettes.h"
 #include "operations/ui/TfTransEuropaletteRetour.h"
 #include "operations/ui/TfTransEuropalettes.h"
@@ -9,7 +10,6 @@
 #include "platform/dataware/GridMenu.h"
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/PdfOutput.h"
-#include "deliveries/TcdsLivraisons2013.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,7 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // A pallet movement: the carrier, its pickup, loaded and returned, and whether it is a return record.
 struct Movement {
@@ -34,7 +35,10 @@ struct Movement {
     bool returnRecord = false;
 };
 
-QDateTime todayAt(int hour) { return QDateTime(QDate::currentDate(), QTime(hour, 0)); }
+QDateTime todayAt(int hour)
+{
+    return QDateTime(QDate::currentDate(), QTime(hour, 0));
+}
 
 void insertMovements(OperationsFixture &f, const QList<Movement> &movements)
 {
@@ -94,24 +98,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected"); // old, loaded, returned, new
         QTest::addColumn<int>("listed");
         const QDateTime lastMonth = dayOf(-1, 10);
-        QTest::newRow("10 loaded and 4 returned last month") << QList<Movement>{{10, lastMonth, 10, 4}}
-                                                            << QStringList{"6", "0", "0", "6"} << 0;
+        QTest::newRow("10 loaded and 4 returned last month")
+            << QList<Movement>{{10, lastMonth, 10, 4}} << QStringList{"6", "0", "0", "6"} << 0;
         QTest::newRow("3 loaded and 5 returned in the period")
             << QList<Movement>{{10, lastMonth, 10, 4}, {10, todayAt(8), 3, 0}, {10, todayAt(9), 0, 5, true}}
             << QStringList{"6", "3", "5", "4"} << 2;
-        QTest::newRow("picked up at 15:00 on the last day") << QList<Movement>{{10, todayAt(15), 2, 0}}
-                                                            << QStringList{"0", "2", "0", "2"} << 1;
+        QTest::newRow("picked up at 15:00 on the last day")
+            << QList<Movement>{{10, todayAt(15), 2, 0}} << QStringList{"0", "2", "0", "2"} << 1;
         QTest::newRow("the next day at midnight is after the period")
             << QList<Movement>{{10, QDate::currentDate().addDays(1).startOfDay(), 7, 0}}
             << QStringList{"0", "0", "0", "0"} << 0;
-        QTest::newRow("more returned than loaded") << QList<Movement>{{10, todayAt(8), 1, 0}, {10, todayAt(9), 0, 4}}
-                                                   << QStringList{"0", "1", "4", "-3"} << 2;
-        QTest::newRow("another carrier's pallets") << QList<Movement>{{11, todayAt(8), 5, 1}}
-                                                   << QStringList{"0", "0", "0", "0"} << 0;
+        QTest::newRow("more returned than loaded")
+            << QList<Movement>{{10, todayAt(8), 1, 0}, {10, todayAt(9), 0, 4}} << QStringList{"0", "1", "4", "-3"} << 2;
+        QTest::newRow("another carrier's pallets")
+            << QList<Movement>{{11, todayAt(8), 5, 1}} << QStringList{"0", "0", "0", "0"} << 0;
         // the client bearing the carrier's name has a lower identifier: a lookup among all companies would
         // read its account
-        QTest::newRow("a client of the same name") << QList<Movement>{{5, todayAt(8), 9, 0}, {10, todayAt(9), 1, 0}}
-                                                   << QStringList{"0", "1", "0", "1"} << 1;
+        QTest::newRow("a client of the same name")
+            << QList<Movement>{{5, todayAt(8), 9, 0}, {10, todayAt(9), 1, 0}} << QStringList{"0", "1", "0", "1"} << 1;
     }
     void balancesOfThePeriod()
     {
@@ -165,8 +169,8 @@ private Q_SLOTS:
             QCOMPARE(w.cbTransporteurs->maxVisibleItems(), carriers.size());
         } else {
             TfTransEuropalettes w(f.context);
-            QCOMPARE(comboItems(w.cbTransporteurs), QStringList({"Alpha Transports", "Beta Fret", "Delta Express",
-                                                                 "Flotte Maison"}));
+            QCOMPARE(comboItems(w.cbTransporteurs),
+                     QStringList({"Alpha Transports", "Beta Fret", "Delta Express", "Flotte Maison"}));
         }
     }
 
@@ -290,12 +294,12 @@ private Q_SLOTS:
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(navigation.reports, 1);
         const QString text = pdftools::text(pdf).simplified();
-        for (const char *expected :
-             {"Compte Europalettes", "Alpha Transports", "Télécopie : 04 78 00 00 10 (fax)", "Ancien Solde : 6",
-              "3 Europalette(s) chargée(s)", "5 Europalette(s) rendues(s)", "Nouveau solde : 4", "amelie", "502",
-              "503"})
-            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " absent de : " + text));
-        QVERIFY(!text.contains("Destinataire 501")); // last month's transport is in the old balance only
+        for (const char *expected : {"Compte Europalettes", "Alpha Transports", "Télécopie : 04 78 00 00 10 (fax)",
+                                     "Ancien Solde : 6", "3 Europalette(s) chargée(s)", "5 Europalette(s) rendues(s)",
+                                     "Nouveau solde : 4", "amelie", "502", "503"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                     qPrintable(QString::fromUtf8(expected) + " absent de : " + text));
+        QVERIFY(!text.contains("Destinataire 501"));        // last month's transport is in the old balance only
         QVERIFY(text.indexOf("503") < text.indexOf("502")); // most recent first
     }
 };

@@ -26,11 +26,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 const int kYear = QDate::currentDate().year() - 1; // a whole past year, whatever the day of the run
 
-QDateTime in(int month, int day = 10) { return QDateTime(QDate(kYear, month, day), QTime(9, 0)); }
+QDateTime in(int month, int day = 10)
+{
+    return QDateTime(QDate(kYear, month, day), QTime(9, 0));
+}
 
 // Alpha: 2 transports in March (quotes 100 + 250, real 90 + 260, 3 + 5 pallets, 300 + 700 kg), Beta: 1 in March
 // (quote 400, real 380, 1 pallet, 200 kg) and 1 in June (quote 50, 2 pallets, 2500 kg); Gamma: one the year
@@ -38,8 +42,11 @@ QDateTime in(int month, int day = 10) { return QDateTime(QDate(kYear, month, day
 void insertYear(OperationsFixture &f)
 {
     auto t = [](const QDateTime &created, int parcels, int weight, const QVariant &quote, const QVariant &real) {
-        return QVariantMap{{"S_DATE_CREATION", created}, {"C_NOMBRE_COLIS", parcels}, {"C_POIDS", weight},
-                           {"C_PRIX_CONVENU", quote},    {"C_PRIX_FACTURE", real}};
+        return QVariantMap{{"S_DATE_CREATION", created},
+                           {"C_NOMBRE_COLIS", parcels},
+                           {"C_POIDS", weight},
+                           {"C_PRIX_CONVENU", quote},
+                           {"C_PRIX_FACTURE", real}};
     };
     f.order(1, 10, t(in(3, 2), 3, 300, 100, 90));
     f.order(2, 10, t(in(3, 20), 5, 700, 250, 260));
@@ -84,12 +91,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tous");
         QTest::addColumn<QString>("month");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("quotes, carriers with transports") << "rbDevis" << false << "Tous"
-                                                          << QStringList{"Beta Fret", "Alpha Transports"};
+        QTest::newRow("quotes, carriers with transports")
+            << "rbDevis" << false << "Tous" << QStringList{"Beta Fret", "Alpha Transports"};
         QTest::newRow("real costs") << "rbFactures" << false << "Tous" << QStringList{"Beta Fret", "Alpha Transports"};
         QTest::newRow("weight") << "rbPoids" << false << "Tous" << QStringList{"Beta Fret", "Alpha Transports"};
-        QTest::newRow("March by real costs") << "rbFactures" << false << "Mars"
-                                             << QStringList{"Beta Fret", "Alpha Transports"};
+        QTest::newRow("March by real costs")
+            << "rbFactures" << false << "Mars" << QStringList{"Beta Fret", "Alpha Transports"};
         QTest::newRow("June by quotes") << "rbDevis" << false << "Juin" << QStringList{"Beta Fret"};
         QTest::newRow("all carriers") << "rbDevis" << true << "Tous"
                                       << QStringList{"Beta Fret", "Alpha Transports", "Flotte Maison", "Enlèvement",
@@ -143,7 +150,7 @@ private Q_SLOTS:
         OperationsFixture f;
         insertYear(f);
         f.order(9, 10, {{"S_DATE_CREATION", QDateTime(QDate(1899, 12, 30), QTime(0, 0))}}); // the zero date
-        f.order(10, 10, {}); // no creation date
+        f.order(10, 10, {});                                                                // no creation date
         TfCatransporteur0 w(f.context);
         w.show();
         QStringList years = items(w.lbAnnee);
@@ -210,8 +217,9 @@ private Q_SLOTS:
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         const QString text = pdftools::text(pdf).simplified();
         for (const char *expected : {"Transporteur", "Pal/Colis", "Livraisons", "Poids", "Devis", "Facture",
-                                        "Beta Fret", "Alpha Transports", "Gamma Route", "2700", "450", "page 1/1"})
-            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(QString::fromUtf8(expected) + " absent de : " + text));
+                                     "Beta Fret", "Alpha Transports", "Gamma Route", "2700", "450", "page 1/1"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                     qPrintable(QString::fromUtf8(expected) + " absent de : " + text));
         if (!qEnvironmentVariableIsEmpty("CADRELLE_SHOTS")) {
             const QString png = pdftools::rasterise(pdf, 1, 124); // 1024 pixels wide
             QImage page(png);
@@ -240,8 +248,8 @@ private Q_SLOTS:
         QTest::newRow("a real cost without advanced carriage is left out")
             << QVariantList{1200, QVariant(), 0} << QVariantList{1000, 350, 80} << 1
             << QStringList{"1 200,00", "1 000,00", "200,00", "20,00 %"};
-        QTest::newRow("real costs summing to zero") << QVariantList{100, 50} << QVariantList{100, -100} << 2
-                                                    << QStringList{"150,00", "0,00", "150,00", ""};
+        QTest::newRow("real costs summing to zero")
+            << QVariantList{100, 50} << QVariantList{100, -100} << 2 << QStringList{"150,00", "0,00", "150,00", ""};
         QTest::newRow("no transport") << QVariantList{} << QVariantList{} << 0 << QStringList{};
         QTest::newRow("a loss") << QVariantList{90} << QVariantList{120} << 1
                                 << QStringList{"90,00", "120,00", "-30,00", "-25,00 %"};
@@ -258,8 +266,10 @@ private Q_SLOTS:
                     {{"S_DATE_CREATION", QDateTime(QDate::currentDate(), QTime(8 + i, 0))},
                      {"C_PORT_AVANCE", advances.at(i)},
                      {"C_PRIX_FACTURE", costs.at(i)}});
-        f.order(200, 10, {{"S_DATE_CREATION", QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59))},
-                          {"C_PORT_AVANCE", 5000}, {"C_PRIX_FACTURE", 1}}); // the day before
+        f.order(200, 10,
+                {{"S_DATE_CREATION", QDateTime(QDate::currentDate().addDays(-1), QTime(23, 59))},
+                 {"C_PORT_AVANCE", 5000},
+                 {"C_PRIX_FACTURE", 1}}); // the day before
         MessageRecorder messages;
         TfStatsTransportMarge w(f.context);
         w.show();

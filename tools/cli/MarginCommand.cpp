@@ -5,7 +5,8 @@
 #include "operations/StatsTransport.h"
 #include "platform/fb/Database.h"
 
-namespace {
+namespace
+{
 
 const QString Usage =
     QStringLiteral("margin BASE --du JJ/MM/AAAA --au JJ/MM/AAAA [--user NOM --password MOT_DE_PASSE]");

@@ -5,12 +5,16 @@
 #include "operations/CompteEuropalettes.h"
 #include "platform/fb/Database.h"
 
-namespace {
+namespace
+{
 
 const QString Usage = QStringLiteral("pallets BASE --carrier CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
                                      "[--user NOM --password MOT_DE_PASSE]");
 
-QString day(const QDateTime &when) { return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString day(const QDateTime &when)
+{
+    return when.isValid() ? when.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 int pallets(const QStringList &args, QTextStream &out, QTextStream &err)
 {

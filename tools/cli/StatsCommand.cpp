@@ -5,7 +5,8 @@
 #include "operations/StatsTransport.h"
 #include "platform/fb/Database.h"
 
-namespace {
+namespace
+{
 
 const QString Usage = QStringLiteral("stats BASE --year AAAA [--month M] [--by devis|factures|poids] [--all] "
                                      "[--user NOM --password MOT_DE_PASSE]");
@@ -18,9 +19,10 @@ int stats(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString monthText = cliOption(args, QStringLiteral("--month"));
     const int month = monthText.isEmpty() ? 0 : monthText.toInt(&monthOk);
     const QString by = cliOption(args, QStringLiteral("--by"), QStringLiteral("devis"));
-    const QHash<QString, operations::MesureStats> measures{{QStringLiteral("devis"), operations::MesureStats::Devis},
-                                                           {QStringLiteral("factures"), operations::MesureStats::Factures},
-                                                           {QStringLiteral("poids"), operations::MesureStats::Poids}};
+    const QHash<QString, operations::MesureStats> measures{
+        {QStringLiteral("devis"), operations::MesureStats::Devis},
+        {QStringLiteral("factures"), operations::MesureStats::Factures},
+        {QStringLiteral("poids"), operations::MesureStats::Poids}};
     if (positional.size() != 1 || !yearOk || year < 1 || !monthOk || month < 0 || month > 12 ||
         !measures.contains(by)) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;

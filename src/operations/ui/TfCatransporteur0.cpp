@@ -32,10 +32,10 @@ CADRELLE_WINDOW(stats_transporteurs, {.id = "stats-transporteurs",
                                       .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                           return new TfCatransporteur0(context);
                                       },
-                                      .menus = {{session::MenuBar::Administrator,
-                                                 "Statistiques/Stats Transporteurs"}}})
+                                      .menus = {{session::MenuBar::Administrator, "Statistiques/Stats Transporteurs"}}})
 
-namespace {
+namespace
+{
 
 const QString kTous = QStringLiteral("Tous");
 
@@ -294,9 +294,9 @@ void TfCatransporteur0::ImprimerClick()
             double left;
             double width;
         };
-        const Column columns[] = {{"Transporteur", "NOM", 0, 70},      {"Pal/Colis", "NBPALCOL", 70, 22},
-                                  {"Livraisons", "NBLIV", 92, 22},     {"Poids", "POIDS", 114, 26},
-                                  {"Devis", "CA_DEVIS", 140, 25},      {"Facture", "CA_FACTURE", 165, 25}};
+        const Column columns[] = {{"Transporteur", "NOM", 0, 70},  {"Pal/Colis", "NBPALCOL", 70, 22},
+                                  {"Livraisons", "NBLIV", 92, 22}, {"Poids", "POIDS", 114, 26},
+                                  {"Devis", "CA_DEVIS", 140, 25},  {"Facture", "CA_FACTURE", 165, 25}};
         Band &heads = report.setBand(BandKind::ColumnHeader, 7);
         DataBand &rows = report.addMasterBand(QStringLiteral("stats"), 6);
         for (const Column &c : columns) {
@@ -304,8 +304,8 @@ void TfCatransporteur0::ImprimerClick()
             TextObject &head = heads.addText({c.left, 0, c.width, 6}, QString::fromUtf8(c.caption));
             head.setFont(QStringLiteral("DejaVu Sans"), 9, true);
             head.frame.sides = BottomSide;
-            FieldObject &value = rows.addField({c.left, 0.5, c.width, 5}, QStringLiteral("stats"),
-                                               QString::fromLatin1(c.field));
+            FieldObject &value =
+                rows.addField({c.left, 0.5, c.width, 5}, QStringLiteral("stats"), QString::fromLatin1(c.field));
             value.setFont(QStringLiteral("DejaVu Sans"), 9);
             value.wordWrap = false;
             value.autoShrink = true;

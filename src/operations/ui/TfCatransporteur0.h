@@ -10,7 +10,8 @@ class QPushButton;
 class QRadioButton;
 class QChart;
 class QChartView;
-namespace platform {
+namespace platform
+{
 class DataGrid;
 class RecordSet;
 } // namespace platform
@@ -35,13 +36,13 @@ public:
     platform::RecordSet *cds1;
 
     operations::MesureStats mesure() const;
-    int annee() const;  // 0 without a year
-    int mois() const;   // 0 for "Tous"
+    int annee() const; // 0 without a year
+    int mois() const;  // 0 for "Tous"
     QString chartTitle() const;
 
-    void FillYears();   // steps 1 to 4
-    void FillMonths();  // steps 2 to 4
-    void Compute();     // steps 3 and 4
+    void FillYears();  // steps 1 to 4
+    void FillMonths(); // steps 2 to 4
+    void Compute();    // steps 3 and 4
     void ImprimerClick();
 
 private:

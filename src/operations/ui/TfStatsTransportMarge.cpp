@@ -125,8 +125,7 @@ void TfStatsTransportMarge::bCalculClick()
         lTotFact->setText(marge.totFact.format(QStringLiteral("#,##0.00")));
         lMarge->setText(marge.marge().format(QStringLiteral("#,##0.00")));
         const auto percent = marge.pourcentage();
-        lPourcentage->setText(percent ? percent->format(QStringLiteral("#,##0.00")) + QStringLiteral(" %")
-                                      : QString());
+        lPourcentage->setText(percent ? percent->format(QStringLiteral("#,##0.00")) + QStringLiteral(" %") : QString());
         pChiffres->show();
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("Connexion impossible :") + platform::errorText(e));

@@ -9,7 +9,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class TcdsLivraisons2013;
-namespace platform {
+namespace platform
+{
 class DataGrid;
 class DataNavigator;
 } // namespace platform

@@ -13,7 +13,8 @@ class QLabel;
 class QPushButton;
 class TcdsLivraisons2013;
 class TdmPrint;
-namespace platform {
+namespace platform
+{
 class DataGrid;
 class DataNavigator;
 } // namespace platform

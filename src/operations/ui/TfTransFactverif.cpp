@@ -29,7 +29,8 @@ CADRELLE_WINDOW(factverif, {.id = "enregistrement-couts",
                             },
                             .menus = {{session::MenuBar::Administrator, "Outils/Enregistrement coûts transport"}}})
 
-namespace {
+namespace
+{
 
 const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 ");
 
@@ -87,9 +88,9 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TfTransFactverif"));
     setWindowTitle(QStringLiteral("Enregistrement de prix"));
-    for (TcdsLivraisonsBase *store : {static_cast<TcdsLivraisonsBase *>(cdsLivraisons),
-                                      static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
-                                      static_cast<TcdsLivraisonsBase *>(cdsParClient)})
+    for (TcdsLivraisonsBase *store :
+         {static_cast<TcdsLivraisonsBase *>(cdsLivraisons), static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
+          static_cast<TcdsLivraisonsBase *>(cdsParClient)})
         store->SetUIBDatabase(context_.database);
     // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
     cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
@@ -134,10 +135,12 @@ void TfTransFactverif::buildControls()
         connect(a, &QAction::triggered, this, std::move(run));
         return a;
     };
-    aFiltreLivraisons = action("aFiltreLivraisons", QStringLiteral("Livraisons"), [this] { aFiltreLivraisonsExecute(); });
+    aFiltreLivraisons =
+        action("aFiltreLivraisons", QStringLiteral("Livraisons"), [this] { aFiltreLivraisonsExecute(); });
     aFiltrePoidsEtDep =
         action("aFiltrePoidsEtDep", QStringLiteral("Poids et département"), [this] { aFiltrePoidsEtDepExecute(); });
-    aFiltreParClients = action("aFiltreParClients", QStringLiteral("Par client"), [this] { aFiltreParClientsExecute(); });
+    aFiltreParClients =
+        action("aFiltreParClients", QStringLiteral("Par client"), [this] { aFiltreParClientsExecute(); });
     aFormatMonnaie = action("aFormatMonnaie", QStringLiteral("Format monétaire"), [this] { aFormatMonnaieExecute(); });
     aShowDetailLivraison =
         action("aShowDetailLivraison", QStringLiteral("détails"), [this] { ShowDetail(*cdsLivraisons); });
@@ -146,8 +149,8 @@ void TfTransFactverif::buildControls()
     aShowDetailParClient =
         action("aShowDetailParClient", QStringLiteral("Détails"), [this] { ShowDetail(*cdsParClient); });
 
-    auto grid = [this](const char *name, platform::RecordSet *store, const QList<DataColumn> &columns,
-                       QAction *details, const QString &file) {
+    auto grid = [this](const char *name, platform::RecordSet *store, const QList<DataColumn> &columns, QAction *details,
+                       const QString &file) {
         auto *g = named(new platform::DataGrid, name);
         g->setColumns(columns);
         bind(g, store);
@@ -164,7 +167,7 @@ void TfTransFactverif::buildControls()
                                               {"L_VILLE", "Ville", 105},
                                               {"L_NOM", "Nom", 140},
                                               {"L_PAYS", "Pays", 55}}) +
-                                     amounts(false);
+                                    amounts(false);
     DBGridPoidsEtDep = grid("DBGridPoidsEtDep", cdsPoidsEtDep, destination, aShowDetailsPoidsEtDep,
                             QStringLiteral("prix_destination.xlsx"));
     DBGridPoidsEtDep->setReadOnly(true);
@@ -311,15 +314,16 @@ void TfTransFactverif::aFiltreParClientsExecute()
         return;
     }
     // a delivery to a site or a supplier has no client history: the previous one stays
-    if (cdsLivraisons->field(QStringLiteral("L_TYPE")).asString().compare(QLatin1String("CLIENTS"),
-                                                                          Qt::CaseInsensitive) != 0)
+    if (cdsLivraisons->field(QStringLiteral("L_TYPE"))
+            .asString()
+            .compare(QLatin1String("CLIENTS"), Qt::CaseInsensitive) != 0)
         return;
     platform::runDataAction([&] {
-        cdsParClient->SelectData(QStringLiteral("Select * from LIVRAISONS0 where ( L_ID_COURANT =:sClient and "
-                                                "S_DATE_CREATION >=:sDate )  order by S_DATE_CREATION, S_ID asc"),
-                                 {{QStringLiteral("sClient"),
-                                   cdsLivraisons->field(QStringLiteral("L_ID_COURANT")).asString()},
-                                  {QStringLiteral("sDate"), QDate::currentDate().addMonths(-24).startOfDay()}});
+        cdsParClient->SelectData(
+            QStringLiteral("Select * from LIVRAISONS0 where ( L_ID_COURANT =:sClient and "
+                           "S_DATE_CREATION >=:sDate )  order by S_DATE_CREATION, S_ID asc"),
+            {{QStringLiteral("sClient"), cdsLivraisons->field(QStringLiteral("L_ID_COURANT")).asString()},
+             {QStringLiteral("sDate"), QDate::currentDate().addMonths(-24).startOfDay()}});
         cdsParClient->last();
     });
     showClientHeading();
@@ -335,9 +339,9 @@ void TfTransFactverif::showClientHeading()
 void TfTransFactverif::aFormatMonnaieExecute()
 {
     // the day is enough in these lists
-    for (platform::RecordSet *set : {static_cast<platform::RecordSet *>(cdsLivraisons),
-                                     static_cast<platform::RecordSet *>(cdsPoidsEtDep),
-                                     static_cast<platform::RecordSet *>(cdsParClient)})
+    for (platform::RecordSet *set :
+         {static_cast<platform::RecordSet *>(cdsLivraisons), static_cast<platform::RecordSet *>(cdsPoidsEtDep),
+          static_cast<platform::RecordSet *>(cdsParClient)})
         if (platform::Field *created = set->findField(QStringLiteral("S_DATE_CREATION")))
             created->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     for (platform::RecordSet *set :

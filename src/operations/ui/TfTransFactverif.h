@@ -9,7 +9,8 @@ class QDateEdit;
 class QLabel;
 class TcdsLivraisons2012;
 class TcdsLivraisons2013;
-namespace platform {
+namespace platform
+{
 class DataGrid;
 class DataNavigator;
 class RecordSet;
@@ -29,10 +30,10 @@ public:
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     platform::DataNavigator *DBNavigator1;
-    platform::DataGrid *DBGrid1;        // the carrier's delivered transports
-    QLabel *lPoidsEtDep;                // heading of the same-destination history
+    platform::DataGrid *DBGrid1; // the carrier's delivered transports
+    QLabel *lPoidsEtDep;         // heading of the same-destination history
     platform::DataGrid *DBGridPoidsEtDep;
-    QLabel *lParClient;                 // heading of the same-client history
+    QLabel *lParClient; // heading of the same-client history
     platform::DataGrid *DBGridParClient;
 
     TcdsLivraisons2012 *cdsLivraisons;
