@@ -18,7 +18,7 @@ int margin(const QStringList &args, QTextStream &out, QTextStream &err)
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     if (positional.size() != 1 || !du.isValid() || !au.isValid()) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
@@ -28,7 +28,7 @@ int margin(const QStringList &args, QTextStream &out, QTextStream &err)
     out << marge.totPA.toString(2, QLatin1Char('.')) << '\t' << marge.totFact.toString(2, QLatin1Char('.')) << '\t'
         << marge.marge().toString(2, QLatin1Char('.')) << '\t'
         << (percent ? percent->toString(2, QLatin1Char('.')) : QString()) << Qt::endl;
-    return 0;
+    return CliStatus::Success;
 }
 
 } // namespace

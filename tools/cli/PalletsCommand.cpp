@@ -19,12 +19,12 @@ QString day(const QDateTime &when)
 int pallets(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args);
-    const QString code = cliOption(args, QStringLiteral("--carrier"));
+    const QString code = cliTextOption(args, QStringLiteral("--carrier"), 15); // ID_COURANT
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     if (positional.size() != 1 || code.isEmpty() || !du.isValid() || !au.isValid()) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
@@ -32,7 +32,7 @@ int pallets(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!carrier) {
         err << "transporteur inconnu : « " << code << " » (la commande « cadrelle-cli carriers BASE --all » donne "
             << "les codes)" << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     const operations::SoldesEuropalettes soldes = operations::CalculerSoldes(database, carrier->id, du, au);
     out << "Ancien solde\tChargées\tRendues\tNouveau solde" << Qt::endl;
@@ -42,7 +42,7 @@ int pallets(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const operations::MouvementEuropalettes &m : operations::ListerMouvements(database, carrier->id, du, au))
         out << m.sId << '\t' << day(m.enlevement) << '\t' << day(m.livraison) << '\t' << m.nom << '\t' << m.ville
             << '\t' << m.chargees << '\t' << m.rendues << Qt::endl;
-    return 0;
+    return CliStatus::Success;
 }
 
 } // namespace

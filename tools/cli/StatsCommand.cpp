@@ -26,7 +26,7 @@ int stats(const QStringList &args, QTextStream &out, QTextStream &err)
     if (positional.size() != 1 || !yearOk || year < 1 || !monthOk || month < 0 || month > 12 ||
         !measures.contains(by)) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
-        return 2;
+        return CliStatus::Refused;
     }
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
@@ -36,7 +36,7 @@ int stats(const QStringList &args, QTextStream &out, QTextStream &err)
         out << row.ID_COURANT << '\t' << row.NOM << '\t' << row.NBPALCOL << '\t' << row.NBLIV << '\t' << row.POIDS
             << '\t' << row.CA_DEVIS.toString(2, QLatin1Char('.')) << '\t'
             << row.CA_FACTURE.toString(2, QLatin1Char('.')) << Qt::endl;
-    return 0;
+    return CliStatus::Success;
 }
 
 } // namespace
