@@ -871,6 +871,58 @@ for cid, lst in sorted(by_client.items(), key=lambda kv: -len(kv[1]))[:4]:
         F_PRIX_HT=total, F_MAJC=0, F_PMAJC=0, F_PTVA=vat, F_PRIX_TTC=money(total + vat), F_MONNAIE='€'))
 w()
 
+# ------------------------------------------------------------------ euro-pallet accounts and real costs
+def pallet_history():
+    """Fourteen months of euro-pallet accounts for the pallet carriers: delivered transports that load pallets
+    (each a copy of one of the carrier's delivered orders, with its real cost) and the returns the carriers made
+    without a transport."""
+    global order_id
+    w('/* ---------------------------------------------------------------- euro-pallet movements and returns of the')
+    w('   last fourteen months */')
+    prnd = random.Random(6030)
+    for k, cname in enumerate(['Palettes Express Lyonnais', 'Bernard Palettes', 'Transports Girard',
+                               'Plateaux Rhône-Alpes', 'Transports Martin Europe']):
+        c = companies[cname]
+        models = [o for o in orders if o['status'] == 'Livrée' and not o.get('pickup')
+                  and o['row']['C_COLIS_PAL'] == 'palette(s)' and o['row']['L_TYPE'] == 'CLIENTS']
+        loaded = 0
+        for age in range(425 - 7 * k, 3, -19 - 2 * k):
+            order_id += 1
+            row = dict(prnd.choice(models)['row'])
+            pallets = prnd.choice([2, 3, 4, 5, 6, 8, 10])
+            price = money(62 * pallets ** 0.86 * prnd.choice([1.0, 1.2, 1.5, 1.8]))
+            back = 0 if age < 30 or prnd.random() < 0.35 else prnd.randint(max(pallets - 3, 0), pallets)
+            row.update(S_ID=order_id, T_ID=c['id'], T_NOM=c['name'], T_TELECOPIE=c['fax'],
+                       T_NUMERO_RECEPICE='R%07d' % (order_id * 31 % 10000000),
+                       C_NOMBRE_COLIS=pallets, C_POIDS=pallets * prnd.choice([250, 320, 400]),
+                       C_LINEAIRE=round(pallets * 0.4 + 0.05, 1), C_EUROP_CHARG=pallets, C_EUROP_RENDU=back,
+                       C_PRIX_CONVENU=price, C_PRIX_CONVENU_DETAIL='Dep %d Pal tarif %s ' % (pallets, fr(price)),
+                       C_PRIX_FACTURE=money(price * prnd.choice([1.0, 1.0, 0.97, 1.04])),
+                       C_PORT_AVANCE=money(price * prnd.choice([1.12, 1.2, 1.25])),
+                       S_DATE_CREATION=day(age + 2, '%02d:10' % (8 + age % 9)),
+                       S_DATE_ENLEVEMENT=day(age, '%02d:30' % (9 + age % 7)),
+                       S_DATE_LIVRAISON=day(max(age - 1, 1), '%02d:15' % (10 + age % 6)),
+                       S_SUIVI='Livrée', S_REF_CLIENT=None, S_ID_PARTENAIRE=None, S_FACTURE_NUM=None,
+                       S_FACTURE_DATE=None, D_ID=None, D_SURNOM=None)
+            row['S_CA'] = row['C_PORT_AVANCE']
+            row['C_PORT_AVANCE_DETAIL'] = 'Port %s €' % fr(row['C_PORT_AVANCE'])
+            insert('LIVRAISONS0', row)
+            loaded += pallets - back
+            if loaded >= 8 and age > 10:
+                # the carrier brings back part of what it owes, without a transport
+                order_id += 1
+                qty = prnd.randint(3, loaded)
+                loaded -= qty
+                insert('LIVRAISONS0', dict(S_ID=order_id, S_ID_SITE=1, L_TYPE='TRANSPORTEURS',
+                                           C_NATURE='Europalettes_', C_EUROP_RENDU=qty, T_ID=c['id'],
+                                           T_NOM=c['name'], S_DATE_CREATION=day(age - 5, '16:00'),
+                                           S_DATE_ENLEVEMENT=day(age - 5, '15:30'),
+                                           S_DATE_LIVRAISON=day(age - 5, '15:30'), S_SUIVI='Livrée'))
+    w()
+
+
+pallet_history()
+
 # ------------------------------------------------------------------ generators
 w('/* ---------------------------------------------------------------- generators past the identifiers used */')
 gens = [('GEN_ENTREPRISES_ID', ent_id), ('GEN_ENTREPRISES_ADRESSES_ID', addr_id),

@@ -164,6 +164,12 @@ void TdmPrint::SelectTransporteur(const QString &nom)
     loadQuery(*cdsTransporteurs, SqlUnTransporteur, {{QStringLiteral("tNom"), nom}});
 }
 
+void TdmPrint::SelectTransporteurId(int id)
+{
+    loadQuery(*cdsTransporteurs, QStringLiteral("Select * from ENTREPRISES where ID =:sID"),
+              {{QStringLiteral("sID"), id}});
+}
+
 void TdmPrint::SelectSite(int addressId)
 {
     if (!db_)
@@ -349,45 +355,6 @@ void TdmPrint::PrepareMessagerie(const QString &carrier, int siteId, const QStri
         sql += QStringLiteral(" and L_TYPE <>'SITES'");
     sql += QStringLiteral(" order By S_ID");
     SelectLivraisons(sql, {{QStringLiteral("sTrans"), carrier}, {QStringLiteral("sIDSite"), siteId}});
-}
-
-void TdmPrint::PrepareEuropalettes(const QString &carrier, int siteId, const QDate &du, const QDate &au,
-                                   const QString &login)
-{
-    SelectTransporteur(carrier);
-    const QString base = QStringLiteral("from LIVRAISONS0 where T_NOM =:sTrans and S_ID_SITE =:sIDSite");
-    const QString period = QStringLiteral(" and S_DATE_ENLEVEMENT >= :sDebut and S_DATE_ENLEVEMENT < :sFin");
-    const QVariantMap params{{QStringLiteral("sTrans"), carrier},
-                             {QStringLiteral("sIDSite"), siteId},
-                             {QStringLiteral("sDebut"), QDateTime(du, QTime(0, 0))},
-                             {QStringLiteral("sFin"), QDateTime(au.addDays(1), QTime(0, 0))}};
-    SelectPalettes(QStringLiteral("select * ") + base + period +
-                       QStringLiteral(" and (C_EUROP_CHARG > 0 or C_EUROP_RENDU > 0) order by S_DATE_ENLEVEMENT, S_ID"),
-                   params);
-    // Balances: everything before the period, and what the period adds.
-    DbOperation op(*db_, false);
-    auto sums = [&](const QString &where, const QVariantMap &values) {
-        auto query = op.prepare(QStringLiteral("select coalesce(sum(C_EUROP_CHARG),0) as CH, "
-                                               "coalesce(sum(C_EUROP_RENDU),0) as RE ") +
-                                base + where);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            if (query->hasParam(it.key()))
-                query->setParam(it.key(), it.value());
-        query->execute();
-        query->fetch();
-        return std::pair<int, int>(query->asInteger(QStringLiteral("CH")), query->asInteger(QStringLiteral("RE")));
-    };
-    const auto before = sums(QStringLiteral(" and S_DATE_ENLEVEMENT < :sDebut"), params);
-    const auto during = sums(period, params);
-    op.commit();
-    const int oldBalance = before.first - before.second;
-    SetVariables({{QStringLiteral("TITRE"), QStringLiteral("Compte Europalettes")},
-                  {QStringLiteral("P_HOLD_SOLD"), oldBalance},
-                  {QStringLiteral("P_EUROP_CHARGEES"), during.first},
-                  {QStringLiteral("P_EUROP_RENDUES"), during.second},
-                  {QStringLiteral("P_NEW_SOLD"), oldBalance + during.first - during.second},
-                  {QStringLiteral("L_EMETTEUR"), login},
-                  {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
 }
 
 void TdmPrint::bindSources(rp::Report &report)

@@ -77,6 +77,7 @@ public:
     // ---- Preparing a print (errors raise) ----
     void SelectTransporteurs();                       // the default query
     void SelectTransporteur(const QString &nom);      // one carrier by name
+    void SelectTransporteurId(int id);                // one carrier's company row by identifier
     void SelectSite(int addressId);                   // the site of an address identifier (App().aID_Sites)
     void SelectLivraison(qint64 sId);                 // one order into cdsLivraisons20131
     void SelectLivraisons(const QString &sql, const QVariantMap &params = {});
@@ -101,8 +102,6 @@ public:
     static const QString SqlTransporteurPrincipal;
     void PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
                            const QDate &day = QDate::currentDate());
-    void PrepareEuropalettes(const QString &carrier, int siteId, const QDate &du, const QDate &au,
-                             const QString &login);
 
     // The report of a document over the module's record sets (the module must outlive it). Labels and notes
     // get their bar code text from the current order.

@@ -84,8 +84,8 @@ private Q_SLOTS:
     // The shell is the top of the house: nothing below it includes it.
     void noLowerLayerIncludesTheShell()
     {
-        const QSet<QString> lower{"platform", "session", "db",         "reference",
-                                  "pricing",  "deliveries", "printing", "operations"};
+        const QSet<QString> lower{"platform",   "session",  "db",        "reference",
+                                  "pricing",    "deliveries", "printing", "operations"};
         const auto graph = includeGraph();
         QStringList offenders;
         for (auto it = graph.begin(); it != graph.end(); ++it)

@@ -5,6 +5,7 @@
 
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "operations/CompteEuropalettes.h"
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/Report.h"
 #include "printing/TdmPrint.h"
@@ -67,8 +68,14 @@ void prepare(TdmPrint &print, PrintDocument document)
         print.PrepareOrdreFret(kOrder, 1, QStringLiteral("Amélie"), document == PrintDocument::OrdreFret);
         break;
     case PrintDocument::Europalettes:
-        print.PrepareEuropalettes(kCarrier, 1, QDate(2026, 12, 1), QDate(2026, 12, 31), QStringLiteral("Amélie"));
+    {
+        const int carrier = operations::IdTransporteur(*print.database(), kCarrier).value();
+        const QDate du(2026, 12, 1), au(2026, 12, 31);
+        operations::PreparerReleveEuropalettes(print, carrier, du, au,
+                                               operations::CalculerSoldes(*print.database(), carrier, du, au),
+                                               QStringLiteral("Amélie"));
         break;
+    }
     case PrintDocument::EtiquetteDemiA4:
     case PrintDocument::EtiquetteA4:
         print.PrepareEtiquette(kOrder, 1);

@@ -49,6 +49,8 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches)
     return positional;
 }
 
+QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
 void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args)
 {
     ConfigureConnection(db, databaseName, cliOption(args, "--user", DefaultUser),

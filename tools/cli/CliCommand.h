@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -59,6 +60,8 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches =
 // The value of a text option, refused (CliRefusal) when longer than `maxLength` characters, the size of the column
 // it is compared with.
 QString cliTextOption(const QStringList &args, const QString &name, int maxLength, const QString &fallback = QString());
+// A date typed JJ/MM/AAAA; an invalid date when the text is not one.
+QDate cliDate(const QString &text);
 
 namespace fb
 {

@@ -13,7 +13,8 @@ const QList<CliExitStatus> &cliExitStatuses()
                            "le message d'erreur est écrit sur la sortie d'erreur")},
         {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
                            "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
-                           "un PDF), ordre déjà envoyé, livré ou facturé ; rien n'a été fait")},
+                           "un PDF, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "
+                           "rien n'a été fait")},
         {3, QStringLiteral("send-order : l'ordre est parti mais la réponse du partenaire est inutilisable ; le "
                            "partenaire a peut-être reçu l'ordre (renvoi avec --resend)")},
         {130, QStringLiteral("interrompue par Ctrl+C (SIGINT)")},

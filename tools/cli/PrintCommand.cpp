@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "db/DbOperation.h"
+#include "operations/CompteEuropalettes.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
@@ -62,7 +63,11 @@ void prepare(TdmPrint &print, PrintDocument document, qint64 sId, const OrderKey
         const QDate today = QDate::currentDate();
         const QDate au = parseDate(cliOption(args, "--au"), today);
         const QDate du = parseDate(cliOption(args, "--du"), QDate(au.year(), au.month(), 1));
-        print.PrepareEuropalettes(keys.carrier, keys.site, du, au, login);
+        const std::optional<int> carrier = operations::IdTransporteur(*print.database(), keys.carrier);
+        if (!carrier)
+            throw platform::Error(QStringLiteral("Transporteur introuvable : ") + keys.carrier);
+        operations::PreparerReleveEuropalettes(print, *carrier, du, au,
+                                               operations::CalculerSoldes(*print.database(), *carrier, du, au), login);
         break;
     }
     case PrintDocument::EtiquetteDemiA4:

@@ -1,0 +1,135 @@
+#include "operations/ui/TfStatsTransportMarge.h"
+
+#include "deliveries/TcdsLivraisons2013.h"
+#include "platform/Error.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/GridMenu.h"
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/recordset/RecordSet.h"
+#include "session/ui/WindowRegistry.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CADRELLE_WINDOW(marge_transport, {.id = "marge-transport",
+                                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                      return new TfStatsTransportMarge(context);
+                                  },
+                                  .menus = {{session::MenuBar::Administrator, "Statistiques/Marge transport"}}})
+
+TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget *parent)
+    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)
+{
+    setObjectName(QStringLiteral("TfStatsTransportMarge"));
+    setWindowTitle(QStringLiteral("Marges Transport"));
+    cdsLivraisons->SetUIBDatabase(context_.database);
+    cdsLivraisons->SetUpdateBase(false);
+    addStore(cdsLivraisons, PendingEdit::Cancel);
+
+    const QDate today = QDate::currentDate();
+    auto picker = [&](const char *name) {
+        auto *edit = named(new QDateEdit(today), name);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        return edit;
+    };
+    dtpDebut = picker("dtpDebut");
+    dtpFin = picker("dtpFin");
+    bCalcul = named(new QPushButton(QStringLiteral("Calcul")), "bCalcul");
+    bCalcul->setDefault(true);
+    DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
+    DBNavigator1->setVisibleButtons({platform::DataNavigator::First, platform::DataNavigator::Prior,
+                                     platform::DataNavigator::Next, platform::DataNavigator::Last});
+    bind(DBNavigator1, cdsLivraisons);
+    DBGrid1 = named(new platform::DataGrid, "DBGrid1");
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setColumns({{"S_DATE_CREATION", "Date", 78},
+                         {"R_TYPE", "R_Type", 60},
+                         {"R_NOM", "R_Nom", 125},
+                         {"R_VILLE", "R_Ville", 95},
+                         {"T_NOM", "Transporteur", 130},
+                         {"L_TYPE", "L_Type", 70},
+                         {"L_ID_COURANT", "L_ID", 100},
+                         {"L_NOM", "L_Nom", 125},
+                         {"L_VILLE", "L_Ville", 95},
+                         {"L_PAYS", "L_Pays", 60},
+                         {"C_NOMBRE_COLIS", "nb.", 35},
+                         {"C_POIDS", "Poids", 50},
+                         {"S_SUIVI", "Suivi", 60},
+                         {"S_CA", "CA", 70},
+                         {"S_MONNAIE_CA", ".", 20}});
+    bind(DBGrid1, cdsLivraisons);
+    platform::AddExcelExport(DBGrid1, QStringLiteral("marges_transport.xlsx"));
+
+    pChiffres = named(new QFrame, "pChiffres");
+    pChiffres->setFrameShape(QFrame::StyledPanel);
+    auto *figures = new QGridLayout(pChiffres);
+    auto figure = [&](const char *name, const QString &caption, int row, int column) {
+        auto *value = named(new QLabel, name);
+        QFont font = value->font();
+        font.setBold(true);
+        value->setFont(font);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(110);
+        figures->addWidget(new QLabel(caption), row, column);
+        figures->addWidget(value, row, column + 1);
+        return value;
+    };
+    lTotPA = figure("lTotPA", QStringLiteral("Coût  facturé aux clients ="), 0, 0);
+    lTotFact = figure("lTotFact", QStringLiteral("Coût réel payé ="), 1, 0);
+    lMarge = figure("lMarge", QStringLiteral("Marge brute = "), 0, 2);
+    lPourcentage = figure("lPourcentage", QStringLiteral("% Marge :"), 1, 2);
+    figures->setColumnMinimumWidth(2, 40);
+    figures->setColumnStretch(4, 1);
+    pChiffres->hide();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("du")));
+    top->addWidget(dtpDebut);
+    top->addWidget(new QLabel(QStringLiteral("au")));
+    top->addWidget(dtpFin);
+    top->addWidget(bCalcul);
+    top->addStretch();
+    top->addWidget(DBNavigator1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(pChiffres);
+    connect(bCalcul, &QPushButton::clicked, this, [this] { bCalculClick(); });
+    resize(1100, 600);
+}
+
+void TfStatsTransportMarge::bCalculClick()
+{
+    try {
+        cdsLivraisons->SelectData(operations::SqlMargeTransports,
+                                  operations::MargeParams(dtpDebut->date(), dtpFin->date()));
+        if (platform::Field *created = cdsLivraisons->findField(QStringLiteral("S_DATE_CREATION")))
+            created->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        cdsLivraisons->last();
+        if (cdsLivraisons->isEmpty()) {
+            marge = {};
+            pChiffres->hide();
+            return;
+        }
+        marge = operations::CalculerMarge(context_.db(), dtpDebut->date(), dtpFin->date());
+        lTotPA->setText(marge.totPA.format(QStringLiteral("#,##0.00")));
+        lTotFact->setText(marge.totFact.format(QStringLiteral("#,##0.00")));
+        lMarge->setText(marge.marge().format(QStringLiteral("#,##0.00")));
+        const auto percent = marge.pourcentage();
+        lPourcentage->setText(percent ? percent->format(QStringLiteral("#,##0.00")) + QStringLiteral(" %") : QString());
+        pChiffres->show();
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("Connexion impossible :") + platform::errorText(e));
+    }
+    if (context_.database)
+        context_.database->setConnected(false);
+}

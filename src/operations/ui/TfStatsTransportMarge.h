@@ -1,0 +1,44 @@
+#pragma once
+
+#include "operations/StatsTransport.h"
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class TcdsLivraisons2013;
+namespace platform
+{
+class DataGrid;
+class DataNavigator;
+} // namespace platform
+
+// "Marges Transport": the transports of a period that have both an advanced carriage and a real cost, with what
+// the clients were charged, what was really paid, the gross margin and the markup on the real cost.
+class TfStatsTransportMarge : public platform::DataWindow
+{
+    Q_OBJECT
+public:
+    explicit TfStatsTransportMarge(const WorkContext &context, QWidget *parent = nullptr);
+
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    QPushButton *bCalcul;
+    platform::DataNavigator *DBNavigator1;
+    platform::DataGrid *DBGrid1;
+    QFrame *pChiffres; // the figures, hidden until a calculation finds transports
+    QLabel *lTotPA;
+    QLabel *lTotFact;
+    QLabel *lMarge;
+    QLabel *lPourcentage;
+    TcdsLivraisons2013 *cdsLivraisons;
+
+    operations::MargeTransport marge; // the figures last computed
+
+    void bCalculClick();
+
+private:
+    WorkContext context_;
+};

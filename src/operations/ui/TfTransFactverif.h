@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+#include "session/WorkContext.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class TcdsLivraisons2012;
+class TcdsLivraisons2013;
+namespace platform
+{
+class DataGrid;
+class DataNavigator;
+class RecordSet;
+} // namespace platform
+
+// "Enregistrement de prix": the transports a carrier delivered over a period, where the user records what each
+// really cost (C.Réel) beside its quote and advanced carriage; beside the current transport, the prices paid
+// over the last 24 months for the same destination and weight, and for the same client.
+class TfTransFactverif : public platform::DataWindow
+{
+    Q_OBJECT
+public:
+    explicit TfTransFactverif(const WorkContext &context, QWidget *parent = nullptr);
+
+    QComboBox *cbTransporteurs;
+    QLabel *lTelephone;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *DBNavigator1;
+    platform::DataGrid *DBGrid1; // the carrier's delivered transports
+    QLabel *lPoidsEtDep;         // heading of the same-destination history
+    platform::DataGrid *DBGridPoidsEtDep;
+    QLabel *lParClient; // heading of the same-client history
+    platform::DataGrid *DBGridParClient;
+
+    TcdsLivraisons2012 *cdsLivraisons;
+    TcdsLivraisons2013 *cdsPoidsEtDep;
+    TcdsLivraisons2013 *cdsParClient;
+
+    QAction *aFiltreLivraisons;
+    QAction *aFiltrePoidsEtDep;
+    QAction *aFiltreParClients;
+    QAction *aShowDetailLivraison;
+    QAction *aShowDetailsPoidsEtDep;
+    QAction *aShowDetailParClient;
+    QAction *aFormatMonnaie;
+
+    void aFiltreLivraisonsExecute();
+    void aFiltrePoidsEtDepExecute();
+    void aFiltreParClientsExecute();
+    void aFormatMonnaieExecute();
+    // The order window of the current transport of a list; "Aucun enregistrement à montrer" without one.
+    void ShowDetail(platform::RecordSet &list);
+
+private:
+    void buildControls();
+    void carrierChanged();
+    void currentTransportChanged();
+    void showClientHeading(); // the client of the current row of the client history
+    bool hasCurrent() const;
+
+    WorkContext context_;
+    bool filling_ = false; // the delivery list is being loaded: its moves are not the user's
+};
