@@ -76,21 +76,21 @@ TfEnlevements::TfEnlevements(const WorkContext &context, QWidget *parent)
 
     DBEnlevement = named(new platform::DataGrid, "DBEnlevement");
     DBEnlevement->setConfirmDelete(true);
-    DataColumn suivi = centred("S_SUIVI", QStringLiteral("Suivi"), 90);
+    DataColumn suivi = centred("S_SUIVI", QStringLiteral("Suivi"), 80);
     suivi.pickList = {TCDSEnlevement::EnCours, TCDSEnlevement::Prete, TCDSEnlevement::Ramassee,
                       TCDSEnlevement::Probleme};
-    DataColumn ca("S_CA", QStringLiteral("C.A."), 80);
+    DataColumn ca("S_CA", QStringLiteral("C.A."), 70);
     ca.alignment = Qt::AlignRight;
-    DBEnlevement->setColumns({centred("R_NOM", QStringLiteral("Sites"), 150),
-                              centred("R_TYPE", QStringLiteral("Type"), 80),
-                              centred("S_DATE_CREATION", QStringLiteral("Date Création"), 100, true),
-                              centred("S_DATE_ENLEVEMENT", QStringLiteral("Date Enlèvement"), 110),
-                              centred("R_ID_COURANT", QStringLiteral("ID Courant"), 110, true),
-                              centred("EC_NOM", QStringLiteral("Nom"), 170, true),
-                              centred("EC_VILLE", QStringLiteral("Ville"), 130, true),
-                              centred("C_NOMBRE_COLIS", QStringLiteral("nb Colis"), 60),
-                              centred("C_POIDS", QStringLiteral("Poids"), 60), suivi, ca,
-                              centred("S_MONNAIE_CA", QStringLiteral("."), 30)});
+    DBEnlevement->setColumns({centred("R_NOM", QStringLiteral("Sites"), 130),
+                              centred("R_TYPE", QStringLiteral("Type"), 70),
+                              centred("S_DATE_CREATION", QStringLiteral("Date Création"), 90, true),
+                              centred("S_DATE_ENLEVEMENT", QStringLiteral("Date Enlèvement"), 105),
+                              centred("R_ID_COURANT", QStringLiteral("ID Courant"), 105, true),
+                              centred("EC_NOM", QStringLiteral("Nom"), 140, true),
+                              centred("EC_VILLE", QStringLiteral("Ville"), 100, true),
+                              centred("C_NOMBRE_COLIS", QStringLiteral("nb Colis"), 55),
+                              centred("C_POIDS", QStringLiteral("Poids"), 55), suivi, ca,
+                              centred("S_MONNAIE_CA", QStringLiteral("."), 25)});
     bind(DBEnlevement, CDSEnlevement1);
 
     bComptes = named(new QPushButton(QStringLiteral("Comptes")), "bComptes");

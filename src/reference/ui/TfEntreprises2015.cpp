@@ -77,7 +77,7 @@ TfEntreprises2015::TfEntreprises2015(const WorkContext &context, QWidget *parent
 QWidget *TfEntreprises2015::buildSearchBand()
 {
     pSearch = named(new QFrame, "pSearch");
-    pSearch->setFixedWidth(129 + 40); // the band holds a whole company name
+    pSearch->setFixedWidth(200); // the band holds a whole company name
     auto *band = new QVBoxLayout(pSearch);
     band->setContentsMargins(0, 0, 0, 0);
     band->setSpacing(4);

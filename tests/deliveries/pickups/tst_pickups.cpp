@@ -305,6 +305,23 @@ private Q_SLOTS:
         QVERIFY(f.column(81, "S_ID").isValid());
     }
 
+    void cancellingANewPickupLeavesTheListAsItWas()
+    {
+        PickupWindow f;
+        for (int id : {95, 96, 97})
+            f.pickup(id, "Prête", f.day(0));
+        TfEnlevements &w = f.open();
+        w.DBEnlevement->setFocus();
+        w.dbnvgr2->click(DataNavigator::Insert);
+        QCOMPARE(w.DBEnlevement->model()->rowCount(), 4);
+        QCOMPARE(w.DBEnlevement->currentIndex().row(), 3);
+        w.dbnvgr2->click(DataNavigator::Cancel);
+        QCOMPARE(f.shown(), (IdList{95, 96, 97}));
+        QCOMPARE(w.DBEnlevement->model()->rowCount(), 3);
+        QVERIFY(!w.flEntreprises->isVisible());
+        QCOMPARE(f.db.count("LIVRAISONS0"), 3);
+    }
+
     void refreshReadsTheDatabaseAgain()
     {
         PickupWindow f;
