@@ -32,7 +32,7 @@ QList<MenuLayoutRow> administratorMenu()
         {"Fichier"},
         {"Fichier/Quitter"},
         {"Varizudidu"},
-        {"Varizudidu/Enlèvements", Hidden},
+        {"Varizudidu/Enlèvements"},
         {"Varizudidu/Livraisons"},
         {"Varizudidu/Livraisons par transporteurs", Hidden},
         {"Varizudidu/Gestion des tournées par chauffeur", Hidden},

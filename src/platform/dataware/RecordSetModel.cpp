@@ -203,6 +203,8 @@ QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, in
         }
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (role == Qt::BackgroundRole && columns_.at(section).color.isValid())
+            return QBrush(columns_.at(section).color); // a tinted column has a tinted title
         return {};
     }
     // The row indicator: the current record, marked while it is being edited or inserted.

@@ -23,6 +23,8 @@ public:
     void setColumns(const QList<DataColumn> &columns);
     const QList<DataColumn> &columns() const { return columns_; }
     const DataColumn &column(int index) const { return columns_.at(index); }
+    // Changes the drop-down list of one column (a list that depends on the current record).
+    void setPickList(int column, const QStringList &pickList) { columns_[column].pickList = pickList; }
     bool hasOwnColumns() const { return ownColumns_; } // false: the columns are the visible fields
     Field *fieldOf(int column) const;                  // null when the column's field does not exist
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }

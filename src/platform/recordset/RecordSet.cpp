@@ -462,8 +462,20 @@ void RecordSet::checkNoLoadedRowOpen() const
         throw Error(QStringLiteral("Opération impossible pendant un chargement"));
 }
 
+namespace
+{
+// The record set whose pending insert is being removed from its view (all record sets live on one thread).
+thread_local const RecordSet *droppingInsert = nullptr;
+} // namespace
+
 void RecordSet::dropPendingInsert()
 {
+    // observers told of the removal may try to move to another row: that would drop this insert a second time
+    struct Dropping {
+        const RecordSet *previous;
+        explicit Dropping(const RecordSet *set) : previous(droppingInsert) { droppingInsert = set; }
+        ~Dropping() { droppingInsert = previous; }
+    } dropping(this);
     const int row = rowOf(pending_.get());
     if (row >= 0) {
         if (!quiet())
@@ -762,6 +774,8 @@ bool RecordSet::setRecNo(int recNo)
 bool RecordSet::setCurrentRow(int row)
 {
     checkActive();
+    if (droppingInsert == this)
+        return false; // the record set is already moving
     if (row == current_ && !isEditing())
         return true;
     if (!checkBrowseMode())

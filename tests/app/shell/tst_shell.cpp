@@ -125,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(prefs && prefs->isEnabled());
         QAction *orders = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
         QVERIFY(orders && orders->isVisible());
-        QVERIFY(!main.findItem(main.mmAdministrateur, "Varizudidu", "Enlèvements")->isVisible());
+        QVERIFY(main.findItem(main.mmAdministrateur, "Varizudidu", "Enlèvements")->isVisible());
         QVERIFY(!main.findItem(main.mmAdministrateur, "Outils", "Carbon")->isVisible());
         QAction *accounting = nullptr;
         for (QMenu *m : main.mmAdministrateur->menus)

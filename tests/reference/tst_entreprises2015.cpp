@@ -1,0 +1,211 @@
+#include "Fixtures.h"
+#include "MessageRecorder.h"
+#include "NavigationRecorder.h"
+#include "Screenshots.h"
+#include "TestRegistry.h"
+
+#include "platform/dataware/DBComboBox.h"
+#include "platform/dataware/DBEdit.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "platform/desktop/Desktop.h"
+#include "reference/TCDSEntreprises2012.h"
+#include "reference/ui/TfEntreprises2015.h"
+#include "session/ui/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using platform::DataNavigator;
+
+namespace {
+
+// Seventeen carriers, two clients, and the countries' usage.
+struct CompaniesFixture {
+    TestDatabase db;
+    MessageRecorder messages;
+    NavigationRecorder navigation;
+    std::unique_ptr<TfEntreprises2015> window;
+
+    CompaniesFixture()
+    {
+        for (int i = 1; i <= 17; ++i)
+            AddCompany(db, 100 + i, QString("Transports %1").arg(i, 2, 10, QChar('0')),
+                       QString("Tra%1").arg(i, 10, 10, QChar('0')), "Transporteurs");
+        AddCompany(db, 200, "Fromagerie Perrin", "Cli0000000001", "Clients");
+        AddCompany(db, 201, "Textiles Garnier", "Cli0000000002", "Clients");
+        db.exec("insert into PAYS (PAYS, DATE_ENR, OCCURRENCE) values ('France', '2026-01-02', 5)");
+        db.exec("insert into PAYS (PAYS, DATE_ENR, OCCURRENCE) values ('Italie', '2026-01-03', 9)");
+        db.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('74000', 'Annecy', 'France')");
+        db.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('74000', 'Annecy-le-Vieux', 'France')");
+    }
+    ~CompaniesFixture() { window.reset(); }
+
+    TfEntreprises2015 &open()
+    {
+        window = std::make_unique<TfEntreprises2015>(WorkContext{.database = &db.db()});
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("companies window not exposed");
+        return *window;
+    }
+
+    int listed() const
+    {
+        const TCDSEntreprises2012 &store = *window->cdsEntreprises;
+        return store.isActive() ? store.recordCount() : 0;
+    }
+};
+
+} // namespace
+
+class TestEntreprises2015 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void opensOnTheFirstCarriersFromTheMenu()
+    {
+        CompaniesFixture f;
+        auto *entry = session::WindowRegistry::instance().find("entreprises-2015");
+        QVERIFY(entry);
+        QCOMPARE(entry->menus.value(0).path, QStringLiteral("Comptes/Entreprises"));
+        TfEntreprises2015 &w = f.open();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Transporteurs"));
+        QCOMPARE(w.cbTypeComptes->currentText(), QStringLiteral("Transporteurs"));
+        QCOMPARE(f.listed(), 15);
+        QVERIFY(w.bInfosTransporteur->isVisible());
+        QCOMPARE(w.dbeCpteExterne->toolTip(), QStringLiteral("N° de compte chez le Transporteur"));
+        QStringList marks;
+        for (int i = 0; i < w.dbCBFavori->count(); ++i)
+            marks << w.dbCBFavori->itemText(i);
+        QCOMPARE(marks, (QStringList{"oui", "non", "Principal"}));
+        QCOMPARE(w.DBcbPays->itemText(0), QStringLiteral("Italie")); // the most used first
+        QVERIFY(f.messages.texts.isEmpty());
+    }
+
+    void anotherCategoryEmptiesTheListUntilASearch()
+    {
+        CompaniesFixture f;
+        TfEntreprises2015 &w = f.open();
+        QTest::keyClicks(w.eNomRecherche, "port");
+        w.cbTypeComptes->setCurrentText("Clients");
+        QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Clients"));
+        QVERIFY(!w.bInfosTransporteur->isVisible());
+        QVERIFY(w.eNomRecherche->text().isEmpty());
+        QCOMPARE(f.listed(), 0);
+        QTest::qWait(700); // the emptied box searches nothing
+        QCOMPARE(f.listed(), 0);
+        QTest::keyClicks(w.eNomRecherche, "0002");
+        QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 1, 2000); // by code
+        QCOMPARE(w.cdsEntreprises->field("NOM").asString(), QStringLiteral("Textiles Garnier"));
+        w.cbTypeComptes->setCurrentText("Transporteurs");
+        QVERIFY(w.bInfosTransporteur->isVisible());
+    }
+
+    // Three quick keystrokes run one search, half a second after the last one, and it is not limited to 15.
+    void searchRunsHalfASecondAfterTheLastKey()
+    {
+        CompaniesFixture f;
+        TfEntreprises2015 &w = f.open();
+        int resets = 0;
+        connect(w.cdsEntreprises, &platform::RecordSet::viewReset, [&resets] { ++resets; });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClicks(w.eNomRecherche, "TRA", Qt::NoModifier, 100);
+        const qint64 lastKey = clock.elapsed();
+        QVERIFY(w.tSearch->isActive());
+        QCOMPARE(f.listed(), 15); // nothing searched yet
+        QCOMPARE(resets, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 17, 3000);
+        QVERIFY2(clock.elapsed() - lastKey >= 450, qPrintable(QString::number(clock.elapsed() - lastKey)));
+        QTest::qWait(700);
+        QCOMPARE(resets, 1); // one search, shown once
+        QVERIFY(!w.tSearch->isActive());
+        // emptying the box leaves the last result on screen
+        w.eNomRecherche->clear();
+        QTest::qWait(700);
+        QCOMPARE(f.listed(), 17);
+    }
+
+    void newProspectGetsItsCodeAndTheMostUsedCountry()
+    {
+        CompaniesFixture f;
+        TfEntreprises2015 &w = f.open();
+        w.cbTypeComptes->setCurrentText("Prospects");
+        w.dbnvEntreprises->click(DataNavigator::Insert);
+        TCDSEntreprises2012 &store = *w.cdsEntreprises;
+        QCOMPARE(store.field("CATEGORIES").asString(), QStringLiteral("Prospects"));
+        QCOMPARE(store.field("PAYS").asString(), QStringLiteral("Italie"));
+        w.dbeNom->setFocus();
+        QTest::keyClicks(w.dbeNom, "Cartonnages Vial");
+        w.dbnvEntreprises->click(DataNavigator::Post);
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+        const QString code = store.field("ID_COURANT").asString();
+        QVERIFY2(code.startsWith("Pro") && code.size() == 13, qPrintable(code));
+        QCOMPARE(f.db.scalar("select C.CATEGORIES from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+                             "C.ID_ENTREPRISES = E.ID where E.NOM = 'Cartonnages Vial'")
+                     .toString(),
+                 QStringLiteral("Prospects"));
+        QCOMPARE(f.db.scalar("select PAYS from ENTREPRISES where NOM = 'Cartonnages Vial'").toString(),
+                 QStringLiteral("Italie"));
+    }
+
+    void infosTransporteurOpensTheCarriersPricingSettings()
+    {
+        CompaniesFixture f;
+        TfEntreprises2015 &w = f.open();
+        QVERIFY(w.cdsEntreprises->locate("NOM", "Transports 03"));
+        QTest::mouseClick(w.bInfosTransporteur, Qt::LeftButton);
+        QCOMPARE(f.navigation.windows.size(), 1);
+        QCOMPARE(f.navigation.windows[0].id, QString(session::windows::TaxeTransport));
+        QCOMPARE(f.navigation.windows[0].args.value("ID").toLongLong(), 103LL);
+
+        w.cbTypeComptes->setCurrentText("Clients");
+        w.cbTypeComptes->setCurrentText("Transporteurs"); // an empty list
+        QTest::mouseClick(w.bInfosTransporteur, Qt::LeftButton);
+        QCOMPARE(f.messages.texts, QStringList{"Veuillez séléctionner un transporteur au préalable"});
+        QCOMPARE(f.navigation.windows.size(), 1);
+    }
+
+    void cityListFollowsThePostalCode()
+    {
+        CompaniesFixture f;
+        f.db.exec("update ENTREPRISES set CODE_POSTAL = '74000', VILLE = 'Annecy' where ID = 200");
+        TfEntreprises2015 &w = f.open();
+        w.cbTypeComptes->setCurrentText("Clients");
+        QTest::keyClicks(w.eNomRecherche, "Perrin");
+        QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 1, 2000);
+        w.DBcbVille->setFocus();
+        QTRY_VERIFY(w.DBcbVille->hasFocus());
+        QCOMPARE(w.DBcbVille->count(), 2);
+        QCOMPARE(w.DBcbVille->currentText(), QStringLiteral("Annecy"));
+        w.dbeNom->setFocus();
+        QTRY_VERIFY(w.dbeNom->hasFocus());
+        QCOMPARE(w.DBcbVille->count(), 0);
+        QCOMPARE(w.DBcbVille->currentText(), QStringLiteral("Annecy"));
+    }
+
+    void pictures()
+    {
+        if (qEnvironmentVariable("CADRELLE_SHOTS").isEmpty())
+            QSKIP("CADRELLE_SHOTS names no folder");
+        QLocale::setDefault(platform::frenchLocale());
+        TestDatabase db(TestDatabase::Demo);
+        MessageRecorder messages;
+        TfEntreprises2015 w(WorkContext{.database = &db.db()});
+        w.resize(1024, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(200);
+        QVERIFY(SaveScreenshot(w, "entreprises-2015"));
+        QLocale::setDefault(QLocale::system());
+    }
+};
+CADRELLE_TEST(TestEntreprises2015)
+
+#include "tst_entreprises2015.moc"
