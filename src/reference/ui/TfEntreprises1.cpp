@@ -976,8 +976,8 @@ void TfEntreprises1::openClientOperations()
         platform::ShowMessage(QStringLiteral("pas d'exploitation clients à montrer"));
         return;
     }
-    // The client operations window does not exist yet: nothing opens. Once it does, this is
-    // session::navigation().openWindow(session::windows::ClientsExploitation, {{"code", <ID_COURANT>}});
+    session::navigation().openWindow(session::windows::ClientsExploitation,
+                                     {{"code", CDSEntreprises20121->field(QStringLiteral("ID_COURANT")).asString()}});
 }
 
 void TfEntreprises1::bImportExcelClick() { session::navigation().openWindow(QStringLiteral("import-clients")); }

@@ -393,7 +393,9 @@ private Q_SLOTS:
         QVERIFY(w->bImportExcel->isVisible());
         QTest::mouseClick(w->bExploitation, Qt::LeftButton);
         QCOMPARE(messages.texts.first(), QString("En cours de création"));
-        QVERIFY(navigation.windows.isEmpty());
+        QCOMPARE(navigation.windows.size(), 1);
+        QCOMPARE(navigation.windows.first().id, QString(session::windows::ClientsExploitation));
+        QCOMPARE(navigation.windows.first().args.value("code").toString(), QString("Cli0000000005"));
         QTest::mouseClick(w->bEnvoiMail, Qt::LeftButton);
         QTest::mouseClick(w->bOuvrirSite, Qt::LeftButton);
         QCOMPARE(desktop.opened, QStringList({"mailto:contact@lambert.fr?subject=&body=", "https://lambert.fr"}));
