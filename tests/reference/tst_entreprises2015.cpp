@@ -116,8 +116,11 @@ private Q_SLOTS:
         connect(w.cdsEntreprises, &platform::RecordSet::viewReset, [&resets] { ++resets; });
         QElapsedTimer clock;
         clock.start();
+        // the moment of the last key is taken when the box changes (the search timer restarts then), not after
+        // keyClicks returns, which a loaded machine may delay
+        qint64 lastKey = 0;
+        connect(w.eNomRecherche, &QLineEdit::textChanged, [&] { lastKey = clock.elapsed(); });
         QTest::keyClicks(w.eNomRecherche, "TRA", Qt::NoModifier, 100);
-        const qint64 lastKey = clock.elapsed();
         QVERIFY(w.tSearch->isActive());
         QCOMPARE(f.listed(), 15); // nothing searched yet
         QCOMPARE(resets, 0);

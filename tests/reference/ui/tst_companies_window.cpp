@@ -400,8 +400,8 @@ private Q_SLOTS:
         QTest::mouseClick(w->bOuvrirSite, Qt::LeftButton);
         QCOMPARE(desktop.opened, QStringList({"mailto:contact@lambert.fr?subject=&body=", "https://lambert.fr"}));
         QTest::mouseClick(w->bImportExcel, Qt::LeftButton);
-        QCOMPARE(navigation.windows.size(), 1);
-        QCOMPARE(navigation.windows.first().id, QString("import-clients"));
+        QCOMPARE(navigation.windows.size(), 2);
+        QCOMPARE(navigation.windows.last().id, QString("import-clients"));
     }
 
     void theLogoTakesUsualPictures()
