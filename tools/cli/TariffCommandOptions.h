@@ -37,6 +37,9 @@ inline pricing::GrilleTarif grid(fb::Database &database, const QStringList &args
     const int site = required(args, QStringLiteral("--site")).toInt(&ok);
     if (!ok)
         throw CliRefusal(QStringLiteral("identifiant de site attendu pour --site : ") + cliOption(args, "--site"));
+    // a database that cannot be opened is a failure (status 1), not a refused request
+    if (!database.connected())
+        database.connect();
     try {
         return pricing::GrilleDe(database, carrier, site);
     } catch (const platform::Error &e) {

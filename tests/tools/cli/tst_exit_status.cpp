@@ -47,6 +47,23 @@ private Q_SLOTS:
         QVERIFY(!run.err.trimmed().isEmpty());
     }
 
+    // A database that cannot be opened fails (1); it is not mistaken for a refused request (2).
+    void tariffCommandsOnAMissingDatabaseFail_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("export-tariff") << "export-tariff";
+        QTest::newRow("import-tariff") << "import-tariff";
+    }
+    void tariffCommandsOnAMissingDatabaseFail()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const CliRun run = runCli({command, dir.filePath("absente.fdb"), "--carrier", "Tra0000000001", "--site", "1",
+                                   "--file", dir.filePath("t.xlsx"), "--sheet", "F", "--first", "1", "--last", "2"});
+        QVERIFY2(run.status == 1, qPrintable(QString::number(run.status) + run.err));
+        QVERIFY(!QFileInfo::exists(dir.filePath("t.xlsx")));
+    }
+
     void infoOnADatabaseSucceeds()
     {
         TestDatabase base;
