@@ -1,12 +1,6 @@
 // cadrelle-cli backup: backs a database (a path, or "host:path" on a server) up into a Firebird backup file (on
 // the server's disk for a server database).
-#include "CliCommand.h"
-
-#include "db/Connection.h"
-#include "db/DatabaseBackup.h"
-#include "platform/fb/Client.h"
-
-#include <QThread>
+#include "ServiceCommand.h"
 
 namespace
 {
@@ -20,22 +14,9 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
-    // The embedded engine is stopped before the process ends, its threads must not outlive its library; the
-    // thread of a service still winds down for a moment after the service's last line.
-    const struct EngineStop {
-        ~EngineStop()
-        {
-            QThread::msleep(1000);
-            fb::Client::shutdownAll();
-        }
-    } engineStop;
-    const ServiceAccount account{QString(), cliOption(args, "--user", DefaultUser),
-                                 cliOption(args, "--password", DefaultPassword)};
-    ProgressLine progress;
-    if (cliFlag(args, "--verbose"))
-        progress = [&out](const QString &line) { out << line << Qt::endl; };
+    const ServiceCommandRun run(args, out);
     QString reason;
-    if (!BackupDatabase(account, positional.at(0), positional.at(1), progress, &reason)) {
+    if (!BackupDatabase(run.account, positional.at(0), positional.at(1), run.progress, &reason)) {
         err << reason << Qt::endl;
         return 1;
     }

@@ -1,12 +1,7 @@
 // cadrelle-cli restore: restores a Firebird backup file into a database (a path, or "host:path" on a server
 // whose disk holds the file). Without --replace an existing database is refused.
-#include "CliCommand.h"
+#include "ServiceCommand.h"
 
-#include "db/Connection.h"
-#include "db/DatabaseBackup.h"
-#include "platform/fb/Client.h"
-
-#include <QThread>
 #include "platform/Error.h"
 
 namespace
@@ -22,22 +17,9 @@ int restore(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
-    // The embedded engine is stopped before the process ends, its threads must not outlive its library; the
-    // thread of a service still winds down for a moment after the service's last line.
-    const struct EngineStop {
-        ~EngineStop()
-        {
-            QThread::msleep(1000);
-            fb::Client::shutdownAll();
-        }
-    } engineStop;
-    const ServiceAccount account{QString(), cliOption(args, "--user", DefaultUser),
-                                 cliOption(args, "--password", DefaultPassword)};
-    ProgressLine progress;
-    if (cliFlag(args, "--verbose"))
-        progress = [&out](const QString &line) { out << line << Qt::endl; };
+    const ServiceCommandRun run(args, out);
     try {
-        RestoreDatabase(account, positional.at(0), positional.at(1), cliFlag(args, "--replace"), progress);
+        RestoreDatabase(run.account, positional.at(0), positional.at(1), cliFlag(args, "--replace"), run.progress);
     } catch (const std::exception &e) {
         err << platform::errorText(e) << Qt::endl;
         return 1;
