@@ -35,6 +35,8 @@ inline constexpr const char *ClientsExploitation = "clients-exploitation";
 inline constexpr const char *Facture = "facture";
 // The board by carrier; arguments "status" (a status group caption) and "invoiced" ("oui", "non" or "tous").
 inline constexpr const char *LivraisonsTransporteurs = "livraisons-transporteurs";
+// The tour planning of the company's own drivers; no argument.
+inline constexpr const char *GestionDesTournees = "gestion-des-tournees";
 } // namespace windows
 
 class Navigation
