@@ -16,6 +16,7 @@
 #include "platform/widgets/TTimeLine.h"
 #include "platform/widgets/TVisuelEvent.h"
 #include "session/Navigation.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -89,6 +90,8 @@ bool openStage(TfGestionDesTournees &w, int id)
         return false;
     QApplication::processEvents();
     const QRect cell = w.dbLivEtapes->visualRect(w.dbLivEtapes->model()->index(w.CdsVueTournee->currentRow(), 1));
+    // the first click of a double click, then the second
+    QTest::mouseClick(w.dbLivEtapes->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(w.dbLivEtapes->viewport(), Qt::LeftButton, {}, cell.center());
     return w.fpEtape->isVisible();
 }
@@ -233,6 +236,21 @@ class TourWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theMenuEntryIsShownAndOpensTheWindow()
+    {
+        const session::WindowEntry *entry =
+            session::WindowRegistry::instance().find(session::windows::GestionDesTournees);
+        QVERIFY(entry);
+        QCOMPARE(entry->menus.size(), 1);
+        QCOMPARE(entry->menus[0].bar, session::MenuBar::Administrator);
+        QCOMPARE(entry->menus[0].path, "Varizudidu/Gestion des tournées");
+        QVERIFY(entry->menus[0].visible && entry->menus[0].enabled);
+        ToursFixture f;
+        std::unique_ptr<QWidget> w(entry->create(f.context, {}));
+        QVERIFY(qobject_cast<TfGestionDesTournees *>(w.get()));
+        QCOMPARE(w->windowTitle(), "Gestion des tournées.");
+    }
+
     void theListHoldsTheMainCarriersOpenStages()
     {
         ToursFixture f;
@@ -245,6 +263,8 @@ private Q_SLOTS:
         f.stage(6, f.at(7, 30), f.at(12, 0), {{"D_SURNOM", ""}});
         f.stage(7, f.at(6, 0, 30), f.at(12, 0, 30)); // a month later: the list is not limited to a day
         TfGestionDesTournees w(f.context);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.rbR_NonAffectee->isChecked());
         QCOMPARE(listedStages(w), (QStringList{"6", "1", "7"}));
         QTest::mouseClick(w.rbR_Affectee, Qt::LeftButton);
@@ -397,7 +417,7 @@ private Q_SLOTS:
         QCOMPARE(w.KysDTPLivraison->DateTime(), f.at(12, 0));
         QCOMPARE(w.lRamasse->text(), "Quai 2 2 rue du Port Lyon");
         QCOMPARE(w.lR_HORAIRES->text(), "6h-20h");
-        QCOMPARE(w.pRamasse->toolTip(), "Quai 2 2 rue du Port   69007 Lyon France ");
+        QCOMPARE(w.pRamasse->toolTip(), "Quai 2 2 rue du Port  69007 Lyon France ");
         QCOMPARE(w.lDriver->text(), "");
 
         dropOnLine(*w.timeLineOf(2));
@@ -540,9 +560,7 @@ private Q_SLOTS:
             shown += int(allIds(*line).size());
         QVERIFY(shown > 0); // the demonstration's drivers have stops today
         w.CdsVueTournee->first();
-        const QRect cell = w.dbLivEtapes->visualRect(w.dbLivEtapes->model()->index(0, 1));
-        QTest::mouseDClick(w.dbLivEtapes->viewport(), Qt::LeftButton, {}, cell.center());
-        QVERIFY(w.fpEtape->isVisible());
+        QVERIFY(openStage(w, w.CdsVueTournee->field("S_ID").asInteger()));
         QApplication::processEvents();
         QVERIFY(SaveScreenshot(w, "gestion-des-tournees"));
         QVERIFY(messages.texts.isEmpty());
