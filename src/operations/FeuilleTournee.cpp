@@ -26,6 +26,21 @@ struct Cellule {
 const Cellule kCellules[] = {{"mRamasses", 0, 77}, {"mHeure", 77, 36}, {"mLivraisons", 113, 77}};
 constexpr double kHauteurMini = 12;
 
+// The report trims every printed line; a zero-width mark before an indented line keeps its indentation.
+QString garderRetraits(const QString &texte)
+{
+    QStringList lignes = texte.split(QLatin1Char('\n'));
+    for (QString &ligne : lignes)
+        if (ligne.startsWith(QLatin1Char(' ')))
+            ligne.prepend(QChar(0x200B));
+    return lignes.join(QLatin1Char('\n'));
+}
+
+Expression champ(const QString &nom)
+{
+    return [nom](const ReportContext &c) { return garderRetraits(c.value(kSource, nom).toString()); };
+}
+
 QFont police(double points, bool gras = false)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -60,8 +75,8 @@ void LayoutFeuilleTournee(Report &report, const QString &titre)
         cellules.push_back(&cellule);
         return cellule;
     };
-    FieldObject &ramasses = rangee.addField({kCellules[0].gauche, 0, kCellules[0].largeur, kHauteurMini}, kSource,
-                                            QStringLiteral("Ramasses"));
+    ExpressionObject &ramasses = rangee.addExpression({kCellules[0].gauche, 0, kCellules[0].largeur, kHauteurMini},
+                                                      champ(QStringLiteral("Ramasses")));
     cadre(ramasses, kCellules[0]).font = police(8);
     ExpressionObject &heure =
         rangee.addExpression({kCellules[1].gauche, 0, kCellules[1].largeur, kHauteurMini}, [](const ReportContext &c) {
@@ -69,8 +84,8 @@ void LayoutFeuilleTournee(Report &report, const QString &titre)
         });
     cadre(heure, kCellules[1]).font = police(14, true);
     heure.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    FieldObject &livraisons = rangee.addField({kCellules[2].gauche, 0, kCellules[2].largeur, kHauteurMini}, kSource,
-                                              QStringLiteral("Livraisons"));
+    ExpressionObject &livraisons = rangee.addExpression(
+        {kCellules[2].gauche, 0, kCellules[2].largeur, kHauteurMini}, champ(QStringLiteral("Livraisons")));
     cadre(livraisons, kCellules[2]).font = police(8);
 
     // The three cells of a row take the height of the tallest text, so that their frames line up.
