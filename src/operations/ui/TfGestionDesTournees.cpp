@@ -454,10 +454,9 @@ QWidget *TfGestionDesTournees::ligneChauffeur(int id, const QString &surnom, con
     auto *identite = new QFrame;
     identite->setObjectName(QStringLiteral("pIdentite"));
     identite->setFixedWidth(kLargeurIdentite);
-    identite->setFrameShape(QFrame::StyledPanel);
     auto *image = new QLabel;
     image->setObjectName(QStringLiteral("iPhoto"));
-    image->setFixedSize(kLargeurIdentite - 4, kLargeurIdentite - 4);
+    image->setFixedSize(kLargeurIdentite, kLargeurIdentite);
     image->setScaledContents(true);
     QPixmap portrait;
     if (!photo.isEmpty() && portrait.loadFromData(photo))
@@ -466,10 +465,11 @@ QWidget *TfGestionDesTournees::ligneChauffeur(int id, const QString &surnom, con
     nom->setObjectName(QStringLiteral("lSurnom"));
     nom->setAlignment(Qt::AlignCenter);
     auto *colonne = new QVBoxLayout(identite);
-    colonne->setContentsMargins(1, 1, 1, 1);
+    colonne->setContentsMargins(0, 2, 0, 0);
     colonne->setSpacing(0);
     colonne->addWidget(image, 0, Qt::AlignHCenter);
     colonne->addWidget(nom);
+    identite->setToolTip(QStringLiteral("Clic droit : imprimer la feuille de tournée de %1").arg(surnom));
     identite->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *imprimer = new QAction(QStringLiteral("Imprimer"), identite);
     imprimer->setObjectName(QStringLiteral("aImprimer"));

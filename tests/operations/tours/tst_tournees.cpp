@@ -559,6 +559,8 @@ private Q_SLOTS:
         for (TTimeLine *line : w.timeLines())
             shown += int(allIds(*line).size());
         QVERIFY(shown > 0); // the demonstration's drivers have stops today
+        for (TTimeLine *line : w.timeLines()) // and their photos
+            QVERIFY(!line->parentWidget()->findChild<QLabel *>("iPhoto")->pixmap().isNull());
         w.CdsVueTournee->first();
         QVERIFY(openStage(w, w.CdsVueTournee->field("S_ID").asInteger()));
         QApplication::processEvents();
