@@ -2,8 +2,10 @@
 
 #include "../../platform/widgets/Mouse.h"
 #include "Screenshots.h"
+#include "ShellFixture.h"
 #include "TestRegistry.h"
 
+#include "app/TfMain.h"
 #include "operations/FeuilleTournee.h"
 #include "operations/Tournees.h"
 #include "operations/ui/TfGestionDesTournees.h"
@@ -23,6 +25,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -249,6 +253,22 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> w(entry->create(f.context, {}));
         QVERIFY(qobject_cast<TfGestionDesTournees *>(w.get()));
         QCOMPARE(w->windowTitle(), "Gestion des tournées.");
+    }
+
+    void theMainWindowShowsTheEntry()
+    {
+        ShellFixture shell;
+        App().aID_Sites = 1;
+        MessageRecorder messages;
+        TfMain main;
+        main.context() = shell.context();
+        QAction *item = main.findItem(main.mmAdministrateur, "Varizudidu", "Gestion des tournées");
+        QVERIFY(item && item->isVisible() && item->isEnabled());
+        item->trigger();
+        const QList<QMdiSubWindow *> subs = main.mdiArea->subWindowList();
+        QCOMPARE(subs.size(), 1);
+        QVERIFY(qobject_cast<TfGestionDesTournees *>(subs.first()->widget()));
+        QVERIFY(subs.first()->widget()->testAttribute(Qt::WA_DeleteOnClose));
     }
 
     void theListHoldsTheMainCarriersOpenStages()
