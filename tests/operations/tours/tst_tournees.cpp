@@ -456,6 +456,48 @@ private Q_SLOTS:
         QCOMPARE(w.CdsVueTournee->field("D_SURNOM").asString(), "D'Artagnan");
     }
 
+    void refusedWritesAreShownOrPassedOver()
+    {
+        ToursFixture f;
+        MessageRecorder messages;
+        f.stage(1, f.at(8, 0), f.at(15, 0), ToursFixture::of(1, "Jojo"));
+        f.stage(2, f.at(9, 0), f.at(12, 0));
+        f.base.exec("create exception E_REFUS 'écriture refusée'");
+        f.base.exec("create trigger T_REFUS for LIVRAISONS_ETAPES before update as begin "
+                    "if (new.ID = 2 or new.S_DATE_ENLEVEMENT is distinct from old.S_DATE_ENLEVEMENT) then "
+                    "exception E_REFUS; end");
+        f.base.db().disconnect();
+        TfGestionDesTournees w(f.context);
+        showOn(w, f.day);
+        // an assignment refused: its message, the stage stays free, the window goes on
+        QVERIFY(openStage(w, 2));
+        dropOnLine(*w.timeLineOf(1));
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.last().startsWith("erreur: "));
+        QVERIFY(messages.last().contains("écriture refusée"));
+        QVERIFY(f.column(2, "D_ID").isNull());
+        // a time refused from the panel: its message
+        messages.clear();
+        w.rbR_Toutes->click();
+        QVERIFY(openStage(w, 1));
+        w.KysDTPRamasse->kysTimePicker->setTime(QTime(7, 0));
+        QTest::mouseClick(w.KysDTPRamasse->kysButton, Qt::LeftButton);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY(messages.last().startsWith("erreur: "));
+        QCOMPARE(f.column(1, "S_DATE_ENLEVEMENT").toDateTime(), f.at(8, 0));
+        // a block move refused: passed over without a word
+        messages.clear();
+        QVERIFY(planWidth(w, 1440));
+        TTimeLine *line = w.timeLineOf(1);
+        TVisuelEvent *block = blocks(*line, Passage::Ramasse).value(0);
+        QVERIFY(block);
+        mouse::press(block->iEvent, QPoint(16, 16));
+        mouse::drag(block->iEvent, QPoint(116, 16));
+        mouse::release(block->iEvent, QPoint(16, 16));
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(f.column(1, "S_DATE_ENLEVEMENT").toDateTime(), f.at(8, 0));
+    }
+
     void aDropWithoutAStageOrFromElsewhereAssignsNothing()
     {
         ToursFixture f;
