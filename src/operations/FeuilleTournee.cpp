@@ -84,8 +84,8 @@ void LayoutFeuilleTournee(Report &report, const QString &titre)
         });
     cadre(heure, kCellules[1]).font = police(14, true);
     heure.alignment = Qt::AlignHCenter | Qt::AlignTop;
-    ExpressionObject &livraisons = rangee.addExpression(
-        {kCellules[2].gauche, 0, kCellules[2].largeur, kHauteurMini}, champ(QStringLiteral("Livraisons")));
+    ExpressionObject &livraisons = rangee.addExpression({kCellules[2].gauche, 0, kCellules[2].largeur, kHauteurMini},
+                                                        champ(QStringLiteral("Livraisons")));
     cadre(livraisons, kCellules[2]).font = police(8);
 
     // The three cells of a row take the height of the tallest text, so that their frames line up.

@@ -226,18 +226,20 @@ void DefinirVueTournee(platform::RecordSet &vue)
         int taille;
     };
     static const Texte textes[] = {
-        {"R_NOM", 30},         {"R_RUE_1", 40},   {"R_RUE_2", 40},    {"R_CODE_POSTAL", 10}, {"R_VILLE", 60},
-        {"R_PAYS", 30},        {"ramasse", 210},  {"R_HORAIRES", 80}, {"R_INFOS_1", 80},     {"R_INFOS_2", 80},
-        {"L_NOM", 30},         {"L_RUE_1", 40},   {"L_RUE_2", 40},    {"L_CODE_POSTAL", 10}, {"L_VILLE", 60},
-        {"L_PAYS", 30},        {"livraison", 210}, {"L_HORAIRES", 80}, {"L_INFOS_1", 80},    {"L_INFOS_2", 80},
+        {"R_NOM", 30},       {"R_RUE_1", 40},    {"R_RUE_2", 40},    {"R_CODE_POSTAL", 10}, {"R_VILLE", 60},
+        {"R_PAYS", 30},      {"ramasse", 210},   {"R_HORAIRES", 80}, {"R_INFOS_1", 80},     {"R_INFOS_2", 80},
+        {"L_NOM", 30},       {"L_RUE_1", 40},    {"L_RUE_2", 40},    {"L_CODE_POSTAL", 10}, {"L_VILLE", 60},
+        {"L_PAYS", 30},      {"livraison", 210}, {"L_HORAIRES", 80}, {"L_INFOS_1", 80},     {"L_INFOS_2", 80},
         {"logistique", 290},
     };
     for (const Texte &t : textes)
         vue.addField(QString::fromLatin1(t.nom), FieldType::String, t.taille);
     vue.addField(QStringLiteral("S_ID"), FieldType::Integer);
     vue.addField(QStringLiteral("S_ID_LIVRAISONS"), FieldType::Integer);
-    vue.addField(QStringLiteral("S_DATE_ENLEVEMENT"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
-    vue.addField(QStringLiteral("S_DATE_LIVRAISON"), FieldType::DateTime).setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+    vue.addField(QStringLiteral("S_DATE_ENLEVEMENT"), FieldType::DateTime)
+        .setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
+    vue.addField(QStringLiteral("S_DATE_LIVRAISON"), FieldType::DateTime)
+        .setDisplayFormat(QStringLiteral("dd/MM/yyyy hh:mm"));
     vue.addField(QStringLiteral("S_SUIVI"), FieldType::String, 10);
     vue.addField(QStringLiteral("Clients"), FieldType::String, 120);
     vue.addField(QStringLiteral("D_SURNOM"), FieldType::String, 20);
@@ -267,9 +269,9 @@ void ChargerEtapesEnCours(fb::Database &db, platform::RecordSet &vue, FiltreEtap
     vue.emptyDataSet();
     platform::RecordSet::BulkLoad load(vue);
     static const char *const copiees[] = {
-        "R_NOM",   "R_RUE_1", "R_RUE_2", "R_CODE_POSTAL", "R_VILLE",   "R_PAYS",    "R_HORAIRES",
-        "R_INFOS_1", "R_INFOS_2", "L_NOM", "L_RUE_1",   "L_RUE_2",   "L_CODE_POSTAL", "L_VILLE",
-        "L_PAYS",  "L_HORAIRES", "L_INFOS_1", "L_INFOS_2", "S_SUIVI", "D_SURNOM",
+        "R_NOM",     "R_RUE_1",    "R_RUE_2",   "R_CODE_POSTAL", "R_VILLE", "R_PAYS",        "R_HORAIRES",
+        "R_INFOS_1", "R_INFOS_2",  "L_NOM",     "L_RUE_1",       "L_RUE_2", "L_CODE_POSTAL", "L_VILLE",
+        "L_PAYS",    "L_HORAIRES", "L_INFOS_1", "L_INFOS_2",     "S_SUIVI", "D_SURNOM",
     };
     while (query->fetch()) {
         load.beginRow();
@@ -294,8 +296,9 @@ void ChargerEtapesEnCours(fb::Database &db, platform::RecordSet &vue, FiltreEtap
         }
         const QString sp = QStringLiteral(" ");
         vue.field(QStringLiteral("Clients"))
-            .setAsString((texte(*query, QStringLiteral("CLIENT_NOM")) + sp + texte(*query, QStringLiteral("CLIENT_VILLE")) +
-                          sp + texte(*query, QStringLiteral("CLIENT_PAYS")))
+            .setAsString((texte(*query, QStringLiteral("CLIENT_NOM")) + sp +
+                          texte(*query, QStringLiteral("CLIENT_VILLE")) + sp +
+                          texte(*query, QStringLiteral("CLIENT_PAYS")))
                              .trimmed());
         vue.field(QStringLiteral("ramasse"))
             .setAsString(texte(*query, QStringLiteral("R_NOM")) + sp + texte(*query, QStringLiteral("R_RUE_1")) + sp +
@@ -304,10 +307,10 @@ void ChargerEtapesEnCours(fb::Database &db, platform::RecordSet &vue, FiltreEtap
             .setAsString(texte(*query, QStringLiteral("L_NOM")) + sp + texte(*query, QStringLiteral("L_RUE_1")) + sp +
                          texte(*query, QStringLiteral("L_VILLE")));
         vue.field(QStringLiteral("logistique"))
-            .setAsString(texte(*query, QStringLiteral("C_NOMBRE_COLIS")) + sp + texte(*query, QStringLiteral("C_COLIS_PAL")) +
-                         sp + texte(*query, QStringLiteral("C_POIDS")) + QStringLiteral(" kg ") +
-                         texte(*query, QStringLiteral("C_DIMENSION")) + sp + texte(*query, QStringLiteral("C_NATURE")) +
-                         sp);
+            .setAsString(texte(*query, QStringLiteral("C_NOMBRE_COLIS")) + sp +
+                         texte(*query, QStringLiteral("C_COLIS_PAL")) + sp + texte(*query, QStringLiteral("C_POIDS")) +
+                         QStringLiteral(" kg ") + texte(*query, QStringLiteral("C_DIMENSION")) + sp +
+                         texte(*query, QStringLiteral("C_NATURE")) + sp);
         load.endRow();
     }
     load.finish();
@@ -344,8 +347,7 @@ QList<BlocTournee> GrouperEtapes(const QList<EtapeTournee> &etapes, const QDate 
                 blocs << courant;
             courant = BlocTournee{t, {}, {}};
         }
-        courant.infos << QStringLiteral("Date :") + dateHeure(t)
-                      << QStringLiteral("Client    : ") + client(e)
+        courant.infos << QStringLiteral("Date :") + dateHeure(t) << QStringLiteral("Client    : ") + client(e)
                       << QStringLiteral("Ramasse   : ") + lieu(e.rNom, e.rVille, e.rPays)
                       << QStringLiteral("Livraison : ") + lieu(e.lNom, e.lVille, e.lPays)
                       << QStringLiteral("Logist    : ") + ResumeLogistique(e) << kTirets20;
@@ -359,8 +361,8 @@ QList<BlocTournee> GrouperEtapes(const QList<EtapeTournee> &etapes, const QDate 
 void AffecterChauffeur(fb::Database &db, qint64 idEtape, int idChauffeur, const QString &surnom)
 {
     DbOperation op(db, false);
-    auto update = op.prepare(
-        QStringLiteral("update LIVRAISONS_ETAPES set D_ID = :sD_ID, D_SURNOM = :sD_SURNOM where ID = :sID"));
+    auto update =
+        op.prepare(QStringLiteral("update LIVRAISONS_ETAPES set D_ID = :sD_ID, D_SURNOM = :sD_SURNOM where ID = :sID"));
     update->setInteger(QStringLiteral("sD_ID"), idChauffeur);
     update->setString(QStringLiteral("sD_SURNOM"), surnom);
     update->setInt64(QStringLiteral("sID"), idEtape);
@@ -392,8 +394,8 @@ QStringList DeplacerBloc(fb::Database &db, const QStringList &ids, const QDateTi
         try {
             ChangerHeureEtape(db, idEtape, genre == QStringLiteral("ramasse") ? Passage::Ramasse : Passage::Livraison,
                               heure);
-            const QList<EtapeTournee> lue =
-                lireEtapes(db, kEtapeAvecClient + QStringLiteral("where E.ID = :sID"), {{QStringLiteral("sID"), idEtape}});
+            const QList<EtapeTournee> lue = lireEtapes(db, kEtapeAvecClient + QStringLiteral("where E.ID = :sID"),
+                                                       {{QStringLiteral("sID"), idEtape}});
             if (lue.isEmpty())
                 continue;
             const EtapeTournee &e = lue.first();

@@ -340,7 +340,7 @@ QPixmap TfGestionDesTournees::iconeTournee()
     p.setBrush(QColor(0x1F, 0x5F, 0xA8));
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(9, 20, 28, 22));      // box
+    p.drawRect(QRectF(9, 20, 28, 22)); // box
     QPainterPath cabine;
     cabine.moveTo(39, 26);
     cabine.lineTo(49, 26);
@@ -397,8 +397,7 @@ void TfGestionDesTournees::deconnecter()
 
 void TfGestionDesTournees::RefreshListeEtapes()
 {
-    const qint64 courante =
-        CdsVueTournee->isEmpty() ? 0 : CdsVueTournee->field(QStringLiteral("S_ID")).asInt64();
+    const qint64 courante = CdsVueTournee->isEmpty() ? 0 : CdsVueTournee->field(QStringLiteral("S_ID")).asInt64();
     CdsVueTournee->disableControls();
     try {
         operations::ChargerEtapesEnCours(context_.db(), *CdsVueTournee, filtre());
@@ -477,7 +476,10 @@ QWidget *TfGestionDesTournees::ligneChauffeur(int id, const QString &surnom, con
     auto *rafraichir = new QAction(QStringLiteral("Rafraichir liste de chauffeur"), identite);
     rafraichir->setObjectName(QStringLiteral("aRafraichirChauffeurs"));
     // the row goes with the rebuild: let the menu close first
-    connect(rafraichir, &QAction::triggered, this, [this] { QMetaObject::invokeMethod(this, [this] { ConstruireLignesChauffeurs(); }, Qt::QueuedConnection); });
+    connect(rafraichir, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { ConstruireLignesChauffeurs(); }, Qt::QueuedConnection);
+    });
     identite->addActions({imprimer, rafraichir});
 
     auto *line = new TTimeLine;
@@ -514,12 +516,12 @@ void TfGestionDesTournees::remplirTimeLine(TTimeLine &line)
     line.nbEvent = 0;
     try {
         for (operations::Passage passage : {operations::Passage::Ramasse, operations::Passage::Livraison}) {
-            const QList<operations::BlocTournee> blocs = operations::GrouperEtapes(
-                operations::EtapesDuJour(context_.db(), line.ID, day, passage), day, passage);
+            const QList<operations::BlocTournee> blocs =
+                operations::GrouperEtapes(operations::EtapesDuJour(context_.db(), line.ID, day, passage), day, passage);
             for (const operations::BlocTournee &b : blocs) {
-                TVisuelEvent *bloc = line.addEventDay1(b.ids, b.infos, b.debut, iconeTournee(),
-                                                       passage == operations::Passage::Ramasse ? kHautRamasse
-                                                                                               : kHautLivraison);
+                TVisuelEvent *bloc =
+                    line.addEventDay1(b.ids, b.infos, b.debut, iconeTournee(),
+                                      passage == operations::Passage::Ramasse ? kHautRamasse : kHautLivraison);
                 if (bloc)
                     bloc->iEvent->installEventFilter(this);
             }
@@ -597,8 +599,8 @@ void TfGestionDesTournees::modifierEtape()
 {
     if (etapeAffichee_ == 0)
         return;
-    session::navigation().openWindow(session::windows::Etape,
-                                     {{QStringLiteral("S_ID"), livraisonAffichee_}, {QStringLiteral("ID"), etapeAffichee_}});
+    session::navigation().openWindow(session::windows::Etape, {{QStringLiteral("S_ID"), livraisonAffichee_},
+                                                               {QStringLiteral("ID"), etapeAffichee_}});
 }
 
 void TfGestionDesTournees::PlanDragDrop(QObject *sender, QObject *source, int, int)

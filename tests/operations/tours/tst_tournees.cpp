@@ -149,8 +149,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("times");
         QTest::addColumn<QStringList>("expected"); // per block: its time, then "=" and its stages
-        QTest::newRow("08:00 08:10 08:20") << QStringList{"08:00", "08:10", "08:20"}
-                                          << QStringList{"08:00=1,2", "08:20=3"};
+        QTest::newRow("08:00 08:10 08:20")
+            << QStringList{"08:00", "08:10", "08:20"} << QStringList{"08:00=1,2", "08:20=3"};
         QTest::newRow("exactly 15 minutes joins") << QStringList{"08:00", "08:15"} << QStringList{"08:00=1,2"};
         QTest::newRow("15 minutes and one more starts anew")
             << QStringList{"08:00", "08:16"} << QStringList{"08:00=1", "08:16=2"};
@@ -170,7 +170,8 @@ private Q_SLOTS:
         for (const QString &t : times)
             stops << stop(stops.size() + 1, QTime::fromString(t, "HH:mm"));
         QStringList got;
-        for (const operations::BlocTournee &b : operations::GrouperEtapes(stops, QDate(2025, 3, 12), Passage::Ramasse)) {
+        for (const operations::BlocTournee &b :
+             operations::GrouperEtapes(stops, QDate(2025, 3, 12), Passage::Ramasse)) {
             QCOMPARE(b.debut.date(), QDate(2025, 3, 12));
             QStringList ids;
             for (const QString &id : b.ids) {
@@ -222,9 +223,9 @@ private Q_SLOTS:
     {
         ToursFixture f;
         f.stage(1, f.at(8, 0), f.at(9, 0), ToursFixture::of(1, "Jojo"));
-        f.stage(2, f.at(10, 0), f.at(9, 0, 1), ToursFixture::of(1, "Jojo")); // delivered the next day
-        f.stage(3, f.at(23, 0, -1), f.at(7, 0), ToursFixture::of(1, "Jojo")); // picked up the day before
-        f.stage(4, f.at(8, 30), f.at(9, 30), ToursFixture::of(2, "Max"));   // another driver
+        f.stage(2, f.at(10, 0), f.at(9, 0, 1), ToursFixture::of(1, "Jojo"));   // delivered the next day
+        f.stage(3, f.at(23, 0, -1), f.at(7, 0), ToursFixture::of(1, "Jojo"));  // picked up the day before
+        f.stage(4, f.at(8, 30), f.at(9, 30), ToursFixture::of(2, "Max"));      // another driver
         f.stage(5, f.at(8, 0, 1), f.at(9, 0, 1), ToursFixture::of(1, "Jojo")); // the next day
         for (Passage passage : {Passage::Ramasse, Passage::Livraison}) {
             const auto stops = operations::EtapesDuJour(f.base.db(), 1, f.day, passage);
@@ -620,7 +621,7 @@ private Q_SLOTS:
         int shown = 0;
         for (TTimeLine *line : w.timeLines())
             shown += int(allIds(*line).size());
-        QVERIFY(shown > 0); // the demonstration's drivers have stops today
+        QVERIFY(shown > 0);                   // the demonstration's drivers have stops today
         for (TTimeLine *line : w.timeLines()) // and their photos
             QVERIFY(!line->parentWidget()->findChild<QLabel *>("iPhoto")->pixmap().isNull());
         w.CdsVueTournee->first();
@@ -712,8 +713,8 @@ private Q_SLOTS:
     {
         ToursFixture f;
         f.stage(1, f.at(9, 0), f.at(11, 0), ToursFixture::of(1, "Jojo"));
-        auto report = operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo",
-                                                 f.day);
+        auto report =
+            operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo", f.day);
         QCOMPARE(report->page.size.id(), QPageSize::A4);
         QCOMPARE(report->page.orientation, QPageLayout::Portrait);
         const QStringList texts = sheetTexts(*report);
@@ -725,9 +726,10 @@ private Q_SLOTS:
     void theThreeCellsOfARowLineUp()
     {
         ToursFixture f;
-        f.stage(1, f.at(9, 0), f.at(11, 0), plus(ToursFixture::of(1, "Jojo"), {{"R_INFOS_1", "Quai 4"}, {"R_INFOS_2", "Sonner"}}));
-        auto report = operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo",
-                                                 f.day);
+        f.stage(1, f.at(9, 0), f.at(11, 0),
+                plus(ToursFixture::of(1, "Jojo"), {{"R_INFOS_1", "Quai 4"}, {"R_INFOS_2", "Sonner"}}));
+        auto report =
+            operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo", f.day);
         const auto document = platform::report::renderReport(*report);
         QCOMPARE(document.pageCount(), 1);
         QList<QRectF> frames;
@@ -779,8 +781,8 @@ private Q_SLOTS:
         f.stage(2, f.at(7, 30), f.at(10, 30), ToursFixture::of(1, "Jojo"));
         f.stage(3, f.at(9, 0), f.at(13, 0), plus(ToursFixture::of(1, "Jojo"), {{"C_COLIS_PAL", ""}}));
         f.stage(4, f.at(14, 0), f.at(16, 15), ToursFixture::of(1, "Jojo"));
-        auto report = operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo",
-                                                 f.day);
+        auto report =
+            operations::FeuilleTournee(operations::LignesFeuilleTournee(f.base.db(), "Jojo", f.day), "Jojo", f.day);
         const QImage page = platform::report::renderReport(*report).pageImage(0, 100);
         QVERIFY(!page.isNull());
         const QString folder = qEnvironmentVariable("CADRELLE_SHOTS");
