@@ -16,9 +16,11 @@
 using platform::Currency;
 using platform::Error;
 
-namespace operations {
+namespace operations
+{
 
-namespace {
+namespace
+{
 
 // Rows of a select, column by column; NUMERIC columns come as exact currency.
 QList<QVariantMap> rows(fb::Database &db, const QString &sql, const QVariantMap &params = {})
@@ -363,14 +365,15 @@ void Facturation::AppliquerClient(const QVariantMap &entreprise, const QVariantM
 
 bool Facturation::FactureUneLivraison(qint64 sId)
 {
-    const QVariantMap livraison = firstRow(db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID"),
-                                           {{QStringLiteral("sID"), sId}});
+    const QVariantMap livraison =
+        firstRow(db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID"), {{QStringLiteral("sID"), sId}});
     if (livraison.isEmpty())
         return false;
     QVariantMap client = ClientParCode(db_, livraison.value(QStringLiteral("P_ID_COURANT")).toString());
     if (client.isEmpty()) // an order whose client code was never filled: its company identifier
-        client = firstRow(db_, QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
-                          {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
+        client =
+            firstRow(db_, QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
+                     {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
     const QVariantMap billing = FacturationDe(db_, client.value(QStringLiteral("ID_E")).toLongLong());
     if (IdFacture() == 0 && !factures_.isEditing())
         NouvelleFacture();
@@ -387,8 +390,7 @@ bool Facturation::FactureUneLivraison(qint64 sId)
 
 int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, bool nonFacturees)
 {
-    const qint64 client =
-        factures_.isActive() ? factures_.field(QStringLiteral("C_ID_CLIENT")).asInt64() : qint64(0);
+    const qint64 client = factures_.isActive() ? factures_.field(QStringLiteral("C_ID_CLIENT")).asInt64() : qint64(0);
     if (client <= 0)
         throw Error(QStringLiteral("Choisissez d'abord le client de la facture."));
     if (!du.isValid() || !au.isValid() || au < du)
@@ -446,17 +448,16 @@ void Facturation::ajouterLignesStandard(int groupe, const QVariantMap &l)
             throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
     };
     line(1,
-         QStringLiteral("Livrée le :") + dateText(l.value(QStringLiteral("S_DATE_LIVRAISON"))) +
-             QStringLiteral("-") + text(l, "C_PORT_AVANCE_DETAIL") + QStringLiteral(" - Ref Client :") +
-             text(l, "S_REF_CLIENT"),
+         QStringLiteral("Livrée le :") + dateText(l.value(QStringLiteral("S_DATE_LIVRAISON"))) + QStringLiteral("-") +
+             text(l, "C_PORT_AVANCE_DETAIL") + QStringLiteral(" - Ref Client :") + text(l, "S_REF_CLIENT"),
          true);
     line(2,
          QStringLiteral("Ramasse: ") + text(l, "R_NOM") + "-" + text(l, "R_CODE_POSTAL") + "-" + text(l, "R_VILLE") +
              "-" + text(l, "R_PAYS"),
          false);
     line(3,
-         QStringLiteral("Livraison: ") + text(l, "L_NOM") + "-" + text(l, "L_CODE_POSTAL") + "-" +
-             text(l, "L_VILLE") + "-" + text(l, "L_PAYS"),
+         QStringLiteral("Livraison: ") + text(l, "L_NOM") + "-" + text(l, "L_CODE_POSTAL") + "-" + text(l, "L_VILLE") +
+             "-" + text(l, "L_PAYS"),
          false);
     line(4, text(l, "C_NOMBRE_COLIS") + QStringLiteral(" palettes/colis, ") + text(l, "C_POIDS") + " kg ", false);
 }
@@ -550,10 +551,10 @@ TotauxFacture Facturation::Recalculer()
         throw Error(QStringLiteral("Le taux de TVA « %1 » n'est pas un nombre.").arg(typedVat));
     Currency ht;
     if (const qint64 id = IdFacture()) {
-        ht = moneyOf(firstRow(db_,
-                              QStringLiteral("select sum(PRIX_TOTAL) as PTHT from FACTURE_DETAILS where ID_FACTURE = :sID"),
-                              {{QStringLiteral("sID"), id}})
-                         .value(QStringLiteral("PTHT")));
+        ht = moneyOf(
+            firstRow(db_, QStringLiteral("select sum(PRIX_TOTAL) as PTHT from FACTURE_DETAILS where ID_FACTURE = :sID"),
+                     {{QStringLiteral("sID"), id}})
+                .value(QStringLiteral("PTHT")));
     }
     const TotauxFacture t = CalculerTotaux(ht, factures_.field(QStringLiteral("F_MAJC")).asCurrency(), *vat);
     factures_.field(QStringLiteral("F_PRIX_HT")).setAsCurrency(t.ht);

@@ -12,17 +12,20 @@ class TCDSEntreprises2012;
 class TcdsEntreprisesFacturation;
 class TcdsFactureDetails;
 class TcdsFactures;
-namespace fb {
+namespace fb
+{
 class Database;
 }
-namespace platform {
+namespace platform
+{
 class RecordSet;
 }
 
 // The client invoices: the seller's header, the numbering, the client, the lines taken from the delivered
 // transports, the invoiced marks on the orders and the totals. The invoice window and `cadrelle-cli invoice`
 // both work through this class.
-namespace operations {
+namespace operations
+{
 
 // VAT rate of an invoice that has none yet.
 inline const QString TvaParDefaut = QStringLiteral("20");
@@ -67,8 +70,7 @@ class Facturation
 {
 public:
     // `siteAdresse`: the address identifier of the user's site (the seller); `monnaie`: the company currency.
-    Facturation(fb::Database &db, TcdsFactures &factures, TcdsFactureDetails &lignes, int siteAdresse,
-                QString monnaie);
+    Facturation(fb::Database &db, TcdsFactures &factures, TcdsFactureDetails &lignes, int siteAdresse, QString monnaie);
     ~Facturation();
     Facturation(const Facturation &) = delete;
     Facturation &operator=(const Facturation &) = delete;

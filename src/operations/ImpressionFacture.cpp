@@ -12,9 +12,11 @@
 using namespace platform::report;
 using platform::RecordSet;
 
-namespace operations {
+namespace operations
+{
 
-namespace {
+namespace
+{
 
 using Values = std::shared_ptr<QHash<QString, QString>>;
 
@@ -94,12 +96,11 @@ QString sellerBlock(const QHash<QString, QString> &v)
                               ? QString()
                               : QStringLiteral("Téléphone : ") + v.value("V_TELEPHONE") +
                                     QStringLiteral(", télécopie: ") + v.value("V_TELECOPIE");
-    return joinFilled({v.value("V_RUE_1"), v.value("V_RUE_2"),
-                       v.value("V_CODE_POSTAL") + QLatin1Char(' ') + v.value("V_VILLE"), v.value("V_PAYS"),
-                       v.value("V_RCS"),
-                       QStringLiteral("TVA Intracommunautaire :") + v.value("V_TVA_INTRACOMMUNAUTAIRE"), phone,
-                       QStringLiteral("Siret : ") + v.value("V_SIRET") + QStringLiteral("    APE : ") +
-                           v.value("V_APE")});
+    return joinFilled(
+        {v.value("V_RUE_1"), v.value("V_RUE_2"), v.value("V_CODE_POSTAL") + QLatin1Char(' ') + v.value("V_VILLE"),
+         v.value("V_PAYS"), v.value("V_RCS"),
+         QStringLiteral("TVA Intracommunautaire :") + v.value("V_TVA_INTRACOMMUNAUTAIRE"), phone,
+         QStringLiteral("Siret : ") + v.value("V_SIRET") + QStringLiteral("    APE : ") + v.value("V_APE")});
 }
 
 QString clientBlock(const QHash<QString, QString> &v)
@@ -171,8 +172,8 @@ void columns(Band &heads, DataBand &rows, const QList<Column> &list)
         TextObject &head = text(heads, {c.left, 0.5, c.width, 6}, QString::fromUtf8(c.caption), 9, true);
         head.frame.sides = BottomSide | TopSide;
         head.fill = QColor(235, 235, 235);
-        FieldObject &value = rows.addField({c.left, 0.5, c.width, 5}, QStringLiteral("lignes"),
-                                           QString::fromLatin1(c.field));
+        FieldObject &value =
+            rows.addField({c.left, 0.5, c.width, 5}, QStringLiteral("lignes"), QString::fromLatin1(c.field));
         styled(value, 8.5);
         value.stretch = true;
         if (c.right) {
@@ -193,16 +194,21 @@ void totals(Band &band, const Values &values, double left, double top)
             band, {left + 55, top + y, 30, 5.5}, values, [name](const auto &v) { return v.value(name); }, 9, bold)
             .setAlignment(Qt::AlignRight | Qt::AlignTop);
     };
-    row(0, [](const auto &) { return QStringLiteral("Prix H.T. brut"); }, "F_PRIX_HT");
-    row(6,
-        [](const auto &v) { return QStringLiteral("Surcharge Gasoil (MAJC ): ") + v.value("F_MAJC") + " %"; },
-        "");
-    row(12, [](const auto &) { return QStringLiteral("MAJC"); }, "F_PMAJC");
-    row(18, [](const auto &v) { return QStringLiteral("TVA : ") + v.value("F_TVA") + " %"; }, "");
-    row(24, [](const auto &) { return QStringLiteral("T.V.A"); }, "F_PTVA");
+    row(
+        0, [](const auto &) { return QStringLiteral("Prix H.T. brut"); }, "F_PRIX_HT");
+    row(
+        6, [](const auto &v) { return QStringLiteral("Surcharge Gasoil (MAJC ): ") + v.value("F_MAJC") + " %"; }, "");
+    row(
+        12, [](const auto &) { return QStringLiteral("MAJC"); }, "F_PMAJC");
+    row(
+        18, [](const auto &v) { return QStringLiteral("TVA : ") + v.value("F_TVA") + " %"; }, "");
+    row(
+        24, [](const auto &) { return QStringLiteral("T.V.A"); }, "F_PTVA");
     band.addLine({left, top + 30.5}, {left + 85, top + 30.5});
-    row(31.5, [](const auto &) { return QStringLiteral("Prix Total T.T.C."); }, "F_PRIX_TTC", true);
-    row(38, [](const auto &v) { return QStringLiteral("Monnaie :") + v.value("F_MONNAIE"); }, "");
+    row(
+        31.5, [](const auto &) { return QStringLiteral("Prix Total T.T.C."); }, "F_PRIX_TTC", true);
+    row(
+        38, [](const auto &v) { return QStringLiteral("Monnaie :") + v.value("F_MONNAIE"); }, "");
 }
 
 void layoutInvoice(Report &report, const Values &values, const QImage &logo)
@@ -212,24 +218,31 @@ void layoutInvoice(Report &report, const Values &values, const QImage &logo)
     Band &title = report.setBand(BandKind::ReportTitle, 88 + top);
     if (!logo.isNull())
         title.addPicture({0, 0, 60, 22}).setImage(logo);
-    expression(title, {0, top, 95, 6}, values, [](const auto &v) { return v.value("V_NOM"); }, 12, true);
+    expression(
+        title, {0, top, 95, 6}, values, [](const auto &v) { return v.value("V_NOM"); }, 12, true);
     expression(title, {0, top + 6.5, 95, 40}, values, sellerBlock, 8.5).stretch = true;
 
     RectObject &box = title.addRect({105, top + 8, 85, 34});
     box.frame.width = 0.3;
-    expression(title, {108, top + 10, 80, 6}, values, [](const auto &v) { return v.value("C_NOM"); }, 11, true);
+    expression(
+        title, {108, top + 10, 80, 6}, values, [](const auto &v) { return v.value("C_NOM"); }, 11, true);
     expression(title, {108, top + 16.5, 80, 18}, values, clientBlock, 9.5);
-    expression(title, {108, top + 35, 80, 5}, values, [](const auto &v) {
-        return QStringLiteral("TVA Intracommunautaire :") + v.value("F_TVA_INTRACOMMUNAUTAIRE");
-    }, 8);
+    expression(
+        title, {108, top + 35, 80, 5}, values,
+        [](const auto &v) { return QStringLiteral("TVA Intracommunautaire :") + v.value("F_TVA_INTRACOMMUNAUTAIRE"); },
+        8);
 
-    expression(title, {0, top + 52, 120, 9}, values, [](const auto &v) { return v.value("F_TYPE"); }, 16, true);
-    expression(title, {0, top + 63, 95, 6}, values,
-               [](const auto &v) { return QStringLiteral("Numéro :   ") + v.value("ID_Fact_Client"); }, 10, true);
-    expression(title, {0, top + 69, 95, 6}, values,
-               [](const auto &v) { return QStringLiteral("Date : ") + v.value("F_DATECREATION"); }, 10);
-    expression(title, {0, top + 75, 190, 6}, values,
-               [](const auto &v) { return QStringLiteral("Echéance : ") + v.value("F_ECHEANCE"); }, 10);
+    expression(
+        title, {0, top + 52, 120, 9}, values, [](const auto &v) { return v.value("F_TYPE"); }, 16, true);
+    expression(
+        title, {0, top + 63, 95, 6}, values,
+        [](const auto &v) { return QStringLiteral("Numéro :   ") + v.value("ID_Fact_Client"); }, 10, true);
+    expression(
+        title, {0, top + 69, 95, 6}, values,
+        [](const auto &v) { return QStringLiteral("Date : ") + v.value("F_DATECREATION"); }, 10);
+    expression(
+        title, {0, top + 75, 190, 6}, values,
+        [](const auto &v) { return QStringLiteral("Echéance : ") + v.value("F_ECHEANCE"); }, 10);
 
     Band &heads = report.setBand(BandKind::ColumnHeader, 7.5);
     DataBand &rows = report.addMasterBand(QStringLiteral("lignes"), 6);
@@ -244,7 +257,8 @@ void layoutInvoice(Report &report, const Values &values, const QImage &logo)
     summary.stretch = true;
     summary.addLine({0, 1}, {190, 1});
     totals(summary, values, 105, 4);
-    expression(summary, {0, 52, 190, 16}, values, [](const auto &v) { return v.value("V_PIED_FACTURE"); }, 7.5)
+    expression(
+        summary, {0, 52, 190, 16}, values, [](const auto &v) { return v.value("V_PIED_FACTURE"); }, 7.5)
         .stretch = true;
 
     Band &footer = report.setBand(BandKind::PageFooter, 7);
@@ -256,19 +270,26 @@ void layoutListing(Report &report, const Values &values)
     report.page = PageSetup::a4(QPageLayout::Landscape);
     const double width = 277;
     Band &title = report.setBand(BandKind::ReportTitle, 64);
-    expression(title, {0, 0, 130, 9}, values, [](const auto &v) { return QStringLiteral("Listing  ") + v.value("ID"); },
-               16, true);
-    expression(title, {0, 11, 120, 6}, values, [](const auto &v) { return v.value("V_NOM"); }, 10, true);
-    expression(title, {0, 17, 120, 22}, values, [](const auto &v) {
-        return joinFilled({v.value("V_RUE_1"), v.value("V_RUE_2"),
-                           v.value("V_CODE_POSTAL") + QLatin1Char(' ') + v.value("V_VILLE"), v.value("V_PAYS"),
-                           v.value("V_TELEPHONE").isEmpty() ? QString()
-                                                            : QStringLiteral("Téléphone : ") + v.value("V_TELEPHONE")});
-    }, 8.5);
+    expression(
+        title, {0, 0, 130, 9}, values, [](const auto &v) { return QStringLiteral("Listing  ") + v.value("ID"); }, 16,
+        true);
+    expression(
+        title, {0, 11, 120, 6}, values, [](const auto &v) { return v.value("V_NOM"); }, 10, true);
+    expression(
+        title, {0, 17, 120, 22}, values,
+        [](const auto &v) {
+            return joinFilled({v.value("V_RUE_1"), v.value("V_RUE_2"),
+                               v.value("V_CODE_POSTAL") + QLatin1Char(' ') + v.value("V_VILLE"), v.value("V_PAYS"),
+                               v.value("V_TELEPHONE").isEmpty()
+                                   ? QString()
+                                   : QStringLiteral("Téléphone : ") + v.value("V_TELEPHONE")});
+        },
+        8.5);
 
     RectObject &box = title.addRect({width - 95, 0, 95, 32});
     box.frame.width = 0.3;
-    expression(title, {width - 92, 2, 90, 6}, values, [](const auto &v) { return v.value("C_NOM"); }, 11, true);
+    expression(
+        title, {width - 92, 2, 90, 6}, values, [](const auto &v) { return v.value("C_NOM"); }, 11, true);
     expression(title, {width - 92, 8.5, 90, 22}, values, clientBlock, 9.5);
 
     text(title, {0, 42, 80, 5}, QStringLiteral("Références à rapellées :"), 9, true);
@@ -284,7 +305,8 @@ void layoutListing(Report &report, const Values &values)
         head.frame.sides = AllSides;
         head.fill = QColor(235, 235, 235);
         const QString name = QString::fromLatin1(field);
-        expression(title, {x, 54, w, 6}, values, [name](const auto &v) { return v.value(name); }, 8.5)
+        expression(
+            title, {x, 54, w, 6}, values, [name](const auto &v) { return v.value(name); }, 8.5)
             .frame.sides = AllSides;
         x += w;
     }

@@ -2,18 +2,22 @@
 
 #include <QImage>
 
-namespace fb {
+namespace fb
+{
 class Database;
 }
-namespace platform {
+namespace platform
+{
 class RecordSet;
 }
-namespace platform::report {
+namespace platform::report
+{
 class Report;
 }
 
 // The printed client invoice (A4, with or without the seller site's logo) and the transport listing.
-namespace operations {
+namespace operations
+{
 
 enum class ImpressionFacture {
     Standard, // "Imprimer Facture standard"

@@ -148,7 +148,8 @@ void TfFacturesEdition::buildHeader(QWidget *area)
     dbeID = edit("dbeID", "ID", 80);
     dbeID->setReadOnly(true);
     dbcbType = named(new platform::DBComboBox, "dbcbType");
-    dbcbType->addItems({QStringLiteral("Facture"), QStringLiteral("Facture d'avoir"), QStringLiteral("Facture Transport")});
+    dbcbType->addItems(
+        {QStringLiteral("Facture"), QStringLiteral("Facture d'avoir"), QStringLiteral("Facture Transport")});
     dbcbType->setFixedList(true);
     bind(dbcbType, cdsFacturesEditions);
     dbcbType->setDataField(QStringLiteral("F_TYPE"));
@@ -250,10 +251,9 @@ QWidget *TfFacturesEdition::buildTabs()
     echeance->setDataField(QStringLiteral("F_ECHEANCE"));
     grid->addWidget(caption(QStringLiteral("Code échéance :")), 0, 0);
     grid->addWidget(echeance, 0, 1);
-    grid->addWidget(
-        note(QStringLiteral(
-            "(50 caractères pour définir  le mode de réglement ( ex: Traite à 30 jours fin de mois) )")),
-        1, 1);
+    grid->addWidget(note(QStringLiteral(
+                        "(50 caractères pour définir  le mode de réglement ( ex: Traite à 30 jours fin de mois) )")),
+                    1, 1);
     auto picker = [this](const char *name, const char *field) {
         auto *p = named(new TwmzDBDateTimePicker, name);
         bind(p, cdsFacturesEditions);
@@ -570,7 +570,7 @@ void TfFacturesEdition::AjouterEnTetesClick()
         if (cdsFacturesEditions->isEmpty() && !cdsFacturesEditions->isEditing())
             facturation_->NouvelleFacture();
         platform::ShowMessage(facturation_->AjouterNosEnTetes() ? QStringLiteral("En-têtes validés")
-                                                                 : QStringLiteral("En-têtes non validés "));
+                                                                : QStringLiteral("En-têtes non validés "));
     });
 }
 
@@ -604,8 +604,8 @@ void TfFacturesEdition::ImporterJBClick(bool nonFactures)
 {
     platform::runDataAction([&] {
         showListing(true);
-        const int taken = facturation_->Importer(operations::ModeImport::Listing, dtpDebutJB->date(),
-                                                 dtpFinJB->date(), nonFactures);
+        const int taken =
+            facturation_->Importer(operations::ModeImport::Listing, dtpDebutJB->date(), dtpFinJB->date(), nonFactures);
         fwImportJB->Hide();
         fwImportStandard->Hide();
         if (taken == 0)

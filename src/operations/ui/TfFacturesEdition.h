@@ -19,10 +19,12 @@ class TcdsEntreprisesFacturation;
 class TcdsFactureDetails;
 class TcdsFactures;
 class TwmzDBDateTimePicker;
-namespace operations {
+namespace operations
+{
 class Facturation;
 }
-namespace platform {
+namespace platform
+{
 class DBComboBox;
 class DBEdit;
 class DataGrid;

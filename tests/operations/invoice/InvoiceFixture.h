@@ -14,7 +14,8 @@ struct InvoiceFixture : OperationsFixture {
     {
         insert("ENTREPRISES_ADRESSES", {{"ID", 1}, {"ID_ENTREPRISES", 1}, {"NOM", "Cadrelle Lyon"}});
         base.exec("update ENTREPRISES set RUE_1 = '12 rue du Dauphiné', CODE_POSTAL = '69800', VILLE = "
-                  "'Saint-Priest', PAYS = 'France', SIRET = '81234567800011', APE = '4941A', PIED_FACTURE = "
+                  "'Saint-Priest', PAYS = 'France', TELEPHONE = '04 72 23 45 10', TELECOPIE = '04 72 23 45 99', SIRET "
+                  "= '81234567800011', APE = '4941A', PIED_FACTURE = "
                   "'Cadrelle Transport SAS au capital de 250 000 €.' where ID = 1");
         insert("ENTREPRISES_FACTURATION", {{"ID", 1},
                                            {"ID_ENTREPRISE", 1},

@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct CliRun {
     int exitCode = -1;
@@ -104,14 +105,16 @@ private Q_SLOTS:
         // every order of the period is marked with the invoice
         QCOMPARE(scalar(base, QString("select count(*) from LIVRAISONS0 where S_FACTURE_NUM = %1").arg(id)).toInt(),
                  orders);
-        QCOMPARE(scalar(base, QString("select count(*) from LIVRAISONS0 where P_ID = %1 and S_SUIVI in ('Livrée', 'R_Livrée') "
-                                      "and S_DATE_CREATION >= '%2' and S_DATE_CREATION < '%3' and S_FACTURE_NUM is "
-                                      "distinct from %4")
-                                  .arg(client)
-                                  .arg(du.toString(Qt::ISODate), au.addDays(1).toString(Qt::ISODate))
-                                  .arg(id))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            scalar(base,
+                   QString("select count(*) from LIVRAISONS0 where P_ID = %1 and S_SUIVI in ('Livrée', 'R_Livrée') "
+                           "and S_DATE_CREATION >= '%2' and S_DATE_CREATION < '%3' and S_FACTURE_NUM is "
+                           "distinct from %4")
+                       .arg(client)
+                       .arg(du.toString(Qt::ISODate), au.addDays(1).toString(Qt::ISODate))
+                       .arg(id))
+                .toInt(),
+            0);
 
         // the PDF shows the same number and totals
         const QString text = pdftools::text(pdf).simplified();
@@ -123,14 +126,35 @@ private Q_SLOTS:
             QVERIFY2(text.contains(expected), qPrintable(expected + " absent de : " + text));
 
         // again, without the invoiced orders: nothing is left, nothing is made
-        const QString second = dir.filePath("listing.pdf");
+        const QString second = dir.filePath("encore.pdf");
         const CliRun again = runCli(base, {"invoice", base.path(), "--site", "1", "--client", code, "--du", day(du),
-                                           "--au", day(au), "--unbilled", "--listing", "--pdf", second});
+                                           "--au", day(au), "--unbilled", "--pdf", second});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains("Aucune livraison à facturer."), qPrintable(again.err));
         QVERIFY(again.lines.isEmpty());
         QCOMPARE(scalar(base, "select count(*) from FACTURES").toInt(), invoicesBefore + 1);
         QVERIFY(!QFile::exists(second));
+
+        // the listing: one line per transport picked up in the period, the invoiced ones too
+        const QString listing = dir.filePath("listing.pdf");
+        const CliRun jb = runCli(base, {"invoice", base.path(), "--site", "1", "--client", code, "--du", day(du),
+                                        "--au", day(au), "--listing", "--pdf", listing});
+        QVERIFY2(jb.exitCode == 0, qPrintable(jb.err));
+        const int listed = scalar(base, "select max(ID) from FACTURES").toInt();
+        QCOMPARE(jb.lines.value(1).section('\t', 0, 0), QString("LYO%1").arg(listed));
+        QCOMPARE(
+            scalar(base, QString("select count(*) from FACTURE_DETAILS where ID_FACTURE = %1").arg(listed)).toInt(),
+            scalar(base, QString("select count(*) from LIVRAISONS0 where P_ID = %1 and S_SUIVI in ('Livrée', "
+                                 "'R_Livrée', 'Ramassée', 'R_Ramassée') and S_DATE_ENLEVEMENT >= '%2' and "
+                                 "S_DATE_ENLEVEMENT < '%3'")
+                             .arg(client)
+                             .arg(du.toString(Qt::ISODate), au.addDays(1).toString(Qt::ISODate)))
+                .toInt());
+        const QString listingText = pdftools::text(listing).simplified();
+        QVERIFY(listingText.contains(QString("Listing %1").arg(listed)));
+        QVERIFY(listingText.contains("Références à rapellées :"));
+        QVERIFY(listingText.contains(QString("Prix Total T.T.C. ") +
+                                     jb.lines.value(1).section('\t', 4, 4).replace('.', ',')));
     }
 
     void withNoOrderNothingIsMade()
@@ -141,8 +165,8 @@ private Q_SLOTS:
             scalar(base, "select first 1 ID_COURANT from ENTREPRISES_CATEGORIES where CATEGORIES = 'Clients'")
                 .toString();
         QTemporaryDir dir;
-        const CliRun run = runCli(base, {"invoice", base.path(), "--site", "1", "--client", code, "--du",
-                                         "01/01/2001", "--au", "31/01/2001", "--pdf", dir.filePath("f.pdf")});
+        const CliRun run = runCli(base, {"invoice", base.path(), "--site", "1", "--client", code, "--du", "01/01/2001",
+                                         "--au", "31/01/2001", "--pdf", dir.filePath("f.pdf")});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.err.trimmed(), "Aucune livraison à facturer.");
         QCOMPARE(scalar(base, "select count(*) from FACTURES").toInt(), invoices);
@@ -152,16 +176,16 @@ private Q_SLOTS:
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("no site") << QStringList{"--client", "Cli0000000001", "--du", "01/01/2026", "--au",
-                                                "31/01/2026", "--pdf", "f.pdf"};
-        QTest::newRow("unknown client") << QStringList{"--site", "1", "--client", "Cli9999999999", "--du",
-                                                       "01/01/2026", "--au", "31/01/2026", "--pdf", "f.pdf"};
-        QTest::newRow("unknown site") << QStringList{"--site", "999", "--client", "Cli0000000001", "--du",
-                                                     "01/01/2026", "--au", "31/01/2026", "--pdf", "f.pdf"};
-        QTest::newRow("bad date") << QStringList{"--site", "1", "--client", "Cli0000000001", "--du", "2026-01-01",
-                                                 "--au", "31/01/2026", "--pdf", "f.pdf"};
-        QTest::newRow("period backwards") << QStringList{"--site", "1", "--client", "Cli0000000001", "--du",
-                                                         "31/01/2026", "--au", "01/01/2026", "--pdf", "f.pdf"};
+        QTest::newRow("no site") << QStringList{"--client", "Cli0000000001", "--du",  "01/01/2026",
+                                                "--au",     "31/01/2026",    "--pdf", "f.pdf"};
+        QTest::newRow("unknown client") << QStringList{"--site",     "1",    "--client",   "Cli9999999999", "--du",
+                                                       "01/01/2026", "--au", "31/01/2026", "--pdf",         "f.pdf"};
+        QTest::newRow("unknown site") << QStringList{"--site",     "999",  "--client",   "Cli0000000001", "--du",
+                                                     "01/01/2026", "--au", "31/01/2026", "--pdf",         "f.pdf"};
+        QTest::newRow("bad date") << QStringList{"--site",     "1",    "--client",   "Cli0000000001", "--du",
+                                                 "2026-01-01", "--au", "31/01/2026", "--pdf",         "f.pdf"};
+        QTest::newRow("period backwards") << QStringList{"--site",     "1",    "--client",   "Cli0000000001", "--du",
+                                                         "31/01/2026", "--au", "01/01/2026", "--pdf",         "f.pdf"};
     }
     void refusals()
     {

@@ -15,16 +15,19 @@
 #include "session/ui/WindowRegistry.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 using platform::Currency;
 
-namespace {
+namespace
+{
 
 QString exact(InvoiceFixture &f, qint64 id, const char *column)
 {
@@ -82,6 +85,16 @@ void savePage(const QString &pdf, const QString &name)
     QVERIFY(QFile::copy(png, folder + "/" + name + ".png"));
 }
 
+// The pictures of a PDF, as pdfimages lists them.
+int pictures(const QString &pdf)
+{
+    QProcess p;
+    p.start("pdfimages", {"-list", pdf});
+    p.waitForFinished(30000);
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return int(lines.size()) - 2; // two heading lines
+}
+
 } // namespace
 
 // The totals: exact money, each amount rounded to the cent with halves away from zero.
@@ -97,20 +110,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pmajc");
         QTest::addColumn<QString>("ptva");
         QTest::addColumn<QString>("ttc");
-        QTest::newRow("surcharge then VAT on both") << "157,50" << "5" << "20" << "7,88" << "33,08" << "198,46";
-        QTest::newRow("no surcharge") << "157,50" << "0" << "20" << "0,00" << "31,50" << "189,00";
-        QTest::newRow("decimal comma rate") << "157,50" << "0" << "20,6" << "0,00" << "32,45" << "189,95";
-        QTest::newRow("half a cent goes up") << "0,05" << "10" << "0" << "0,01" << "0,00" << "0,06";
-        QTest::newRow("credit note: half a cent goes down") << "-0,05" << "10" << "0" << "-0,01" << "0,00" << "-0,06";
-        QTest::newRow("nothing") << "0" << "5" << "20" << "0,00" << "0,00" << "0,00";
+        QTest::newRow("surcharge then VAT on both") << "157,50"
+                                                    << "5"
+                                                    << "20"
+                                                    << "7,88"
+                                                    << "33,08"
+                                                    << "198,46";
+        QTest::newRow("no surcharge") << "157,50"
+                                      << "0"
+                                      << "20"
+                                      << "0,00"
+                                      << "31,50"
+                                      << "189,00";
+        QTest::newRow("decimal comma rate") << "157,50"
+                                            << "0"
+                                            << "20,6"
+                                            << "0,00"
+                                            << "32,45"
+                                            << "189,95";
+        QTest::newRow("half a cent goes up") << "0,05"
+                                             << "10"
+                                             << "0"
+                                             << "0,01"
+                                             << "0,00"
+                                             << "0,06";
+        QTest::newRow("credit note: half a cent goes down") << "-0,05"
+                                                            << "10"
+                                                            << "0"
+                                                            << "-0,01"
+                                                            << "0,00"
+                                                            << "-0,06";
+        QTest::newRow("nothing") << "0"
+                                 << "5"
+                                 << "20"
+                                 << "0,00"
+                                 << "0,00"
+                                 << "0,00";
     }
     void totals()
     {
         QFETCH(QString, ht);
         QFETCH(QString, majc);
         QFETCH(QString, tva);
-        const operations::TotauxFacture t = operations::CalculerTotaux(
-            Currency::parse(ht), Currency::parse(majc), *operations::LireTaux(tva));
+        const operations::TotauxFacture t =
+            operations::CalculerTotaux(Currency::parse(ht), Currency::parse(majc), *operations::LireTaux(tva));
         QTEST(t.majc.toString(4), "pmajc");
         QTEST(t.tva.toString(2), "ptva");
         QTEST(t.ttc.toString(2), "ttc");
@@ -250,9 +293,10 @@ private Q_SLOTS:
         QStringList references;
         for (w.cdsFactureDetails1->first(); !w.cdsFactureDetails1->eof(); w.cdsFactureDetails1->next())
             references << w.cdsFactureDetails1->field("REFERENCE").asString();
-        QCOMPARE(references, (QStringList{"Livrée le :03/03/2026-Messagerie - Ref Client :CMD-201",
-                                          "Ramasse: Fromagerie Perrin-74000-Annecy-France",
-                                          "Livraison: Épicerie Martin-69003-Lyon-France", "3 palettes/colis, 420 kg "}));
+        QCOMPARE(references,
+                 (QStringList{"Livrée le :03/03/2026-Messagerie - Ref Client :CMD-201",
+                              "Ramasse: Fromagerie Perrin-74000-Annecy-France",
+                              "Livraison: Épicerie Martin-69003-Lyon-France", "3 palettes/colis, 420 kg "}));
         QCOMPARE(f.mark(201).toLongLong(), id);
         QCOMPARE(f.scalar("select S_FACTURE_DATE from LIVRAISONS0 where S_ID = 201").toDate(), QDate::currentDate());
         QVERIFY(!w.FactureUneLivraison(999));
@@ -266,8 +310,8 @@ private Q_SLOTS:
         f.delivered(302, 20.00, dayOf(0, 3));
         f.delivered(303, 30.00, dayOf(0, 4), {{"S_FACTURE_NUM", -1}});
         f.delivered(304, 40.00, dayOf(0, 5), {{"S_SUIVI", "Ramassée"}});
-        f.delivered(305, 50.00, dayOf(0, 6), {{"S_SUIVI", "Commandée"}}); // not yet picked up
-        f.delivered(306, 60.00, dayOf(-2, 6));                             // out of the period
+        f.delivered(305, 50.00, dayOf(0, 6), {{"S_SUIVI", "Commandée"}});                        // not yet picked up
+        f.delivered(306, 60.00, dayOf(-2, 6));                                                   // out of the period
         f.delivered(307, 70.00, dayOf(0, 7), {{"P_ID", 14}, {"P_ID_COURANT", "Tra0000000014"}}); // another client
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
@@ -300,7 +344,7 @@ private Q_SLOTS:
         QTest::mouseClick(w.bImporterTout, Qt::LeftButton);
         const qint64 second = currentInvoice(w);
         QVERIFY(second != first);
-        QCOMPARE(f.lineCount(second), 5); // 301, 302, 303, 304, 307 is another client's, 305 not picked up
+        QCOMPARE(f.lineCount(second), 4); // 301 to 304: 305 is not picked up, 306 older, 307 another client's
         QCOMPARE(f.mark(301).toLongLong(), second);
         QCOMPARE(w.cdsFactureDetails1->field("REFERENCE").asString().left(10), "ID : 301-r");
         QVERIFY(w.swLignes->currentWidget() == w.DBGridJB);
@@ -328,9 +372,9 @@ private Q_SLOTS:
         setPeriod(w.dtpDebutStandard, w.dtpFinStandard, dayOf(0, 3).date(), dayOf(0, 3).date());
         QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
         QCOMPARE(f.lineCount(id), 8);
-        QCOMPARE(f.scalar(QString("select max(ID_GROUPE_TRI) from FACTURE_DETAILS where ID_FACTURE = %1").arg(id))
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            f.scalar(QString("select max(ID_GROUPE_TRI) from FACTURE_DETAILS where ID_FACTURE = %1").arg(id)).toInt(),
+            2);
         QVERIFY(f.mark(403).isNull());
         // nothing in the period: said, and nothing changes
         w.aImporterDetails->trigger();
@@ -472,22 +516,56 @@ private Q_SLOTS:
         const QString pdf = dir.filePath("facture.pdf");
         const QString text = printed(w, w.aImprimerFacture, nav, pdf).simplified();
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-        for (const QString &expected :
-             {QString("Cadrelle Lyon"), QString("RCS Lyon 812 345 678"), QString("TVA Intracommunautaire :FR45812345678"),
-              QString("Téléphone : "), QString("Siret : 81234567800011"), QString("APE : 4941A"),
-              QString("Alpha Transports"), QString("74000 Annecy"), QString("TVA Intracommunautaire :FR12431415926"),
-              QString("Facture"), QString("Numéro : LYO%1").arg(id),
-              QString("Date : ") + QDate::currentDate().toString("dd/MM/yyyy"), QString("Echéance :"),
-              QString("Quantité"), QString("Détails"), QString("Prix Unitaire"), QString("Prix"),
-              QString("Livraison: Épicerie Martin-69003-Lyon-France"), QString("Prix H.T. brut 157,50"),
-              QString("Surcharge Gasoil (MAJC ): 5 %"), QString("MAJC 7,88"), QString("TVA : 20 %"),
-              QString("T.V.A 33,08"), QString("Prix Total T.T.C. 198,46"), QString("Monnaie :€"),
-              QString("Cadrelle Transport SAS au capital de 250 000 €."), QString("page 1 / 1")})
+        for (const QString &expected : {QString("Cadrelle Lyon"),
+                                        QString("RCS Lyon 812 345 678"),
+                                        QString("TVA Intracommunautaire :FR45812345678"),
+                                        QString("Téléphone : "),
+                                        QString("Siret : 81234567800011"),
+                                        QString("APE : 4941A"),
+                                        QString("Alpha Transports"),
+                                        QString("74000 Annecy"),
+                                        QString("TVA Intracommunautaire :FR12431415926"),
+                                        QString("Facture"),
+                                        QString("Numéro : LYO%1").arg(id),
+                                        QString("Date : ") + QDate::currentDate().toString("dd/MM/yyyy"),
+                                        QString("Echéance :"),
+                                        QString("Quantité"),
+                                        QString("Détails"),
+                                        QString("Prix Unitaire"),
+                                        QString("Prix"),
+                                        QString("Livraison: Épicerie Martin-69003-Lyon-France"),
+                                        QString("Prix H.T. brut 157,50"),
+                                        QString("Surcharge Gasoil (MAJC ): 5 %"),
+                                        QString("MAJC 7,88"),
+                                        QString("TVA : 20 %"),
+                                        QString("T.V.A 33,08"),
+                                        QString("Prix Total T.T.C. 198,46"),
+                                        QString("Monnaie :€"),
+                                        QString("Cadrelle Transport SAS au capital de 250 000 €."),
+                                        QString("page 1 / 1")})
             QVERIFY2(text.contains(expected), qPrintable(expected + " absent de : " + text));
         savePage(pdf, "facture-imprimee");
 
+        // with the site's logo: the same invoice, and a picture on it
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(QColor(20, 90, 160));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        {
+            fb::Transaction transaction(f.base.db());
+            fb::Statement update(transaction, "update ENTREPRISES set LOGO = :sLogo where ID = 1");
+            update.setBytes("sLogo", png);
+            update.execute();
+            transaction.commit();
+            f.base.db().disconnect();
+        }
         const QString logoPdf = dir.filePath("facture-logo.pdf");
         QVERIFY(printed(w, w.aImprimerFactureLogo, nav, logoPdf).simplified().contains("Prix Total T.T.C. 198,46"));
+        QCOMPARE(pictures(pdf), 0);
+        QCOMPARE(pictures(logoPdf), 1);
+        savePage(logoPdf, "facture-logo-imprimee");
     }
 
     void theListingPrintsItsReferences()
