@@ -96,9 +96,9 @@ const QString kCompanyColumns = QStringLiteral(
 
 Currency PourcentAuCentime(const Currency &amount, const Currency &percent)
 {
-    // amount.raw × percent.raw is in 10^-8 units of a percent; a cent of the result is 10^6 of them
+    // amount.raw × percent.raw counts 10^-8 of a unit × percent, that is 10^-10 of the result: a cent is 10^8
     const __int128 product = static_cast<__int128>(amount.raw()) * percent.raw();
-    const __int128 unit = 1000000;
+    const __int128 unit = 100000000;
     __int128 cents = product / unit;
     const __int128 rest = product % unit;
     if (rest * 2 >= unit)

@@ -2,6 +2,7 @@
 
 #include "../OperationsFixture.h"
 
+#include "operations/TcdsFactures.h"
 #include "operations/ui/TfFacturesEdition.h"
 
 #include <QTest>

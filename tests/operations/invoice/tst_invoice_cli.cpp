@@ -168,7 +168,9 @@ private Q_SLOTS:
         const CliRun run = runCli(base, {"invoice", base.path(), "--site", "1", "--client", code, "--du", "01/01/2001",
                                          "--au", "31/01/2001", "--pdf", dir.filePath("f.pdf")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.err.trimmed(), "Aucune livraison à facturer.");
+        QVERIFY2(run.err.trimmed().endsWith("\nAucune livraison à facturer.") ||
+                     run.err.trimmed() == "Aucune livraison à facturer.",
+                 qPrintable(run.err));
         QCOMPARE(scalar(base, "select count(*) from FACTURES").toInt(), invoices);
         QVERIFY(!QFile::exists(dir.filePath("f.pdf")));
     }

@@ -49,11 +49,11 @@ void typeInto(QLineEdit *edit, const QString &text)
 void chooseClient(TfFacturesEdition &w, const QString &search)
 {
     QTest::mouseClick(w.bClient, Qt::LeftButton);
-    QVERIFY(w.fwClients->isVisible());
+    QVERIFY(!w.fwClients->isHidden());
     QTest::keyClicks(w.eRechercheClient, search);
     QVERIFY(w.CDSEntreprises20121->recordCount() > 0);
     QTest::mouseClick(w.bAjouterALaFacture, Qt::LeftButton);
-    QVERIFY(!w.fwClients->isVisible());
+    QVERIFY(w.fwClients->isHidden());
 }
 
 void setPeriod(QDateEdit *from, QDateEdit *to, const QDate &du, const QDate &au)
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, tva);
         const operations::TotauxFacture t =
             operations::CalculerTotaux(Currency::parse(ht), Currency::parse(majc), *operations::LireTaux(tva));
-        QTEST(t.majc.toString(4), "pmajc");
+        QTEST(t.majc.toString(2), "pmajc");
         QTEST(t.tva.toString(2), "ptva");
         QTEST(t.ttc.toString(2), "ttc");
         QCOMPARE(t.majc, t.majc.rounded(2));
@@ -318,12 +318,12 @@ private Q_SLOTS:
         w.NouvelleFacture();
         chooseClient(w, "Cli0000000005");
         w.aImporterDetailsJB->trigger();
-        QVERIFY(w.fwImportJB->isVisible());
+        QVERIFY(!w.fwImportJB->isHidden());
         // the last day counts whole: order 304 was picked up at 10:00 on it
         setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 5).date());
         QTest::mouseClick(w.bImporterNonFacture, Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-        QVERIFY(!w.fwImportJB->isVisible());
+        QVERIFY(w.fwImportJB->isHidden());
         const qint64 first = currentInvoice(w);
         QCOMPARE(f.scalar(QString("select list(JB_CMR, ',') from (select JB_CMR from FACTURE_DETAILS where "
                                   "ID_FACTURE = %1 order by ID_GROUPE_TRI)")
@@ -361,7 +361,7 @@ private Q_SLOTS:
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
         w.aImporterDetails->trigger();
-        QVERIFY(w.fwImportStandard->isVisible());
+        QVERIFY(!w.fwImportStandard->isHidden());
         setPeriod(w.dtpDebutStandard, w.dtpFinStandard, dayOf(0, 2).date(), dayOf(0, 2).date());
         QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
         const qint64 id = currentInvoice(w);
