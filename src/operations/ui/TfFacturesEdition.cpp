@@ -99,6 +99,8 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
     cdsFactureDetails1->SetUIBDatabase(context_.database);
     cdsFactureDetails1->SetsqlSelect(QStringLiteral("select * from FACTURE_DETAILS where ID_FACTURE<0"));
     cdsFactureDetails1->setIndexFieldNames(QStringLiteral("ID_GROUPE_TRI;ID_TRI"));
+    for (const char *money : {"PRIX_UNITAIRE", "PRIX_TOTAL"})
+        cdsFactureDetails1->field(QLatin1String(money)).setDisplayFormat(QStringLiteral("0.00"));
     CDSEntreprises20121->SetUIBDatabase(context_.database);
     CDSEntreprises20121->SetOdAfterPostNil(true);
     cdsEntreprisesFacturation1->SetUIBDatabase(context_.database);
