@@ -433,11 +433,11 @@ void TfFacturesEdition::buildClientsWindow()
     connect(eRechercheClient, &QLineEdit::textChanged, this, [this](const QString &text) { searchClients(text); });
     connect(eRechercheClient, &QLineEdit::editingFinished, this, [this] { loadClientBilling(); });
     DBGridClients = named(new platform::DataGrid, "DBGridClients");
-    DBGridClients->setColumns({{"NOM", "Nom", 190},
+    DBGridClients->setColumns({{"NOM", "Nom", 175},
                                {"CODE_POSTAL", "Code postal", 75},
-                               {"VILLE", "Ville", 130},
-                               {"PAYS", "Pays", 80},
-                               {"ID_COURANT", "Code", 110}});
+                               {"VILLE", "Ville", 115},
+                               {"PAYS", "Pays", 65},
+                               {"ID_COURANT", "Code", 105}});
     DBGridClients->setReadOnly(true);
     DBGridClients->setRowSelect(true);
     bind(DBGridClients, CDSEntreprises20121);

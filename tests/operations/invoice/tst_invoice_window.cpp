@@ -321,6 +321,7 @@ private Q_SLOTS:
         QVERIFY(!w.fwImportJB->isHidden());
         // the last day counts whole: order 304 was picked up at 10:00 on it
         setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 5).date());
+        QVERIFY(SaveScreenshot(w, "facture-import-jb"));
         QTest::mouseClick(w.bImporterNonFacture, Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QVERIFY(w.fwImportJB->isHidden());
@@ -456,6 +457,9 @@ private Q_SLOTS:
         QTest::keyClicks(w.eRechercheClient, "p");
         QCOMPARE(w.DBGridClients->model()->rowCount(), 1); // the client, not the carrier of the same name
         QCOMPARE(w.CDSEntreprises20121->field("ID_COURANT").asString(), "Cli0000000005");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(SaveScreenshot(w, "facture-clients"));
         QTest::keyClick(w.eRechercheClient, Qt::Key_Backspace);
         QCOMPARE(w.DBGridClients->model()->rowCount(), 0);
         // quotes are searched as text
