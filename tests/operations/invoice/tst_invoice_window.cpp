@@ -63,7 +63,7 @@ void setPeriod(QDateEdit *from, QDateEdit *to, const QDate &du, const QDate &au)
 }
 
 // Prints through the window's menu entry into a PDF; returns its text.
-QString printed(TfFacturesEdition &w, QAction *entry, NavigationRecorder &nav, const QString &pdf)
+QString printed(QAction *entry, NavigationRecorder &nav, const QString &pdf)
 {
     nav.onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, pdf); };
     const int before = nav.reports;
@@ -518,7 +518,7 @@ private Q_SLOTS:
         const qint64 id = currentInvoice(w);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("facture.pdf");
-        const QString text = printed(w, w.aImprimerFacture, nav, pdf).simplified();
+        const QString text = printed(w.aImprimerFacture, nav, pdf).simplified();
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         for (const QString &expected : {QString("Cadrelle Lyon"),
                                         QString("RCS Lyon 812 345 678"),
@@ -566,7 +566,7 @@ private Q_SLOTS:
             f.base.db().disconnect();
         }
         const QString logoPdf = dir.filePath("facture-logo.pdf");
-        QVERIFY(printed(w, w.aImprimerFactureLogo, nav, logoPdf).simplified().contains("Prix Total T.T.C. 198,46"));
+        QVERIFY(printed(w.aImprimerFactureLogo, nav, logoPdf).simplified().contains("Prix Total T.T.C. 198,46"));
         QCOMPARE(pictures(pdf), 0);
         QCOMPARE(pictures(logoPdf), 1);
         savePage(logoPdf, "facture-logo-imprimee");
@@ -588,7 +588,7 @@ private Q_SLOTS:
         const qint64 id = currentInvoice(w);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("listing.pdf");
-        const QString text = printed(w, w.aImprimerListing, nav, pdf).simplified();
+        const QString text = printed(w.aImprimerListing, nav, pdf).simplified();
         for (const QString &expected :
              {QString("Listing %1").arg(id), QString("Références à rapellées :"), QString("N° Listing"),
               QString("N° Client"), QString("Echéance"), QString("N° Tva"), QString("LYO%1").arg(id),
@@ -617,7 +617,7 @@ private Q_SLOTS:
         QCOMPARE(f.lineCount(currentInvoice(w)), 80);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("longue.pdf");
-        printed(w, w.aImprimerFacture, nav, pdf);
+        printed(w.aImprimerFacture, nav, pdf);
         const int pages = pdftools::pageCount(pdf);
         QVERIFY(pages >= 2);
         QVERIFY(pdftools::text(pdf, pages).simplified().contains(QString("page %1 / %1").arg(pages)));
