@@ -222,12 +222,18 @@ Facturation::Facturation(fb::Database &db, TcdsFactures &factures, TcdsFactureDe
         if (factures_.UpdateBase)
             RemplirEnTetes();
     };
+    // a line added by hand belongs to the invoice shown
+    lignes_.onNewRecord = [this](platform::RecordSet &) {
+        if (const qint64 id = IdFacture())
+            lignes_.field(QStringLiteral("ID_FACTURE")).setAsInt64(id);
+    };
 }
 
 Facturation::~Facturation()
 {
     factures_.afterPost = nullptr;
     factures_.onNewRecord = nullptr;
+    lignes_.onNewRecord = nullptr;
 }
 
 qint64 Facturation::IdFacture() const
@@ -541,6 +547,9 @@ TotauxFacture Facturation::Recalculer()
 {
     if (!factures_.isActive() || (factures_.isEmpty() && !factures_.isEditing()))
         return {};
+    // a price being typed in a line counts
+    if (lignes_.isActive() && lignes_.isEditing() && !lignes_.post())
+        throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
     if (!factures_.isEditing())
         factures_.edit();
     if (factures_.field(QStringLiteral("F_TVA")).asString().trimmed().isEmpty())

@@ -137,6 +137,15 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
 
 TfFacturesEdition::~TfFacturesEdition() = default;
 
+// A new invoice left without client or line is not kept.
+void TfFacturesEdition::closeEvent(QCloseEvent *event)
+{
+    if (cdsFacturesEditions->state() == platform::RecordSet::State::Insert &&
+        cdsFacturesEditions->field(QStringLiteral("C_ID_CLIENT")).isNull())
+        cdsFacturesEditions->cancel();
+    DataWindow::closeEvent(event);
+}
+
 void TfFacturesEdition::buildHeader(QWidget *area)
 {
     auto edit = [this](const char *name, const char *field, int width = -1) {

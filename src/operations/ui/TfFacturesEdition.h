@@ -119,6 +119,9 @@ public:
     // The chosen print, in the report preview.
     void Imprimer(operations::ImpressionFacture kind);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildHeader(QWidget *area);
     QWidget *buildTabs();

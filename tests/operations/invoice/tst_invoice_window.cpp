@@ -192,6 +192,22 @@ private Q_SLOTS:
         QCOMPARE(w.dbePrixTTC->text().replace('.', ','), "198,46");
     }
 
+    // a price typed in the grid and not yet posted is counted
+    void aPriceBeingTypedCounts()
+    {
+        InvoiceFixture f;
+        f.delivered(201, 100.00, dayOf(0, 3));
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        QVERIFY(w.FactureUneLivraison(201));
+        QVERIFY(w.cdsFactureDetails1->first());
+        w.cdsFactureDetails1->edit();
+        w.cdsFactureDetails1->field("PRIX_TOTAL").setAsCurrency(Currency::parse("120,40"));
+        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_HT"), "120.4000");
+        QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_TTC"), "144.4800");
+    }
+
     void aVatRateThatIsNoNumberIsRefused()
     {
         InvoiceFixture f;
@@ -486,6 +502,39 @@ private Q_SLOTS:
         QCOMPARE(w.cdsFacturesEditions->field("C_ID_CLIENT").asInteger(), 6);
         QTest::mouseClick(w.bValiderFacture, Qt::LeftButton);
         QCOMPARE(f.invoiceValue(currentInvoice(w), "C_NOM").toString(), "Meubles Rousseau");
+    }
+
+    void aWindowLeftEmptyKeepsNoInvoice()
+    {
+        InvoiceFixture f;
+        MessageRecorder messages;
+        {
+            TfFacturesEdition w(f.context);
+            w.NouvelleFacture();
+            w.close();
+        }
+        QCOMPARE(f.base.count("FACTURES"), 0);
+    }
+
+    void theMenuOpensTheWindowOnAnOrder()
+    {
+        InvoiceFixture f;
+        f.delivered(201, 100.00, dayOf(0, 3));
+        MessageRecorder messages;
+        const session::WindowEntry *entry = session::WindowRegistry::instance().find(session::windows::Facture);
+        QVERIFY(entry && entry->create);
+        std::unique_ptr<QWidget> window(entry->create(f.context, {{"S_ID", 201}}));
+        auto *w = qobject_cast<TfFacturesEdition *>(window.get());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), "Edition d'une facture");
+        QCOMPARE(f.lineCount(currentInvoice(*w)), 4);
+        QCOMPARE(f.mark(201).toLongLong(), currentInvoice(*w));
+        // without argument: a new invoice of today, with the seller's header
+        std::unique_ptr<QWidget> other(entry->create(f.context, {}));
+        auto *fresh = qobject_cast<TfFacturesEdition *>(other.get());
+        QVERIFY(fresh->cdsFacturesEditions->isEditing());
+        QCOMPARE(fresh->cdsFacturesEditions->field("V_NOM").asString(), "Cadrelle Lyon");
+        QCOMPARE(fresh->cdsFacturesEditions->field("F_DATECREATION").asDate(), QDate::currentDate());
     }
 
     void theWindowIsRegistered()
