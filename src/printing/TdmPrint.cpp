@@ -170,6 +170,14 @@ void TdmPrint::SelectTransporteurId(int id)
               {{QStringLiteral("sID"), id}});
 }
 
+void TdmPrint::SelectTransporteurParNom(const QString &nom)
+{
+    loadQuery(*cdsTransporteurs,
+              QStringLiteral("select * from ENTREPRISES E join entreprises_categories C on E.ID = C.ID_ENTREPRISES "
+                             "where C.categories = 'Transporteurs' and NOM =:tNom"),
+              {{QStringLiteral("tNom"), nom}});
+}
+
 void TdmPrint::SelectSite(int addressId)
 {
     if (!db_)
@@ -328,7 +336,20 @@ void TdmPrint::PrepareCMREtape(const RecordSet &stage)
     orders.field(QStringLiteral("S_ID")).setAsInt64(order);
     orders.field(QStringLiteral("S_REF_CLIENT")).setAsString(reference);
     orders.post();
+    fillSocieteFromPrincipal();
+}
 
+void TdmPrint::PrepareCMRLivraison(qint64 sId)
+{
+    if (!db_)
+        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
+    loadQuery(*cdsTransporteurs, SqlTransporteurPrincipal, {});
+    SelectLivraison(sId); // with its client reference
+    fillSocieteFromPrincipal();
+}
+
+void TdmPrint::fillSocieteFromPrincipal()
+{
     cdsSociete->close();
     cdsSociete->open();
     cdsSociete->append();

@@ -78,6 +78,8 @@ public:
     void SelectTransporteurs();                       // the default query
     void SelectTransporteur(const QString &nom);      // one carrier by name
     void SelectTransporteurId(int id);                // one carrier's company row by identifier
+    // One carrier by name among every company of category "Transporteurs", favourite or not.
+    void SelectTransporteurParNom(const QString &nom);
     void SelectSite(int addressId);                   // the site of an address identifier (App().aID_Sites)
     void SelectLivraison(qint64 sId);                 // one order into cdsLivraisons20131
     void SelectLivraisons(const QString &sql, const QVariantMap &params = {});
@@ -100,6 +102,9 @@ public:
     // order's client reference and the transport licence.
     void PrepareCMREtape(const platform::RecordSet &stage);
     static const QString SqlTransporteurPrincipal;
+    // The consignment notes of the board by carrier: the order, the carrier marked "Principal" (none: an empty
+    // carrier block and no logo) with its logo on the company record, and the transport licence.
+    void PrepareCMRLivraison(qint64 sId);
     void PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
                            const QDate &day = QDate::currentDate());
 
@@ -117,6 +122,8 @@ private:
     void bindSources(platform::report::Report &report);
     void loadQuery(platform::RecordSet &set, const QString &sql, const QVariantMap &params);
     void setBarcode(platform::report::Report &report);
+    // The company record of the notes: the main carrier's logo and the transport licence.
+    void fillSocieteFromPrincipal();
 
     fb::Database *db_;
     std::vector<std::unique_ptr<platform::report::RecordSetSource>> sources_;

@@ -5,7 +5,6 @@ using session::MenuBar;
 namespace {
 
 const bool Hidden = false;
-const bool Disabled = false;
 
 QList<MenuLayoutRow> startMenu()
 {
@@ -34,9 +33,9 @@ QList<MenuLayoutRow> administratorMenu()
         {"Varizudidu"},
         {"Varizudidu/Enlèvements"},
         {"Varizudidu/Livraisons"},
-        {"Varizudidu/Livraisons par transporteurs", Hidden},
+        {"Varizudidu/Livraisons par transporteurs"},
         {"Varizudidu/Gestion des tournées par chauffeur", Hidden},
-        {"Varizudidu/Gestion des tournées", Hidden},
+        {"Varizudidu/Gestion des tournées"},
         {"Varizudidu/Gestion des europalettes", true, true, true},
         {"Varizudidu/Calculer prix"},
         {"Varizudidu/Calcul Prix Trans En Dev", Hidden},
@@ -78,7 +77,7 @@ QList<MenuLayoutRow> administratorMenu()
         {"Production/Machines"},
         {"Production/Planning prod"},
         {"Production/Planning Prod CA"},
-        {"Comptabilité", true, Disabled},
+        {"Comptabilité"},
         {"Comptabilité/Facture"},
         {"Comptabilité/Liste des livraisons non facturées"},
         {"Statistiques"},

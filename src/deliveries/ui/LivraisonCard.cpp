@@ -224,20 +224,16 @@ void datesBlock(DBCard &card, int column)
 }
 
 // Captions in one column, prices right-aligned in the next, the currency beside each.
-void pricesBlock(DBCard &card, int column)
+void pricesBlock(DBCard &card, int column, const QList<CardPrice> &prices)
 {
     Block block(card, column, 0);
-    const std::array<QString, 3> prices[] = {
-        {QStringLiteral("Port Avancé :"), QStringLiteral("C_PORT_AVANCE"), QStringLiteral("C_MONNAIE_PORT_AVANCE")},
-        {QStringLiteral("Devis :"), QStringLiteral("C_PRIX_CONVENU"), QStringLiteral("C_MONNAIE_CONVENU")},
-        {QStringLiteral("Coût réel :"), QStringLiteral("C_PRIX_FACTURE"), QStringLiteral("C_MONNAIE_FACTURE")}};
     place(block, card.addCaption(QString(), 0, 0), 0, 0); // the first line stays empty, level with "Dates :"
     int row = 1;
-    for (const auto &[caption, price, currency] : prices) {
-        place(block, card.addCaption(caption, 0, 0), row, 0);
-        fixedWidth(place(block, card.addField(price, 0, 0), row, 1), kPrice)
+    for (const CardPrice &line : prices) {
+        place(block, card.addCaption(line.caption, 0, 0), row, 0);
+        fixedWidth(place(block, card.addField(line.price, 0, 0), row, 1), kPrice)
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        fixedWidth(place(block, card.addField(currency, 0, 0), row++, 2), kCurrency);
+        fixedWidth(place(block, card.addField(line.currency, 0, 0), row++, 2), kCurrency);
     }
 }
 
@@ -260,7 +256,19 @@ QColor StatusColour(const QString &status)
     return QColor(0x61, 0x61, 0x61);
 }
 
+QList<CardPrice> BoardCardPrices()
+{
+    return {{QStringLiteral("Port Avancé :"), QStringLiteral("C_PORT_AVANCE"), QStringLiteral("C_MONNAIE_PORT_AVANCE")},
+            {QStringLiteral("Devis :"), QStringLiteral("C_PRIX_CONVENU"), QStringLiteral("C_MONNAIE_CONVENU")},
+            {QStringLiteral("Coût réel :"), QStringLiteral("C_PRIX_FACTURE"), QStringLiteral("C_MONNAIE_FACTURE")}};
+}
+
 void BuildLivraisonCard(DBCard &card)
+{
+    BuildLivraisonCard(card, BoardCardPrices());
+}
+
+void BuildLivraisonCard(DBCard &card, const QList<CardPrice> &prices)
 {
     QGridLayout *grid = card.grid();
     grid->setContentsMargins(8, 4, 8, 4);
@@ -275,5 +283,5 @@ void BuildLivraisonCard(DBCard &card)
     separator(card, 7);
     datesBlock(card, 8);
     separator(card, 9);
-    pricesBlock(card, 10);
+    pricesBlock(card, 10, prices);
 }

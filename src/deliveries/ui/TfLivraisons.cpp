@@ -6,6 +6,7 @@
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/desktop/ui/WorkInProgress.h"
+#include "deliveries/ui/BoardParts.h"
 #include "deliveries/ui/LivraisonCard.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
@@ -56,42 +57,9 @@ CADRELLE_WINDOW(livraisons, {.id = "livraisons",
 
 namespace
 {
-
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
-QPushButton *button(const char *name, const QString &text, const QString &tip)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QDateEdit *periodPicker(const char *name)
-{
-    auto *picker = named(new QDateEdit, name);
-    picker->setLocale(platform::frenchLocale());
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setDate(QDate::currentDate());
-    picker->setMinimumWidth(picker->sizeHint().width()); // a whole date, never "13/12/2"
-    return picker;
-}
-
-QFrame *panel(const char *name)
-{
-    auto *frame = named(new QFrame, name);
-    frame->setFrameShape(QFrame::NoFrame);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    return frame;
-}
-
+using board::Button;
+using board::Panel;
+using board::PeriodPicker;
 } // namespace
 
 TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
@@ -161,7 +129,7 @@ QWidget *TfLivraisons::buildFilterBar()
     connect(cbTransporteur, &QComboBox::currentIndexChanged, this, [this] { TransporteurChanged(); });
     row->addWidget(cbTransporteur);
 
-    pTelephone = panel("pTelephone");
+    pTelephone = Panel("pTelephone");
     lTelephone = named(new QLabel, "lTelephone");
     lTelephone->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont strong = lTelephone->font();
@@ -173,9 +141,9 @@ QWidget *TfLivraisons::buildFilterBar()
     row->addWidget(pTelephone);
     row->addStretch(1);
 
-    pDates = panel("pDates");
-    dtpDebut = periodPicker("dtpDebut");
-    dtpFin = periodPicker("dtpFin");
+    pDates = Panel("pDates");
+    dtpDebut = PeriodPicker("dtpDebut");
+    dtpFin = PeriodPicker("dtpFin");
     pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
     pDates->layout()->addWidget(dtpDebut);
     pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
@@ -203,10 +171,10 @@ QWidget *TfLivraisons::buildButtonBar()
     row->addWidget(DBnavLivraisons);
     row->addSpacing(12);
 
-    BitBtn1 = button("BitBtn1", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("Editer"), QStringLiteral("Modifier la livraison sélectionnée"));
-    SpeedButton1 = button("SpeedButton1", QStringLiteral("Imprimer"), QStringLiteral("Documents du transporteur"));
-    btnSendTCP = button("btnSendTCP", QStringLiteral("Ordre TCP"), QStringLiteral("Envoyer l'ordre au partenaire"));
+    BitBtn1 = Button("BitBtn1", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
+    BitBtn2 = Button("BitBtn2", QStringLiteral("Editer"), QStringLiteral("Modifier la livraison sélectionnée"));
+    SpeedButton1 = Button("SpeedButton1", QStringLiteral("Imprimer"), QStringLiteral("Documents du transporteur"));
+    btnSendTCP = Button("btnSendTCP", QStringLiteral("Ordre TCP"), QStringLiteral("Envoyer l'ordre au partenaire"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { AjouterClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { EditerClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { ImprimerClick(); });
@@ -252,33 +220,10 @@ void TfLivraisons::buildMenus()
     mmDBGrille = named(new QMenu(this), "mmDBGrille");
     mmDBGrille->addAction(QStringLiteral("Détails"), this, [this] { EditerClick(); });
     mmDBGrille->addAction(QStringLiteral("dates"), this, [this] { ShowDates(); });
-    mSuivi = named(mmDBGrille->addMenu(QStringLiteral("Suivi")), "mSuivi");
-    for (const QString &status :
-         {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::Ramassee}) {
-        mSuivi->addAction(status, this, [this, status] { ChangeSuivi(status); });
-    }
-    mSuivi->addAction(QStringLiteral("Toutes Ramassées"), this, [this] { ToutesRamassees(); });
-    for (const QString &status : {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee,
-                                  TcdsLivraisonsBase::RLivree}) {
-        mSuivi->addAction(status, this, [this, status] { ChangeSuivi(status); });
-    }
-
+    mSuivi = board::AddSuiviMenu(
+        mmDBGrille, this, [this](const QString &status) { ChangeSuivi(status); }, [this] { ToutesRamassees(); });
     // The same menu on both pages; a right click first makes the order under the mouse current.
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty())
-            mmDBGrille->popup(DBGrid2->viewport()->mapToGlobal(at));
-    });
-    DBCtrlGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBCtrlGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        QWidget *under = DBCtrlGrid1->viewport()->childAt(at); // the position is the viewport's
-        while (under && !qobject_cast<platform::DBCard *>(under))
-            under = under->parentWidget();
-        if (auto *card = qobject_cast<platform::DBCard *>(under))
-            platform::runDataAction([&] { cdsLivraisons1->setCurrentRow(card->row()); });
-        if (cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty())
-            mmDBGrille->popup(DBCtrlGrid1->viewport()->mapToGlobal(at));
-    });
+    board::AttachOrderMenu(mmDBGrille, DBGrid2, DBCtrlGrid1, cdsLivraisons1);
 
     ppImprimer = named(new QMenu(this), "ppImprimer");
     const std::pair<const char *, std::function<void()>> items[] = {
@@ -295,26 +240,12 @@ void TfLivraisons::buildMenus()
 
 void TfLivraisons::buildDatesWindow()
 {
-    fwDate = named(new TFloatingWindow(this), "fwDate");
-    fwDate->setCaption(QStringLiteral("Gestion des dates"));
-    auto *form = new QFormLayout(fwDate);
-    form->setContentsMargins(10, 8, 10, 10);
-    const std::tuple<TwmzDBDateTimePicker **, const char *, const char *, const char *> pickers[] = {
-        {&dtpDateLivraison, "dtpDateLivraison", "Date de livraison :", "S_DATE_LIVRAISON"},
-        {&dtpDateRamasse, "dtpDateRamasse", "Date de ramasse :", "S_DATE_ENLEVEMENT"},
-        {&dtpDateCreation, "dtpDateCreation", "Date de création :", "S_DATE_CREATION"}};
-    for (const auto &[member, name, caption, fieldName] : pickers) {
-        auto *picker = named(new TwmzDBDateTimePicker, name);
-        bind(picker, cdsLivraisons1);
-        picker->setDataField(QString::fromLatin1(fieldName));
-        picker->setMinimumWidth(130);
-        form->addRow(QString::fromUtf8(caption), picker);
-        *member = picker;
-    }
-    // A corrected date is written when the window closes (or when another order becomes current).
-    fwDate->OnHide = [this](QObject *) { platform::runDataAction([this] { cdsLivraisons1->checkBrowseMode(); }); };
-    fwDate->setGeometry(360, 120, 290, 130);
-    fwDate->hide();
+    fwDate = board::DatesWindow(
+        this,
+        {{&dtpDateLivraison, "dtpDateLivraison", "Date de livraison :", "S_DATE_LIVRAISON"},
+         {&dtpDateRamasse, "dtpDateRamasse", "Date de ramasse :", "S_DATE_ENLEVEMENT"},
+         {&dtpDateCreation, "dtpDateCreation", "Date de création :", "S_DATE_CREATION"}},
+        [this](TwmzDBDateTimePicker *picker) { bind(picker, cdsLivraisons1); }, cdsLivraisons1);
 }
 
 void TfLivraisons::FillTransporteurs()
@@ -432,18 +363,7 @@ void TfLivraisons::ShowTelephone(const QString &carrier)
     pTelephone->show();
 }
 
-void TfLivraisons::SortOn(const QString &fieldName)
-{
-    if (fieldName == QStringLiteral("Details"))
-        return;
-    QString sortField = fieldName;
-    if (fieldName == QStringLiteral("Ramasses"))
-        sortField = QStringLiteral("R_NOM");
-    else if (fieldName == QStringLiteral("Livraisons"))
-        sortField = QStringLiteral("L_NOM");
-    if (cdsLivraisons1->isActive())
-        platform::runDataAction([&] { SortByColumn(*cdsLivraisons1, sortField); });
-}
+void TfLivraisons::SortOn(const QString &fieldName) { board::SortOrders(*cdsLivraisons1, fieldName); }
 
 // ---- Statuses ----
 
@@ -542,22 +462,10 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
     const qint64 sId = CurrentOrderId();
     const bool prepared = platform::runDataAction(
         [&] { context_.print->PrepareOrdreFret(sId, context_.app().aID_Sites, context_.app().aLogin, document == PrintDocument::OrdreFret); });
-    if (prepared) {
-        try {
-            auto report = context_.print->BuildReport(document);
-            // printed or exported, the order was passed to the carrier: a ready order becomes ordered (a preview
-            // closed without printing changes nothing)
-            Present(*report, [this, sId] {
-                platform::runDataAction([&] {
-                    if (CurrentOrderId() == sId || cdsLivraisons1->locate(QStringLiteral("S_ID"), sId))
-                        MarkOrderedIfReady(*cdsLivraisons1);
-                });
-            });
-        } catch (const std::exception &e) {
-            platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
-        }
-    }
-    context_.print->CloseAll();
+    if (prepared)
+        board::PrintFreightOrder(*context_.print, *cdsLivraisons1, sId, document, this);
+    else
+        context_.print->CloseAll();
     RefreshList();
 }
 

@@ -163,6 +163,13 @@ QVariant RecordSetModel::editValue(const Field &field, int row) const
     return stored;
 }
 
+void RecordSetModel::setRowColour(std::function<QColor(int row)> colour)
+{
+    rowColour_ = std::move(colour);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 QVariant RecordSetModel::data(const QModelIndex &index, int role) const
 {
     const Field *f = fieldOf(index.column());
@@ -178,7 +185,10 @@ QVariant RecordSetModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(alignmentOf(index.column()));
     case Qt::BackgroundRole: {
         const QColor tint = columns_.at(index.column()).color;
-        return tint.isValid() ? QVariant(QBrush(tint)) : QVariant();
+        if (tint.isValid())
+            return QVariant(QBrush(tint));
+        const QColor row = rowColour_ ? rowColour_(index.row()) : QColor();
+        return row.isValid() ? QVariant(QBrush(row)) : QVariant();
     }
     case Qt::ForegroundRole: {
         const QColor tint = columns_.at(index.column()).color;

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 namespace platform
 {
@@ -29,6 +30,9 @@ public:
     Field *fieldOf(int column) const;                  // null when the column's field does not exist
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool isReadOnly() const { return readOnly_; }
+    // The background of a whole row (a record that stands out); an invalid colour leaves the row as it is. A
+    // column's own tint comes first.
+    void setRowColour(std::function<QColor(int row)> colour);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -55,6 +59,7 @@ private:
     QList<DataColumn> columns_;
     bool ownColumns_ = false; // columns were given, not taken from the fields
     bool readOnly_ = false;
+    std::function<QColor(int row)> rowColour_;
     bool resetting_ = false;
     int lastCurrent_ = -1;
     QList<QMetaObject::Connection> connections_;

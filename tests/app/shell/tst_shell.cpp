@@ -131,7 +131,7 @@ private Q_SLOTS:
         for (QMenu *m : main.mmAdministrateur->menus)
             if (m->title() == "Comptabilité")
                 accounting = m->menuAction();
-        QVERIFY(accounting && accounting->isVisible() && !accounting->isEnabled());
+        QVERIFY(accounting && accounting->isVisible() && accounting->isEnabled());
         MessageRecorder messages;
         main.findItem(main.mmStart, "Aide", "Mise à jour")->trigger();
         QCOMPARE(messages.texts, QStringList{"Consulter Cadrelle Soft"});

@@ -1,0 +1,167 @@
+#include "deliveries/ui/BoardParts.h"
+
+#include "db/DataFunctions.h"
+#include "deliveries/TcdsLivraisons2012.h"
+#include "platform/Error.h"
+#include "platform/dataware/DBCard.h"
+#include "platform/dataware/DBCardList.h"
+#include "platform/dataware/DataAction.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/Messages.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
+#include "printing/TdmPrint.h"
+#include "session/Navigation.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+namespace board {
+
+namespace {
+template <typename T> T *named(T *object, const char *name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+} // namespace
+
+QPushButton *Button(const char *name, const QString &text, const QString &tip)
+{
+    auto *b = named(new QPushButton(text), name);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QDateEdit *PeriodPicker(const char *name)
+{
+    auto *picker = named(new QDateEdit, name);
+    picker->setLocale(platform::frenchLocale());
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setDate(QDate::currentDate());
+    picker->setMinimumWidth(picker->sizeHint().width()); // a whole date, never "13/12/2"
+    return picker;
+}
+
+QFrame *Panel(const char *name)
+{
+    auto *frame = named(new QFrame, name);
+    frame->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return frame;
+}
+
+QMenu *AddSuiviMenu(QMenu *menu, QObject *receiver, const std::function<void(const QString &)> &change,
+                    const std::function<void()> &allPickedUp)
+{
+    QMenu *suivi = named(menu->addMenu(QStringLiteral("Suivi")), "mSuivi");
+    for (const QString &status :
+         {TcdsLivraisonsBase::Prete, TcdsLivraisonsBase::Commandee, TcdsLivraisonsBase::Ramassee})
+        suivi->addAction(status, receiver, [change, status] { change(status); });
+    QAction *all = suivi->addAction(QStringLiteral("Toutes Ramassées"));
+    if (allPickedUp)
+        QObject::connect(all, &QAction::triggered, receiver, [allPickedUp] { allPickedUp(); });
+    for (const QString &status : {TcdsLivraisonsBase::Livree, TcdsLivraisonsBase::RCdee, TcdsLivraisonsBase::RRssee,
+                                  TcdsLivraisonsBase::RLivree})
+        suivi->addAction(status, receiver, [change, status] { change(status); });
+    return suivi;
+}
+
+void AttachOrderMenu(QMenu *menu, platform::DataGrid *grid, platform::DBCardList *cards, platform::RecordSet *orders)
+{
+    const auto hasOrder = [orders] { return orders->isActive() && !orders->isEmpty(); };
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu, [=](const QPoint &at) {
+        const QModelIndex under = grid->indexAt(at);
+        if (under.isValid())
+            grid->setCurrentIndex(under);
+        if (hasOrder())
+            menu->popup(grid->viewport()->mapToGlobal(at));
+    });
+    cards->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(cards, &QWidget::customContextMenuRequested, menu, [=](const QPoint &at) {
+        QWidget *under = cards->viewport()->childAt(at); // the position is the viewport's
+        while (under && !qobject_cast<platform::DBCard *>(under))
+            under = under->parentWidget();
+        if (auto *card = qobject_cast<platform::DBCard *>(under))
+            platform::runDataAction([&] { orders->setCurrentRow(card->row()); });
+        if (hasOrder())
+            menu->popup(cards->viewport()->mapToGlobal(at));
+    });
+}
+
+void SortOrders(platform::RecordSet &orders, const QString &fieldName)
+{
+    if (fieldName == QStringLiteral("Details"))
+        return;
+    QString sortField = fieldName;
+    if (fieldName == QStringLiteral("Ramasses"))
+        sortField = QStringLiteral("R_NOM");
+    else if (fieldName == QStringLiteral("Livraisons"))
+        sortField = QStringLiteral("L_NOM");
+    if (orders.isActive())
+        platform::runDataAction([&] { SortByColumn(orders, sortField); });
+}
+
+TFloatingWindow *DatesWindow(QWidget *parent, std::initializer_list<DateLine> lines,
+                             const std::function<void(TwmzDBDateTimePicker *)> &bind, platform::RecordSet *orders)
+{
+    auto *window = named(new TFloatingWindow(parent), "fwDate");
+    window->setCaption(QStringLiteral("Gestion des dates"));
+    auto *form = new QFormLayout(window);
+    form->setContentsMargins(10, 8, 10, 10);
+    for (const DateLine &line : lines) {
+        auto *picker = named(new TwmzDBDateTimePicker, line.name);
+        bind(picker);
+        picker->setDataField(QString::fromLatin1(line.field));
+        picker->setMinimumWidth(130);
+        form->addRow(QString::fromUtf8(line.caption), picker);
+        *line.member = picker;
+    }
+    // A corrected date is written when the window closes (or when another order becomes current).
+    QPointer<platform::RecordSet> guarded(orders);
+    window->OnHide = [guarded](QObject *) {
+        if (guarded)
+            platform::runDataAction([guarded] { guarded->checkBrowseMode(); });
+    };
+    window->setGeometry(360, 120, 290, 40 + 30 * int(lines.size()));
+    window->hide();
+    return window;
+}
+
+void PrintFreightOrder(TdmPrint &print, TcdsLivraisons2012 &orders, qint64 sId, PrintDocument document,
+                       QWidget *parent)
+{
+    try {
+        auto report = print.BuildReport(document);
+        // printed or exported, the order was passed to the carrier: a ready order becomes ordered (a preview
+        // closed without printing changes nothing)
+        QPointer<TcdsLivraisons2012> list(&orders);
+        session::navigation().showReport(*report, parent, [list, sId] {
+            if (!list)
+                return;
+            platform::runDataAction([&] {
+                const bool current = list->isActive() && !list->isEmpty() &&
+                                     list->field(QStringLiteral("S_ID")).asInt64() == sId;
+                if (current || list->locate(QStringLiteral("S_ID"), sId))
+                    MarkOrderedIfReady(*list);
+            });
+        });
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
+    }
+    print.CloseAll();
+}
+
+} // namespace board

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QFrame;
+class QMenu;
+class QObject;
+class QPushButton;
+class QWidget;
+class TcdsLivraisons2012;
+class TdmPrint;
+class TFloatingWindow;
+class TwmzDBDateTimePicker;
+enum class PrintDocument;
+namespace platform {
+class DataGrid;
+class DBCardList;
+class RecordSet;
+} // namespace platform
+
+// What the two boards of orders ("Livraisons 2011" and "Livraisons par transporteurs") share: their small
+// controls, the status menu, the order menu of both views, the sorting, the dates window and the freight order.
+namespace board {
+
+// A button that never takes the Enter key for itself.
+QPushButton *Button(const char *name, const QString &text, const QString &tip);
+// A period picker ("du", "au") on today, wide enough for a whole date.
+QDateEdit *PeriodPicker(const char *name);
+// A frameless row of controls.
+QFrame *Panel(const char *name);
+
+// The "Suivi" submenu of `menu`: "Prête", "Commandée", "Ramassée", "Toutes Ramassées", "Livrée", "R_Cdée",
+// "R_Rssée", "R_Livrée". `change` receives the chosen status; `allPickedUp` runs for "Toutes Ramassées"
+// (none: the item has no action).
+QMenu *AddSuiviMenu(QMenu *menu, QObject *receiver, const std::function<void(const QString &)> &change,
+                    const std::function<void()> &allPickedUp);
+
+// Opens `menu` on a right click in the grid or on a card, once the order under the mouse is the current one;
+// nothing opens while the list holds no order.
+void AttachOrderMenu(QMenu *menu, platform::DataGrid *grid, platform::DBCardList *cards, platform::RecordSet *orders);
+
+// A click on a grid title: the orders sorted on that column ("Ramasses" on R_NOM, "Livraisons" on L_NOM);
+// "Details" does not sort.
+void SortOrders(platform::RecordSet &orders, const QString &fieldName);
+
+// One picker of the dates window: its member, object name, caption and the order's date field.
+struct DateLine {
+    TwmzDBDateTimePicker **member;
+    const char *name;
+    const char *caption;
+    const char *field;
+};
+// The hidden floating window "Gestion des dates" over `parent`, a picker per line; `bind` binds each picker to
+// the orders before its field is set. Closing the window writes a corrected date (posts the current order).
+TFloatingWindow *DatesWindow(QWidget *parent, std::initializer_list<DateLine> lines,
+                             const std::function<void(TwmzDBDateTimePicker *)> &bind, platform::RecordSet *orders);
+
+// The freight order of order `sId`, the print module already prepared: shown in the preview; once it is printed
+// or exported, a "Prête" order of the list becomes "Commandée" (posted through the list). A report that cannot
+// be made shows "erreur " + its text. The print module's sets are closed afterwards.
+void PrintFreightOrder(TdmPrint &print, TcdsLivraisons2012 &orders, qint64 sId, PrintDocument document,
+                       QWidget *parent);
+
+} // namespace board

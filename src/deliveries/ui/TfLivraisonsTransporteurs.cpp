@@ -1,0 +1,688 @@
+#include "deliveries/ui/TfLivraisonsTransporteurs.h"
+
+#include "deliveries/LivraisonsEvents.h"
+#include "deliveries/LivraisonsTransporteurs.h"
+#include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/TcdsLivraisons2013.h"
+#include "deliveries/envelope/EnvelopeFret.h"
+#include "deliveries/ui/BoardParts.h"
+#include "deliveries/ui/LivraisonCard.h"
+#include "platform/Error.h"
+#include "platform/dataware/DBCard.h"
+#include "platform/dataware/DBCardList.h"
+#include "platform/dataware/DataAction.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/GridMenu.h"
+#include "platform/dataware/RecordSetModel.h"
+#include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
+#include "printing/TdmPrint.h"
+#include "reference/TCDSEntreprises.h"
+#include "session/AppValues.h"
+#include "session/Navigation.h"
+#include "session/TConfig.h"
+#include "session/ui/WindowRegistry.h"
+
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCursor>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using platform::DataColumn;
+using platform::DataNavigator;
+
+namespace {
+
+QWidget *create(WorkContext &context, const QVariantMap &args)
+{
+    return new TfLivraisonsTransporteurs(context, args);
+}
+
+// The captions of "Filtres livraisons", in the order of TfLivraisonsTransporteurs::Filtre.
+const std::pair<const char *, const char *> kFiltres[] = {
+    {"rbPretes", "Prête(s)"},         {"rbRamassees", "Ramassée(s)"},
+    {"rbReclamations", "Réclamation(s)"}, {"rbCommandees", "Commandée(s)"},
+    {"rbLivrees", "Livrée(s)"},       {"rbDixDernieres", "Les dix dernieres"},
+    {"rbToutes", "Toutes"}};
+
+const QString kTransporteurs = QStringLiteral("Transporteurs");
+// Orders sent to the partner carry this in their comment; their lines show on silver.
+const QString kOrdreTCP = QStringLiteral("Ordre TCP :");
+const QColor kSilver(192, 192, 192);
+
+} // namespace
+
+CADRELLE_WINDOW(livraisons_transporteurs,
+                {.id = session::windows::LivraisonsTransporteurs,
+                 .create = create,
+                 .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons par transporteurs"},
+                           {.bar = session::MenuBar::Administrator,
+                            .path = "Comptabilité/Liste des livraisons non facturées",
+                            .args = {{"status", "Livrée(s)"}, {"invoiced", "non"}}}}})
+
+TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context, const QVariantMap &args,
+                                                     QWidget *parent)
+    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2012(this), "cdsLivraisons")),
+      CDSTransporteur(named(new TCDSEntreprises(this), "CDSTransporteur")), context_(context)
+{
+    setObjectName("TfLivraisonsTransporteurs");
+    setWindowTitle(QStringLiteral("Livraisons par transporteurs"));
+    addStore(cdsLivraisons, PendingEdit::Post); // a corrected date is written when the window closes
+    cdsLivraisons->SetUIBDatabase(context_.database);
+    cdsLivraisons->SetUIBdbConnected(false);
+    // the window shows days: the store keeps no time of day for these dates
+    for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
+        cdsLivraisons->field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+
+    CDSTransporteur->SetUIBDatabase(context_.database);
+    CDSTransporteur->TypeCompte = kTransporteurs;
+    CDSTransporteur->UpdateBase = false; // the carriers are only read here
+    CDSTransporteur->open();
+    CDSTransporteur->addIndex(QStringLiteral("idxID"), QStringLiteral("ID_E"), true);
+    CDSTransporteur->setIndexName(QStringLiteral("idxID"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(8);
+    top->addWidget(buildCarrierPanel(), 1);
+    top->addWidget(buildFilters());
+    layout->addLayout(top);
+    layout->addWidget(buildButtonBar());
+    layout->addWidget(buildPages(), 1);
+    buildMenus();
+    fwDate = board::DatesWindow(
+        this,
+        {{&dtpDateRamasse, "dtpDateRamasse", "Date de ramasse :", "S_DATE_ENLEVEMENT"},
+         {&dtpDateLivraison, "dtpDateLivraison", "Date de livraison :", "S_DATE_LIVRAISON"}},
+        [this](TwmzDBDateTimePicker *picker) { bind(picker, cdsLivraisons); }, cdsLivraisons);
+    resize(1118, 717);
+
+    applyArguments(args);
+    RefreshList();
+    // the search timer also runs once after the opening: an empty box empties the carrier list
+    tTransChange->start();
+
+    connect(cdsLivraisons, &platform::RecordSet::viewReset, this, [this] { UpdateState(); });
+    connect(cdsLivraisons, &platform::RecordSet::currentChanged, this, [this] { UpdateState(); });
+    // an order saved or closed in its window shows here as it now is
+    connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, this, [this] {
+        QTimer::singleShot(0, this, [this] { RefreshList(); });
+    });
+    // back to this window: the orders are read again (other windows and workstations change them)
+    platform::WhenActivatedAgain(this, [this] { RefreshList(); });
+    UpdateState();
+}
+
+// ---- Building ----
+
+QWidget *TfLivraisonsTransporteurs::buildCarrierPanel()
+{
+    auto *panel = new QWidget;
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    eNomRecherche = named(new QLineEdit, "eNomRecherche");
+    eNomRecherche->setPlaceholderText(QStringLiteral("Rechercher un transporteur"));
+    eNomRecherche->setToolTip(QStringLiteral("Rechercher un transporteur"));
+    eNomRecherche->setClearButtonEnabled(true);
+    tTransChange = named(new QTimer(this), "tTransChange");
+    tTransChange->setSingleShot(true);
+    tTransChange->setInterval(600);
+    // every change of the box starts the delay again; the search runs once the typing stops
+    connect(eNomRecherche, &QLineEdit::textChanged, tTransChange, qOverload<>(&QTimer::start));
+    connect(tTransChange, &QTimer::timeout, this, [this] { ChercherTransporteurs(); });
+
+    DBGrid1 = named(new platform::DataGrid, "DBGrid1");
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setColumns({DataColumn("NOM", QStringLiteral("Nom"), 190),
+                         DataColumn("CODE_POSTAL", QStringLiteral("Code postal"), 80),
+                         DataColumn("VILLE", QStringLiteral("Ville"), 130),
+                         DataColumn("TELEPHONE", QStringLiteral("Téléphone"), 100),
+                         DataColumn("TELECOPIE", QStringLiteral("Télécopie"), 100),
+                         DataColumn("E_MAIL", QStringLiteral("Courriel"), 150)});
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setToolTip(QStringLiteral("Choisir le transporteur dans la liste"));
+    bind(DBGrid1, CDSTransporteur);
+    connect(DBGrid1, &QAbstractItemView::clicked, this, [this] { RefreshList(); });
+    connect(DBGrid1, &QAbstractItemView::activated, this, [this] { RefreshList(); });
+    column->addWidget(eNomRecherche);
+    column->addWidget(DBGrid1, 1);
+    panel->setMinimumHeight(150);
+    return panel;
+}
+
+QWidget *TfLivraisonsTransporteurs::buildFilters()
+{
+    auto *panel = new QWidget;
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+
+    rgFiltres = named(new QGroupBox(QStringLiteral("Filtres livraisons")), "rgFiltres");
+    auto *radios = new QGridLayout(rgFiltres);
+    radios->setContentsMargins(8, 4, 8, 4);
+    radios->setVerticalSpacing(2);
+    filtres = new QButtonGroup(this);
+    for (int i = 0; i < int(std::size(kFiltres)); ++i) {
+        auto *rb = named(new QRadioButton(QString::fromUtf8(kFiltres[i].second)), kFiltres[i].first);
+        filtres->addButton(rb, i);
+        radios->addWidget(rb, i % 3, i / 3); // three columns, filled from the top
+    }
+    filtreButton(Pretes)->setChecked(true);
+    connect(filtres, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            FiltreChanged();
+    });
+    grid->addWidget(rgFiltres, 0, 0, 2, 1);
+
+    rgfacture = named(new QGroupBox(QStringLiteral("Facturée(s)")), "rgfacture");
+    auto *invoiced = new QVBoxLayout(rgfacture);
+    invoiced->setContentsMargins(8, 4, 8, 4);
+    invoiced->setSpacing(2);
+    auto *invoicedGroup = new QButtonGroup(this);
+    rbFactureOui = named(new QRadioButton(QStringLiteral("oui")), "rbFactureOui");
+    rbFactureNon = named(new QRadioButton(QStringLiteral("non")), "rbFactureNon");
+    rbFactureToutes = named(new QRadioButton(QStringLiteral("toutes")), "rbFactureToutes");
+    rbFactureToutes->setChecked(true);
+    for (QRadioButton *rb : {rbFactureOui, rbFactureNon, rbFactureToutes}) {
+        invoicedGroup->addButton(rb);
+        invoiced->addWidget(rb);
+        connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                RefreshList();
+        });
+    }
+    grid->addWidget(rgfacture, 0, 1, 2, 1);
+
+    auto *locate = board::Panel("pLocateID");
+    eLocateID = named(new QLineEdit, "eLocateID");
+    eLocateID->setPlaceholderText(QStringLiteral("Localiser ID"));
+    eLocateID->setToolTip(QStringLiteral("Localiser ID"));
+    eLocateID->setMaximumWidth(110);
+    btnLocateID = board::Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
+    connect(btnLocateID, &QPushButton::clicked, this, [this] { LocaliserID(); });
+    connect(eLocateID, &QLineEdit::returnPressed, this, [this] { LocaliserID(); });
+    locate->layout()->addWidget(eLocateID);
+    locate->layout()->addWidget(btnLocateID);
+    grid->addWidget(locate, 0, 2, Qt::AlignLeft | Qt::AlignTop);
+
+    pDates = board::Panel("pDates");
+    dtpDebut = board::PeriodPicker("dtpDebut");
+    dtpFin = board::PeriodPicker("dtpFin");
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
+    pDates->layout()->addWidget(dtpDebut);
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
+    pDates->layout()->addWidget(dtpFin);
+    // closing a picker (typed date or calendar) reloads, once per new period
+    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
+        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
+    }
+    grid->addWidget(pDates, 1, 2, Qt::AlignLeft | Qt::AlignTop);
+    grid->setColumnStretch(2, 1);
+    return panel;
+}
+
+QWidget *TfLivraisonsTransporteurs::buildButtonBar()
+{
+    auto *bar = new QFrame;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    DBNavigator1 = named(new DataNavigator, "DBNavigator1");
+    DBNavigator1->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
+                                     DataNavigator::Last, DataNavigator::Delete, DataNavigator::Post});
+    bind(DBNavigator1, cdsLivraisons);
+    row->addWidget(DBNavigator1);
+    row->addSpacing(12);
+
+    bAjout = board::Button("bAjout", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
+    bPrint = board::Button("bPrint", QStringLiteral("Imprimer Documents"),
+                           QStringLiteral("Ordre de transport, lettres de voiture CMR, enveloppe"));
+    bFacturer = board::Button("bFacturer", QStringLiteral("Facturer"), QStringLiteral("Facturer la livraison"));
+    connect(bAjout, &QPushButton::clicked, this, [this] { AjouterClick(); });
+    connect(bPrint, &QPushButton::clicked, this, [this] { ImprimerClick(); });
+    connect(bFacturer, &QPushButton::clicked, this, [this] { FacturerClick(); });
+    for (QPushButton *b : {bAjout, bPrint, bFacturer}) {
+        b->setMinimumWidth(96);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    lNombre = named(new QLabel, "lNombre");
+    row->addWidget(lNombre);
+    return bar;
+}
+
+QWidget *TfLivraisonsTransporteurs::buildPages()
+{
+    PageControl1 = named(new QTabWidget, "PageControl1");
+
+    tsSimple = named(new QWidget, "tsSimple");
+    dbgrdLivraisons = named(new platform::DataGrid, "dbgrdLivraisons");
+    dbgrdLivraisons->setColumns({DataColumn("S_DATE_CREATION", QStringLiteral("Date")),
+                                 DataColumn("S_ID", QStringLiteral("ID")), DataColumn("Client", QStringLiteral("Clients")),
+                                 DataColumn("Ramasses"), DataColumn("Livraisons"),
+                                 DataColumn("T_NOM", QStringLiteral("Transporteurs")), DataColumn("Details")});
+    dbgrdLivraisons->setReadOnly(true);
+    dbgrdLivraisons->setRowSelect(true);
+    dbgrdLivraisons->setConfirmDelete(true);
+    dbgrdLivraisons->horizontalHeader()->setStretchLastSection(true);
+    bind(dbgrdLivraisons, cdsLivraisons);
+    const int comment = cdsLivraisons->field(QStringLiteral("C_COMMENTAIRE")).index();
+    dbgrdLivraisons->recordSetModel()->setRowColour([this, comment](int row) {
+        return cdsLivraisons->valueAt(row, comment).toString().contains(kOrdreTCP) ? kSilver : QColor();
+    });
+    dbgrdLivraisons->onTitleClick = [this](platform::DataGrid &, const DataColumn &column) {
+        board::SortOrders(*cdsLivraisons, column.fieldName);
+    };
+    connect(dbgrdLivraisons, &QAbstractItemView::doubleClicked, this, [this] { DetailsClick(); });
+    auto *simple = new QVBoxLayout(tsSimple);
+    simple->setContentsMargins(0, 0, 0, 0);
+    simple->addWidget(dbgrdLivraisons);
+    PageControl1->addTab(tsSimple, QStringLiteral("Vue simplifiée"));
+
+    tsDetails = named(new QWidget, "tsDetails");
+    DBCtrlGrid1 = named(new platform::DBCardList, "DBCtrlGrid1");
+    DBCtrlGrid1->setCardBuilder([](platform::DBCard &card) {
+        BuildLivraisonCard(card, {{QStringLiteral("Prix Client :"), QStringLiteral("C_PORT_AVANCE"),
+                                   QStringLiteral("C_MONNAIE_PORT_AVANCE")},
+                                  {QStringLiteral("Coût Affrêtté :"), QStringLiteral("C_PRIX_CONVENU"),
+                                   QStringLiteral("C_MONNAIE_CONVENU")}});
+    });
+    bind(DBCtrlGrid1, cdsLivraisons);
+    DBCtrlGrid1->onCardDoubleClick = [this](int) { DetailsClick(); };
+    auto *details = new QVBoxLayout(tsDetails);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->addWidget(DBCtrlGrid1);
+    PageControl1->addTab(tsDetails, QStringLiteral("Vue détaillée"));
+    PageControl1->setCurrentWidget(tsSimple);
+    return PageControl1;
+}
+
+void TfLivraisonsTransporteurs::buildMenus()
+{
+    mmDBGrille = named(new QMenu(this), "mmDBGrille");
+    mmDBGrille->addAction(QStringLiteral("Détails"), this, [this] { DetailsClick(); });
+    mmDBGrille->addAction(QStringLiteral("dates"), this, [this] { ShowDates(); });
+    // "Toutes Ramassées" has no action in this window
+    mSuivi = board::AddSuiviMenu(mmDBGrille, this, [this](const QString &status) { ChangeSuivi(status); }, {});
+    mmDBGrille->addAction(QStringLiteral("Dupliquer la livraison"), this, [this] { Dupliquer(); });
+    board::AttachOrderMenu(mmDBGrille, dbgrdLivraisons, DBCtrlGrid1, cdsLivraisons);
+
+    ppPrint = named(new QMenu(this), "ppPrint");
+    ppPrint->addAction(QStringLiteral("ordre de transport"), this, [this] { PrintOrdreFret(); });
+    ppPrint->addAction(QStringLiteral("CMR de base"), this, [this] { PrintCMR(false); });
+    ppPrint->addAction(QStringLiteral("CMR sans fond"), this, [this] { PrintCMR(true); });
+    ppPrint->addAction(QStringLiteral("Imprimer Enveloppe"), this, [this] { PrintEnveloppe(); });
+
+    ppFenetre = named(new QMenu(this), "ppFenetre");
+    ppFenetre->addAction(QStringLiteral("Réduire la fenêtre"), this, [this] { SetWidth(800); });
+    ppFenetre->addAction(QStringLiteral("Agrandir la fenêtre"), this, [this] { SetWidth(1134); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { ppFenetre->popup(mapToGlobal(at)); });
+}
+
+void TfLivraisonsTransporteurs::applyArguments(const QVariantMap &args)
+{
+    const QString status = args.value(QStringLiteral("status")).toString();
+    for (int i = 0; i < int(std::size(kFiltres)); ++i)
+        if (status == QString::fromUtf8(kFiltres[i].second)) {
+            const QSignalBlocker blocker(filtres);
+            filtreButton(Filtre(i))->setChecked(true);
+        }
+    const QString invoiced = args.value(QStringLiteral("invoiced")).toString();
+    QRadioButton *choice = invoiced == QLatin1String("oui")   ? rbFactureOui
+                           : invoiced == QLatin1String("non") ? rbFactureNon
+                           : invoiced.isEmpty()               ? nullptr
+                                                              : rbFactureToutes; // "tous", "toutes"
+    if (choice) {
+        const QSignalBlocker blocker(choice);
+        choice->setChecked(true);
+    }
+}
+
+// ---- State ----
+
+QRadioButton *TfLivraisonsTransporteurs::filtreButton(Filtre which) const
+{
+    return qobject_cast<QRadioButton *>(filtres->button(which));
+}
+
+TfLivraisonsTransporteurs::Filtre TfLivraisonsTransporteurs::filtre() const
+{
+    const int id = filtres->checkedId();
+    return id < 0 ? Pretes : Filtre(id);
+}
+
+QString TfLivraisonsTransporteurs::facture() const
+{
+    if (rbFactureOui->isChecked())
+        return QStringLiteral("oui");
+    if (rbFactureNon->isChecked())
+        return QStringLiteral("non");
+    return QStringLiteral("toutes");
+}
+
+bool TfLivraisonsTransporteurs::HasCurrentOrder() const
+{
+    return cdsLivraisons->isActive() && !cdsLivraisons->isEmpty();
+}
+
+qint64 TfLivraisonsTransporteurs::CurrentOrderId() const
+{
+    return HasCurrentOrder() ? cdsLivraisons->field(QStringLiteral("S_ID")).asInt64() : 0;
+}
+
+bool TfLivraisonsTransporteurs::HasCurrentCarrier() const
+{
+    return CDSTransporteur->isActive() && !CDSTransporteur->isEmpty();
+}
+
+QString TfLivraisonsTransporteurs::CurrentCarrier() const
+{
+    return HasCurrentCarrier() ? CDSTransporteur->field(QStringLiteral("NOM")).asString() : QString();
+}
+
+void TfLivraisonsTransporteurs::UpdateState()
+{
+    bFacturer->setEnabled(HasCurrentOrder());
+    const int count = cdsLivraisons->isActive() ? cdsLivraisons->recordCount() : 0;
+    lNombre->setText(QStringLiteral("%1 livraison(s)").arg(count));
+}
+
+// ---- The carriers and the orders ----
+
+void TfLivraisonsTransporteurs::ChercherTransporteurs()
+{
+    tTransChange->stop();
+    CDSTransporteur->TypeCompte = kTransporteurs;
+    const QString text = eNomRecherche->text().trimmed();
+    if (text.size() < 3) {
+        CDSTransporteur->emptyDataSet();
+    } else if (context_.database) {
+        platform::runDataAction(
+            [&] { CDSTransporteur->FiltreEntreprises(text, TTypeSqlEntreprises::fSelectByCpteOrNom); });
+        CDSTransporteur->first();
+    }
+    // the orders follow the list, emptied included: no carrier left, every carrier's orders
+    RefreshList();
+}
+
+void TfLivraisonsTransporteurs::RefreshList()
+{
+    const qint64 current = CurrentOrderId();
+    PostPending(); // a date being corrected is written before the list is read again
+    cdsLivraisons->disableControls();
+    loadedPeriod_ = {dtpDebut->date(), dtpFin->date()};
+    platform::runDataAction([this] { ApplyFilter(); });
+    cdsLivraisons->enableControls();
+    if (current > 0 && HasCurrentOrder())
+        cdsLivraisons->locate(QStringLiteral("S_ID"), current);
+    DisconnectDatabase();
+    const Filtre f = filtre();
+    pDates->setVisible(f == Reclamations || f == Livrees || f == Toutes);
+    UpdateState();
+    if (isVisible()) {
+        QWidget *view = PageControl1->currentWidget() == tsDetails ? static_cast<QWidget *>(DBCtrlGrid1)
+                                                                   : static_cast<QWidget *>(dbgrdLivraisons);
+        view->setFocus();
+    }
+}
+
+void TfLivraisonsTransporteurs::ApplyFilter()
+{
+    if (!context_.database)
+        return;
+    TcdsLivraisons2012 &list = *cdsLivraisons;
+    const int site = context_.app().aID_Sites;
+    const QString carrier = CurrentCarrier();
+    const bool one = HasCurrentCarrier();
+    const QDate debut = dtpDebut->date();
+    const QDate fin = dtpFin->date();
+    switch (filtre()) {
+    case Pretes:
+        one ? list.FiltresUTLivPretes(site, carrier) : list.FiltresTtesLivPretes(site);
+        break;
+    case Ramassees:
+        one ? list.FiltresUTLivRamassee(site, carrier) : list.FiltresTltsLivRamassee(site);
+        break;
+    case Reclamations:
+        // one carrier as soon as something is searched, found or not
+        !eNomRecherche->text().isEmpty() ? list.FiltresUTLivReclamation(site, carrier, debut, fin)
+                                         : list.FiltresTltsLivReclamation(site, debut, fin);
+        break;
+    case Commandees:
+        one ? list.FiltresUTLivCommandee(site, carrier) : list.FiltresTltsLivCommandee(site);
+        break;
+    case Livrees:
+        one ? list.FiltresUTLivLivree(site, carrier, debut, fin)
+            : list.FiltresTltsLivLivree(site, facture(), debut, fin);
+        break;
+    case DixDernieres:
+        list.FiltreLastTen();
+        break;
+    case Toutes:
+        list.FiltresTltsLivToutes(site, debut, fin);
+        break;
+    }
+}
+
+void TfLivraisonsTransporteurs::FiltreChanged()
+{
+    // another group starts again from every order, invoiced or not
+    {
+        const QSignalBlocker blocker(rbFactureToutes);
+        rbFactureToutes->setChecked(true);
+    }
+    RefreshList();
+}
+
+void TfLivraisonsTransporteurs::PeriodClosed()
+{
+    if (loadedPeriod_ != qMakePair(dtpDebut->date(), dtpFin->date()))
+        RefreshList();
+}
+
+void TfLivraisonsTransporteurs::PostPending()
+{
+    platform::runDataAction([this] {
+        if (cdsLivraisons->isActive())
+            cdsLivraisons->checkBrowseMode();
+    });
+}
+
+void TfLivraisonsTransporteurs::DisconnectDatabase()
+{
+    if (!context_.database || !context_.database->connected())
+        return;
+    try {
+        context_.database->disconnect();
+    } catch (const std::exception &) {
+        // a connection that cannot be closed now is closed by the next operation's end
+    }
+}
+
+void TfLivraisonsTransporteurs::LocaliserID()
+{
+    bool number = false;
+    const qint64 sId = eLocateID->text().trimmed().toLongLong(&number);
+    platform::LocateOptions options;
+    options.caseInsensitive = true;
+    if (number && HasCurrentOrder() && cdsLivraisons->locate(QStringLiteral("S_ID"), sId, options)) {
+        QWidget *view = PageControl1->currentWidget() == tsDetails ? static_cast<QWidget *>(DBCtrlGrid1)
+                                                                   : static_cast<QWidget *>(dbgrdLivraisons);
+        view->setFocus();
+        return;
+    }
+    platform::ShowMessage(QStringLiteral("Enregistrement non trouvé"));
+}
+
+// ---- Orders ----
+
+void TfLivraisonsTransporteurs::ChangeSuivi(const QString &status)
+{
+    if (!HasCurrentOrder() || !context_.database)
+        return;
+    const qint64 sId = CurrentOrderId();
+    // a date being corrected goes first: the status is written after it, never overwritten by it
+    PostPending();
+    platform::runDataAction([&] { livraisons::EcrireSuivi(*context_.database, sId, status); });
+    RefreshList();
+}
+
+void TfLivraisonsTransporteurs::AjouterClick() { session::navigation().openNewOrder(); }
+
+void TfLivraisonsTransporteurs::DetailsClick()
+{
+    if (!HasCurrentOrder()) {
+        platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
+        return;
+    }
+    session::navigation().openOrder(CurrentOrderId());
+}
+
+void TfLivraisonsTransporteurs::Dupliquer()
+{
+    if (!HasCurrentOrder() || !context_.database)
+        return;
+    const qint64 source = CurrentOrderId();
+    PostPending();
+    qint64 copy = 0;
+    try {
+        copy = livraisons::DupliquerLivraison(*context_.database, source, context_.app().aLogin);
+    } catch (const std::exception &e) {
+        // nothing was written: no order to open
+        platform::ShowWarning(QStringLiteral(" Duplication impossible erreur = ") + platform::errorText(e));
+    }
+    RefreshList();
+    if (copy > 0)
+        session::navigation().openOrder(copy);
+}
+
+void TfLivraisonsTransporteurs::ShowDates()
+{
+    fwDate->Show();
+    fwDate->raise();
+}
+
+void TfLivraisonsTransporteurs::FacturerClick()
+{
+    if (!HasCurrentOrder())
+        return;
+    session::navigation().openWindow(session::windows::Facture, {{QStringLiteral("S_ID"), CurrentOrderId()}});
+}
+
+// ---- Printing ----
+
+void TfLivraisonsTransporteurs::ImprimerClick() { ppPrint->popup(QCursor::pos()); }
+
+void TfLivraisonsTransporteurs::PrintOrdreFret()
+{
+    if (!HasCurrentOrder()) {
+        platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
+        return;
+    }
+    if (!context_.print)
+        return;
+    TdmPrint &print = *context_.print;
+    const qint64 sId = CurrentOrderId();
+    bool prepared = false;
+    try {
+        print.SelectSite(context_.app().aID_Sites);
+        print.SelectLivraison(sId);
+        try {
+            // any carrier of that name, favourite or not; without it the order still prints
+            print.SelectTransporteurParNom(print.cdsLivraisons20131->field(QStringLiteral("T_NOM")).asString());
+        } catch (const std::exception &e) {
+            platform::ShowWarning(platform::errorText(e));
+        }
+        print.SetVariables({{QStringLiteral("TITRE"), QStringLiteral("Ordre de transport")},
+                            {QStringLiteral("PIED_DE_PAGE"), context_.app().aLogin},
+                            {QStringLiteral("L_EMETTEUR"), context_.app().aLogin},
+                            {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
+        prepared = true;
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("TfLivraisonsTransporteurs.Print erreur: ") + platform::errorText(e));
+        platform::ShowWarning(platform::errorText(e));
+    }
+    if (prepared)
+        board::PrintFreightOrder(print, *cdsLivraisons, sId, PrintDocument::OrdreFretTete, this);
+    else
+        print.CloseAll();
+    RefreshList();
+}
+
+void TfLivraisonsTransporteurs::PrintCMR(bool sansFond)
+{
+    if (!HasCurrentOrder()) {
+        platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
+        return;
+    }
+    if (!context_.print)
+        return;
+    TdmPrint &print = *context_.print;
+    const qint64 sId = CurrentOrderId();
+    platform::runDataAction([&] {
+        print.PrepareCMRLivraison(sId);
+        CmrOptions options;
+        options.sansFond = sansFond;
+        // "CMR sans fond" is the note with the paying client as sender
+        auto report = print.BuildReport(sansFond ? PrintDocument::CMRClient : PrintDocument::CMR, options);
+        session::navigation().showReport(*report, this);
+    });
+    print.CloseAll();
+    DisconnectDatabase();
+}
+
+void TfLivraisonsTransporteurs::PrintEnveloppe()
+{
+    if (!HasCurrentOrder()) {
+        platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
+        return;
+    }
+    try {
+        deliveries::PrintEnvelope(*cdsLivraisons);
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
+    }
+    RefreshList();
+}
+
+// ---- Window life ----
+
+void TfLivraisonsTransporteurs::SetWidth(int width)
+{
+    // inside the main window the frame around the window takes the width
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->resize(width, frame->height());
+}
+
+QSize TfLivraisonsTransporteurs::sizeHint() const { return {1118, 717}; }
+
+void TfLivraisonsTransporteurs::windowClosing()
+{
+    tTransChange->stop();
+    DisconnectDatabase();
+}

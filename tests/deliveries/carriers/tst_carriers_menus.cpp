@@ -1,0 +1,192 @@
+#include "MessageRecorder.h"
+#include "Screenshots.h"
+#include "ShellFixture.h"
+#include "TestRegistry.h"
+
+#include "app/TfMain.h"
+#include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/ui/TfLivraisonsTransporteurs.h"
+#include "platform/dataware/DBCardList.h"
+#include "platform/dataware/DataGrid.h"
+#include "platform/desktop/Desktop.h"
+#include "printing/TdmPrint.h"
+#include "reference/TCDSEntreprises.h"
+#include "session/Navigation.h"
+#include "session/ui/WindowRegistry.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// The main window after an administrator's login, on the demonstration database.
+struct MainFixture {
+    ShellFixture shell{TestDatabase::Demo};
+    MessageRecorder messages;
+    std::unique_ptr<TdmPrint> print;
+    std::unique_ptr<TfMain> main;
+
+    MainFixture()
+    {
+        QLocale::setDefault(platform::frenchLocale());
+        App().aID_Sites = 1;
+        App().aLogin = QStringLiteral("admin");
+        print = std::make_unique<TdmPrint>(&shell.database.db(), nullptr);
+        main = std::make_unique<TfMain>();
+        main->context() = shell.context();
+        main->context().print = print.get();
+        main->installMenu(main->mmAdministrateur); // as after the login
+    }
+    ~MainFixture()
+    {
+        main.reset();
+        QLocale::setDefault(QLocale::system());
+    }
+
+    QAction *item(const QString &menu, const QString &text) const
+    {
+        return main->findItem(main->mmAdministrateur, menu, text);
+    }
+    QAction *menu(const QString &title) const
+    {
+        for (QMenu *m : main->mmAdministrateur->menus)
+            if (m->title() == title)
+                return m->menuAction();
+        return nullptr;
+    }
+    TfLivraisonsTransporteurs *lastCarrierBoard() const
+    {
+        const QList<QMdiSubWindow *> subs = main->mdiArea->subWindowList();
+        return subs.isEmpty() ? nullptr : qobject_cast<TfLivraisonsTransporteurs *>(subs.last()->widget());
+    }
+};
+
+bool shownAndEnabled(const QAction *action)
+{
+    return action && action->isVisible() && action->isEnabled();
+}
+
+} // namespace
+
+// The administrator's menu: the board by carrier, the deliveries left to invoice, the tour planning and the
+// invoice are offered.
+class TestCarriersMenus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theBoardByCarrierOpensFromVarizudidu()
+    {
+        MainFixture f;
+        QAction *entry = f.item("Varizudidu", "Livraisons par transporteurs");
+        QVERIFY(shownAndEnabled(entry));
+        entry->trigger();
+        TfLivraisonsTransporteurs *w = f.lastCarrierBoard();
+        QVERIFY(w);
+        QCOMPARE(w->filtre(), TfLivraisonsTransporteurs::Pretes);
+        QCOMPARE(w->facture(), QString("toutes"));
+        QVERIFY(w->HasCurrentOrder()); // the demonstration data has ready orders at site 1
+        entry->trigger(); // a second click, a second window
+        QCOMPARE(f.main->mdiArea->subWindowList().size(), 2);
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    void deliveriesLeftToInvoiceOpenOnDeliveredNotInvoiced()
+    {
+        MainFixture f;
+        QVERIFY(shownAndEnabled(f.menu("Comptabilité")));
+        QAction *entry = f.item("Comptabilité", "Liste des livraisons non facturées");
+        QVERIFY(shownAndEnabled(entry));
+        entry->trigger();
+        TfLivraisonsTransporteurs *w = f.lastCarrierBoard();
+        QVERIFY(w);
+        QCOMPARE(w->filtre(), TfLivraisonsTransporteurs::Livrees);
+        QVERIFY(w->filtreButton(TfLivraisonsTransporteurs::Livrees)->isChecked());
+        QVERIFY(w->rbFactureNon->isChecked());
+        QVERIFY(!w->pDates->isHidden());
+        // what it lists is delivered and not invoiced
+        TcdsLivraisons2012 *list = w->cdsLivraisons;
+        for (int row = 0; row < list->recordCount(); ++row) {
+            const QString status = list->valueAt(row, list->field("S_SUIVI").index()).toString();
+            QVERIFY2(status == "Livrée" || status == "R_Livrée", qPrintable(status));
+        }
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+    }
+
+    // The two windows registered elsewhere: their items are offered; they open when their window is built in.
+    void tourPlanningAndInvoiceAreOffered_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("tournées") << "Varizudidu" << "Gestion des tournées" << session::windows::GestionDesTournees;
+        QTest::newRow("facture") << "Comptabilité" << "Facture" << session::windows::Facture;
+    }
+    void tourPlanningAndInvoiceAreOffered()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, text);
+        QFETCH(QString, id);
+        MainFixture f;
+        QAction *entry = f.item(menu, text);
+        QVERIFY(entry);
+        QVERIFY(shownAndEnabled(entry));
+        if (!session::WindowRegistry::instance().find(id))
+            return; // not built in yet: the item is there, its window comes with its own work
+        const qsizetype before = f.main->mdiArea->subWindowList().size();
+        entry->trigger();
+        QCOMPARE(f.main->mdiArea->subWindowList().size(), before + 1);
+    }
+
+    void theRegistrationAndItsPlaces()
+    {
+        const session::WindowEntry *entry =
+            session::WindowRegistry::instance().find(session::windows::LivraisonsTransporteurs);
+        QVERIFY(entry);
+        QCOMPARE(entry->menus.size(), 2);
+        QCOMPARE(entry->menus[0].path, QString("Varizudidu/Livraisons par transporteurs"));
+        QVERIFY(entry->menus[0].args.isEmpty());
+        QCOMPARE(entry->menus[1].path, QString("Comptabilité/Liste des livraisons non facturées"));
+        QCOMPARE(entry->menus[1].args, (QVariantMap{{"status", "Livrée(s)"}, {"invoiced", "non"}}));
+    }
+
+    // A picture of the window on the demonstration data (written when CADRELLE_SHOTS names a folder).
+    void pictureOnTheDemonstrationData()
+    {
+        QLocale::setDefault(platform::frenchLocale());
+        TempUserFolder home;
+        initAppPaths(App());
+        App().aID_Sites = 1;
+        TestDatabase db(TestDatabase::Demo);
+        // an order sent to the partner, to show its silver line
+        db.exec("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = (select max(S_ID) from "
+                "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Prête')");
+        MessageRecorder messages;
+        TdmPrint print(&db.db(), nullptr);
+        TfLivraisonsTransporteurs w(WorkContext{.database = &db.db(), .print = &print});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClicks(w.eNomRecherche, "Tra");
+        QTRY_VERIFY_WITH_TIMEOUT(!w.tTransChange->isActive(), 3000);
+        QVERIFY(w.CDSTransporteur->recordCount() > 1);
+        w.dtpDebut->setDate(QDate::currentDate().addDays(-30));
+        QTest::mouseClick(w.filtreButton(TfLivraisonsTransporteurs::Toutes), Qt::LeftButton);
+        QVERIFY(w.cdsLivraisons->recordCount() > 4);
+        QTest::qWait(300);
+        QVERIFY(SaveScreenshot(w, "livraisons-transporteurs"));
+        w.PageControl1->setCurrentWidget(w.tsDetails);
+        QTest::qWait(300);
+        QVERIFY(SaveScreenshot(w, "livraisons-transporteurs-cartes"));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QLocale::setDefault(QLocale::system());
+    }
+};
+CADRELLE_TEST(TestCarriersMenus)
+
+#include "tst_carriers_menus.moc"
