@@ -141,7 +141,7 @@ private Q_SLOTS:
         TfMain main;
         main.context() = demo.context;
         App().aID_Sites = 1;
-        main.resize(1024, 640);
+        main.resize(720, 450); // the login is small: the picture keeps to it
         main.show();
         auto *login = new TfLogin(demo.context);
         platform::showChild(login, platform::ChildPlacement::Centred);
