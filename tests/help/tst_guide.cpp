@@ -71,6 +71,13 @@ void fillForPicture(QWidget &w, const QString &id)
         click("bCalcul");
     } else if (id == "gestion-villes") {
         type("eCodePostal", "3800");
+    } else if (id == "preferences-reseaux") {
+        // a depot's server, as the guide explains it (the test's own database path means nothing to a reader)
+        type("eServeur", "serveur-depot");
+        type("ePath", "/srv/cadrelle/TRANSPORT.FDB");
+    } else if (id == "sauvegarde") {
+        type("eBRZ", "serveur-depot:/srv/cadrelle/TRANSPORT.FDB");
+        type("eFBK", "/srv/cadrelle/sauvegardes/TRANSPORT.FBK");
     }
     QTest::qWait(50);
 }
@@ -134,7 +141,7 @@ private Q_SLOTS:
         TfMain main;
         main.context() = demo.context;
         App().aID_Sites = 1;
-        main.resize(1024, 640);
+        main.resize(720, 450); // the login is small: the picture keeps to it
         main.show();
         auto *login = new TfLogin(demo.context);
         platform::showChild(login, platform::ChildPlacement::Centred);
@@ -162,6 +169,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> restore(
             session::WindowRegistry::instance().find("sauvegarde")->create(demo.context, {{"mode", "restauration"}}));
         present(*restore);
+        fillForPicture(*restore, "sauvegarde");
         QVERIFY(SaveScreenshot(*restore, "sauvegarde-restauration"));
     }
 
