@@ -55,8 +55,10 @@ TcdsFactures::TcdsFactures(QObject *owner) : TStore(owner)
     table.columns.push_back({"F_MONNAIE", FieldType::String, 3, StoreColumn::Never});
     defineColumns(table);
     SetsqlSelect(QStringLiteral("select * from FACTURES"));
+    // amounts with their two decimals, zero as 0,00; the surcharge is a rate: 5, 20,6, 0
     for (const QString &money : MoneyFields())
-        field(money).setDisplayFormat(QStringLiteral("#.00"));
+        field(money).setDisplayFormat(QStringLiteral("0.00"));
+    field(QStringLiteral("F_MAJC")).setDisplayFormat(QStringLiteral("0.####"));
     beforePost = [this](RecordSet &) { writeInvoice(); };
     beforeDelete = [this](RecordSet &) { deleteInvoice(); };
 }

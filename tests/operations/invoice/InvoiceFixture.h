@@ -4,7 +4,9 @@
 
 #include "operations/TcdsFactures.h"
 #include "operations/ui/TfFacturesEdition.h"
+#include "platform/desktop/Desktop.h"
 
+#include <QLocale>
 #include <QTest>
 
 // The operations fixture with what an invoice needs: site 1 as the seller (address 1, billing data with the
@@ -13,6 +15,7 @@
 struct InvoiceFixture : OperationsFixture {
     explicit InvoiceFixture(const QString &prefix = QStringLiteral("LYO"))
     {
+        QLocale::setDefault(platform::frenchLocale()); // as the program does at start
         insert("ENTREPRISES_ADRESSES", {{"ID", 1}, {"ID_ENTREPRISES", 1}, {"NOM", "Cadrelle Lyon"}});
         base.exec("update ENTREPRISES set RUE_1 = '12 rue du Dauphiné', CODE_POSTAL = '69800', VILLE = "
                   "'Saint-Priest', PAYS = 'France', TELEPHONE = '04 72 23 45 10', TELECOPIE = '04 72 23 45 99', SIRET "
@@ -38,6 +41,7 @@ struct InvoiceFixture : OperationsFixture {
         base.db().disconnect();
         values.aMonnaie = QStringLiteral("€");
     }
+    ~InvoiceFixture() { QLocale::setDefault(QLocale::system()); }
 
     // A transport of client 5 created, picked up and delivered on `when`, for `price`.
     void delivered(int sId, double price, const QDateTime &when, QVariantMap more = {})

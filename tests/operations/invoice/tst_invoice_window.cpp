@@ -189,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(exact(f, id, "F_PTVA"), "33.0800");
         QCOMPARE(exact(f, id, "F_PRIX_TTC"), "198.4600");
         QCOMPARE(f.invoiceValue(id, "F_TVA").toString(), "20");
-        QCOMPARE(w.dbePrixTTC->text().replace('.', ','), "198,46");
+        QCOMPARE(w.dbePrixTTC->text(), "198,46");
     }
 
     // a price typed in the grid and not yet posted is counted
@@ -222,6 +222,127 @@ private Q_SLOTS:
 };
 
 // The number printed for the client and the seller's header.
+// Amounts are shown and typed the French way, with a decimal comma and two decimals; the rates without
+// needless decimals.
+class TestInvoiceFigures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theTotalsPanel_data()
+    {
+        QTest::addColumn<QString>("majc");
+        QTest::addColumn<QString>("tva");
+        QTest::addColumn<QString>("storedMajc");
+        QTest::addColumn<QString>("majcShown");
+        QTest::addColumn<QString>("tvaShown");
+        QTest::addColumn<QString>("pmajc");
+        QTest::addColumn<QString>("ptva");
+        QTest::addColumn<QString>("ttc");
+        QTest::newRow("whole rates") << "5"
+                                     << "20"
+                                     << "5.0000"
+                                     << "5"
+                                     << "20"
+                                     << "7,88"
+                                     << "33,08"
+                                     << "198,46";
+        QTest::newRow("surcharge typed with a comma") << "5,5"
+                                                      << "20"
+                                                      << "5.5000"
+                                                      << "5,5"
+                                                      << "20"
+                                                      << "8,66"
+                                                      << "33,23"
+                                                      << "199,39";
+        QTest::newRow("no surcharge, VAT with a comma") << "0"
+                                                        << "20,6"
+                                                        << "0.0000"
+                                                        << "0"
+                                                        << "20,6"
+                                                        << "0,00"
+                                                        << "32,45"
+                                                        << "189,95";
+    }
+    // Lines of 100,00 and 57,50; the rates typed in the panel, then "Calcul Facture".
+    void theTotalsPanel()
+    {
+        QFETCH(QString, majc);
+        QFETCH(QString, tva);
+        InvoiceFixture f;
+        f.delivered(201, 100.00, dayOf(0, 3));
+        f.delivered(202, 57.50, dayOf(0, 4));
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        QVERIFY(w.FactureUneLivraison(201));
+        QVERIFY(w.FactureUneLivraison(202));
+        const qint64 id = currentInvoice(w);
+        typeInto(w.dbeMAJC, majc);
+        typeInto(w.dbeTVA, tva);
+        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QTEST(exact(f, id, "F_MAJC"), "storedMajc");
+        QCOMPARE(w.dbePrixHT->text(), "157,50");
+        QTEST(w.dbeMAJC->text(), "majcShown");
+        QTEST(w.dbeTVA->text(), "tvaShown");
+        QTEST(w.dbePMAJC->text(), "pmajc");
+        QTEST(w.dbePTVA->text(), "ptva");
+        QTEST(w.dbePrixTTC->text(), "ttc");
+    }
+
+    // An invoice worth nothing shows 0,00 for its amounts, never a lone ",00".
+    void zeroAmounts()
+    {
+        InvoiceFixture f;
+        f.delivered(201, 0.00, dayOf(0, 3));
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        QVERIFY(w.FactureUneLivraison(201));
+        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QCOMPARE(w.dbePrixHT->text(), "0,00");
+        QCOMPARE(w.dbePMAJC->text(), "0,00");
+        QCOMPARE(w.dbePTVA->text(), "0,00");
+        QCOMPARE(w.dbePrixTTC->text(), "0,00");
+    }
+
+    // The line grid shows its prices with a comma and takes a price typed with one.
+    void theLineGrid()
+    {
+        InvoiceFixture f;
+        f.delivered(201, 379.30, dayOf(0, 3));
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        QVERIFY(w.FactureUneLivraison(201));
+        QAbstractItemModel *model = w.DBGridDetails->model();
+        int unitColumn = -1, priceColumn = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (caption == "Prix Unitaire")
+                unitColumn = c;
+            else if (caption == "Prix")
+                priceColumn = c;
+        }
+        QVERIFY(unitColumn >= 0 && priceColumn >= 0);
+        int priced = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString unit = model->index(r, unitColumn).data().toString();
+            const QString price = model->index(r, priceColumn).data().toString();
+            QVERIFY2(!unit.contains('.') && !price.contains('.'), qPrintable(unit + " / " + price));
+            if (price == "379,30") {
+                QCOMPARE(unit, "379,30");
+                priced = r;
+            }
+        }
+        QVERIFY(priced >= 0);
+        QVERIFY(model->setData(model->index(priced, priceColumn), "120,4", Qt::EditRole));
+        QCOMPARE(model->index(priced, priceColumn).data().toString(), "120,40");
+        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_HT"), "120.4000");
+        QCOMPARE(w.dbePrixHT->text(), "120,40");
+    }
+};
+
 class TestInvoiceNumber : public QObject
 {
     Q_OBJECT
@@ -679,6 +800,9 @@ class TestInvoiceDemo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { QLocale::setDefault(platform::frenchLocale()); } // as the program does at start
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
     void aDemonstrationInvoice()
     {
         TestDatabase base(TestDatabase::Demo);
@@ -692,6 +816,12 @@ private Q_SLOTS:
         QCOMPARE(w.cdsFacturesEditions->recordCount(), 1);
         QVERIFY(w.cdsFactureDetails1->recordCount() >= 2);
         QCOMPARE(w.control<platform::DBEdit>("dbeNoFactPerso")->text(), "LYO1");
+        QCOMPARE(w.dbePrixHT->text(), "667,09");
+        QCOMPARE(w.dbeMAJC->text(), "0");
+        QCOMPARE(w.dbePMAJC->text(), "0,00");
+        QCOMPARE(w.dbeTVA->text(), "20");
+        QCOMPARE(w.dbePTVA->text(), "133,42");
+        QCOMPARE(w.dbePrixTTC->text(), "800,51");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(SaveScreenshot(w, "facture"));
@@ -700,6 +830,7 @@ private Q_SLOTS:
 };
 
 CADRELLE_TEST(TestInvoiceTotals)
+CADRELLE_TEST(TestInvoiceFigures)
 CADRELLE_TEST(TestInvoiceNumber)
 CADRELLE_TEST(TestInvoiceLines)
 CADRELLE_TEST(TestInvoiceClient)
