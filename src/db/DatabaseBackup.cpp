@@ -86,6 +86,10 @@ void RestoreDatabase(const ServiceAccount &account, const QString &file, const Q
     const fb::Services services(account.library, account.user, account.password);
     const QString staged = database + QStringLiteral(".restauration");
     if (!replace) {
+        // said in our words: the engine's own refusal names a switch of its own tool
+        if (!fb::Services::onServer(database) && QFileInfo::exists(database))
+            throw platform::Error(
+                QStringLiteral("la base %1 existe déjà : elle n'est remplacée que sur demande").arg(database));
         services.restore(file, database, false, progress);
     } else if (fb::Services::onServer(database)) {
         // The engine's replace drops the database before reading the backup: an unreadable backup would leave

@@ -213,7 +213,8 @@ private Q_SLOTS:
         // an existing database is replaced only when asked
         run = runCli({"restore", fbk, copy});
         QVERIFY(run.exitCode != 0);
-        QVERIFY(!run.err.trimmed().isEmpty());
+        QVERIFY2(run.err.contains("existe déjà"), qPrintable(run.err));
+        QCOMPARE(TableChecksumsOf(copy), sums);
         run = runCli({"restore", fbk, copy, "--replace"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(TableChecksumsOf(copy), sums);
