@@ -97,6 +97,8 @@ struct CarriersFixture {
         row.more = more;
         row.more.insert("L_NOM", row.more.value("L_NOM", QString("Destinataire %1").arg(id)));
         row.more.insert("R_NOM", row.more.value("R_NOM", QString("Expéditeur %1").arg(id)));
+        row.invoice = more.value("S_FACTURE_NUM");
+        row.more.remove("S_FACTURE_NUM");
         if (more.contains("S_DATE_LIVRAISON"))
             row.delivered = more.value("S_DATE_LIVRAISON").toDateTime();
         row.more.remove("S_DATE_LIVRAISON");
