@@ -8,7 +8,6 @@
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 
 #include <QApplication>
-#include <QSignalSpy>
 #include <QDateEdit>
 #include <QFile>
 #include <QTemporaryDir>
@@ -384,21 +383,9 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QTest::mouseClick(w.bAjout, Qt::LeftButton);
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-        const QModelIndex cell = w.dbgrdLivraisons->model()->index(f.listed().indexOf(102), 1);
-        QSignalSpy pressed(w.dbgrdLivraisons, &QAbstractItemView::pressed);
-        QSignalSpy dbl(w.dbgrdLivraisons, &QAbstractItemView::doubleClicked);
-        QSignalSpy reset(w.dbgrdLivraisons->model(), &QAbstractItemModel::modelReset);
-        QSignalSpy changed(w.dbgrdLivraisons->model(), &QAbstractItemModel::dataChanged);
-        qDebug() << cell << w.dbgrdLivraisons->visualRect(cell) << w.dbgrdLivraisons->viewport()->size();
-        QTest::mouseDClick(w.dbgrdLivraisons->viewport(), Qt::LeftButton, {},
-                           w.dbgrdLivraisons->visualRect(cell).center());
-        qDebug() << pressed.count() << dbl.count() << reset.count() << changed.count();
-        QTest::qWait(QApplication::doubleClickInterval() + 50); // the next click is a click of its own
+        f.doubleClickOrder(102);
         f.selectOrder(103);
         CarriersFixture::menuItem(w.mmDBGrille, "Détails")->trigger();
-        for (const auto &request : f.navigation.windows)
-            qDebug() << request.id << request.args;
         QCOMPARE(f.navigation.windows.size(), 3);
         QCOMPARE(f.navigation.windows[0].id, QString("livraison"));
         QVERIFY(f.navigation.windows[0].args.isEmpty()); // a new order
