@@ -86,7 +86,7 @@ void TcdsFactures::writeInvoice()
     op.commit();
 }
 
-// The invoice goes with its lines, or neither goes.
+// The invoice goes with its lines and the invoiced marks of its orders, or nothing goes.
 void TcdsFactures::deleteInvoice()
 {
     if (!UpdateBase || !fUIBDatabase)
@@ -96,6 +96,11 @@ void TcdsFactures::deleteInvoice()
         auto lines = op.prepare(QStringLiteral("DELETE FROM FACTURE_DETAILS WHERE ID_FACTURE = :sID"));
         bindDeleteParams(*lines);
         lines->execute();
+        // its orders are to be invoiced again
+        auto marks = op.prepare(QStringLiteral(
+            "update LIVRAISONS0 set S_FACTURE_NUM = null, S_FACTURE_DATE = null where S_FACTURE_NUM = :sID"));
+        bindDeleteParams(*marks);
+        marks->execute();
         auto invoice = op.prepare(deleteText());
         bindDeleteParams(*invoice);
         invoice->execute();

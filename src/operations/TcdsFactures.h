@@ -7,7 +7,8 @@
 //
 // An invoice is written whole or not at all: the row and its currency (F_MONNAIE, written by a statement of
 // its own) go in one transaction, and a refused write reaches the caller, so that the post does not happen.
-// Deleting an invoice deletes its lines with it. A due date or payment date stored as 30/12/1899 reads empty.
+// Deleting an invoice deletes its lines with it and clears the invoiced mark of its orders. A due date or
+// payment date stored as 30/12/1899 reads empty.
 class TcdsFactures : public TStore
 {
     Q_OBJECT

@@ -9,8 +9,9 @@ const QList<CliExitStatus> &cliExitStatuses()
 {
     static const QList<CliExitStatus> statuses{
         {0, QStringLiteral("la commande a réussi")},
-        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix) ; "
-                           "le message d'erreur est écrit sur la sortie d'erreur")},
+        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix), ou "
+                           "invoice n'a trouvé aucune livraison à facturer ; le message d'erreur est écrit sur la "
+                           "sortie d'erreur")},
         {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
                            "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
                            "un PDF, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "

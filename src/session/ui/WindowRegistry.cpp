@@ -1,6 +1,7 @@
 #include "session/ui/WindowRegistry.h"
 
 #include "platform/Error.h"
+#include "session/ui/Help.h"
 
 #include <QWidget>
 
@@ -39,7 +40,10 @@ QWidget *WindowRegistry::open(const QString &id, WorkContext &context, const QVa
         entry->run(context, args);
         return nullptr;
     }
-    return platform::showChild(entry->create(context, args), entry->placement);
+    QWidget *window = entry->create(context, args);
+    // F1 anywhere in the window opens the guide at its section
+    installHelpKey(window, id);
+    return platform::showChild(window, entry->placement);
 }
 
 } // namespace session

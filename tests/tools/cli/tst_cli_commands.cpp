@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("command");
         for (const char *command : {"", "create-db", "info", "price", "print", "send-order", "carriers", "sites",
-                                    "import-tariff", "export-tariff"})
+                                    "import-tariff", "export-tariff", "invoice"})
             QTest::newRow(*command ? command : "sans commande") << QString(command);
     }
     void usageTextsAreFrench()

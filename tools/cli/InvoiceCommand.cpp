@@ -1,0 +1,112 @@
+// cadrelle-cli invoice: one client invoice of the transports of a period, made, marked and printed as the invoice
+// window does; its number and totals tab-separated after a header line.
+#include "CliCommand.h"
+
+#include "operations/Facturation.h"
+#include "operations/ImpressionFacture.h"
+#include "operations/TcdsFactureDetails.h"
+#include "operations/TcdsFactures.h"
+#include "platform/fb/Database.h"
+#include "platform/report/PdfOutput.h"
+#include "platform/report/Report.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
+                                     "[--unbilled] [--listing] --pdf FICHIER [--user NOM --password MOT_DE_PASSE]");
+
+// The PDF goes to a new file or replaces a PDF: never the database itself, nor any other existing file.
+void checkOutput(const QString &pdf, const QString &database)
+{
+    const QFileInfo target(pdf);
+    if (!target.exists())
+        return;
+    const QFileInfo db(database);
+    if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
+        throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
+    QFile existing(pdf);
+    const bool isPdf = target.isFile() && existing.open(QIODevice::ReadOnly) && existing.read(5) == "%PDF-";
+    if (!isPdf)
+        throw CliRefusal(QStringLiteral("--pdf désigne un fichier existant qui n'est pas un PDF : « %1 »").arg(pdf));
+}
+
+int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const QStringList switches{QStringLiteral("--unbilled"), QStringLiteral("--listing")};
+    const QStringList positional = cliPositional(args, switches);
+    bool siteOk = false;
+    const int site = cliOption(args, QStringLiteral("--site")).toInt(&siteOk);
+    const QString client = cliTextOption(args, QStringLiteral("--client"), 20);
+    const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
+    const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
+    const QString pdf = cliOption(args, QStringLiteral("--pdf"));
+    if (positional.size() != 1 || !siteOk || site <= 0 || client.isEmpty() || !du.isValid() || !au.isValid() ||
+        pdf.isEmpty()) {
+        err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
+        return CliStatus::Refused;
+    }
+    if (au < du)
+        throw CliRefusal(QStringLiteral("--au précède --du"));
+    checkOutput(pdf, positional.first());
+    const bool listing = cliFlag(args, QStringLiteral("--listing"));
+    const bool unbilled = cliFlag(args, QStringLiteral("--unbilled"));
+
+    fb::Database database;
+    cliConfigureConnection(database, positional.first(), args);
+    const QVariantMap company = operations::ClientParCode(database, client);
+    if (company.isEmpty())
+        throw CliRefusal(QStringLiteral("client inconnu : « %1 »").arg(client));
+
+    TcdsFactures factures;
+    factures.SetUIBDatabase(&database);
+    factures.SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
+    factures.open();
+    TcdsFactureDetails lignes;
+    lignes.SetUIBDatabase(&database);
+    operations::Facturation facturation(database, factures, lignes, site, QString());
+    facturation.NouvelleFacture();
+    if (!facturation.EnTetesRemplis) {
+        factures.cancel();
+        throw CliRefusal(QStringLiteral("site inconnu : aucune adresse de site n'a l'identifiant %1").arg(site));
+    }
+    facturation.AppliquerClient(
+        company, operations::FacturationDe(database, company.value(QStringLiteral("ID_E")).toLongLong()));
+    const int taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard,
+                                           du, au, unbilled);
+    if (taken == 0) {
+        factures.cancel(); // nothing was written yet
+        err << "Aucune livraison à facturer." << Qt::endl;
+        return CliStatus::Failure;
+    }
+
+    platform::report::Report report;
+    operations::PreparerImpressionFacture(report, factures, lignes,
+                                          listing ? operations::ImpressionFacture::Listing
+                                                  : operations::ImpressionFacture::Standard);
+    platform::report::exportPdf(report, pdf);
+
+    auto amount = [&](const char *field) {
+        return factures.field(QLatin1String(field)).asCurrency().toString(2, QLatin1Char('.'));
+    };
+    out << "Facture\tPrix HT\tMAJC\tTVA\tTTC" << Qt::endl;
+    out << operations::NumeroFactureClient(factures.field(QStringLiteral("F_ID")).asString(),
+                                           factures.field(QStringLiteral("ID")).asInt64())
+        << '\t' << amount("F_PRIX_HT") << '\t' << amount("F_PMAJC") << '\t' << amount("F_PTVA") << '\t'
+        << amount("F_PRIX_TTC") << Qt::endl;
+    return CliStatus::Success;
+}
+
+} // namespace
+
+CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
+                     "Fait une facture client, vendue par le site dont l'adresse a l'identifiant ID, des transports "
+                     "livrés au client CODE du JJ/MM/AAAA au JJ/MM/AAAA inclus (quatre lignes par transport, ou une "
+                     "ligne par transport avec --listing, transports ramassés compris) ; --unbilled laisse de côté "
+                     "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
+                     "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
+                     "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
+                     "« Aucune livraison à facturer. », rien n'est créé, état 1.")
