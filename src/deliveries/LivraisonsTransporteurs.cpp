@@ -45,13 +45,17 @@ const char *const kCurrencies[] = {"C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE", "C_
                                    "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE", "C_MONNAIE_REMBOURSEMENT",
                                    "S_MONNAIE_CA"};
 
-QString upsert(const QStringList &columns)
+// "INSERT INTO LIVRAISONS0 (A, B) VALUES (:sA, :sB)", or the UPDATE OR INSERT … MATCHING(S_ID) of the same.
+QString write(const QStringList &columns, bool insertOnly)
 {
     QStringList params;
     for (const QString &column : columns)
         params << QStringLiteral(":s") + column;
-    return QStringLiteral("UPDATE OR INSERT INTO LIVRAISONS0 (") + columns.join(QStringLiteral(", ")) +
-           QStringLiteral(") VALUES (") + params.join(QStringLiteral(", ")) + QStringLiteral(") MATCHING(S_ID)");
+    const QString head = insertOnly ? QStringLiteral("INSERT INTO LIVRAISONS0 (")
+                                    : QStringLiteral("UPDATE OR INSERT INTO LIVRAISONS0 (");
+    return head + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           params.join(QStringLiteral(", ")) + QStringLiteral(")") +
+           (insertOnly ? QString() : QStringLiteral(" MATCHING(S_ID)"));
 }
 
 // Binds `param` from the source's column, amounts exactly.
@@ -110,7 +114,9 @@ qint64 DupliquerLivraison(fb::Database &db, qint64 sourceId, const QString &logi
         columns << QString::fromLatin1(column);
     for (const char *column : kSet)
         columns << QString::fromLatin1(column);
-    auto copy = op.prepare(upsert(columns));
+    // a plain insert: a number the generator hands out twice (a generator behind the table after a restore)
+    // is refused instead of writing over the order that holds it
+    auto copy = op.prepare(write(columns, true));
     for (const char *column : kCopied)
         copyValue(*copy, QStringLiteral("s") + column, *source, QString::fromLatin1(column));
     copyValue(*copy, QStringLiteral("sC_PAYEUR"), *source, QStringLiteral("P_ID"));
@@ -128,7 +134,7 @@ qint64 DupliquerLivraison(fb::Database &db, qint64 sourceId, const QString &logi
     QStringList currencyColumns{QStringLiteral("S_ID")};
     for (const char *column : kCurrencies)
         currencyColumns << QString::fromLatin1(column);
-    auto currencies = op.prepare(upsert(currencyColumns));
+    auto currencies = op.prepare(write(currencyColumns, false));
     currencies->setInt64(QStringLiteral("sS_ID"), newId);
     for (const char *column : kCurrencies)
         copyValue(*currencies, QStringLiteral("s") + column, *source, QString::fromLatin1(column));

@@ -154,12 +154,12 @@ QWidget *TfLivraisonsTransporteurs::buildCarrierPanel()
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({DataColumn("NOM", QStringLiteral("Nom"), 190),
-                         DataColumn("CODE_POSTAL", QStringLiteral("Code postal"), 80),
-                         DataColumn("VILLE", QStringLiteral("Ville"), 130),
+    DBGrid1->setColumns({DataColumn("NOM", QStringLiteral("Nom"), 150),
+                         DataColumn("CODE_POSTAL", QStringLiteral("Code postal"), 76),
+                         DataColumn("VILLE", QStringLiteral("Ville"), 100),
                          DataColumn("TELEPHONE", QStringLiteral("Téléphone"), 100),
                          DataColumn("TELECOPIE", QStringLiteral("Télécopie"), 100),
-                         DataColumn("E_MAIL", QStringLiteral("Courriel"), 150)});
+                         DataColumn("E_MAIL", QStringLiteral("Courriel"), 60)});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setToolTip(QStringLiteral("Choisir le transporteur dans la liste"));
     bind(DBGrid1, CDSTransporteur);
@@ -181,8 +181,9 @@ QWidget *TfLivraisonsTransporteurs::buildFilters()
 
     rgFiltres = named(new QGroupBox(QStringLiteral("Filtres livraisons")), "rgFiltres");
     auto *radios = new QGridLayout(rgFiltres);
-    radios->setContentsMargins(8, 4, 8, 4);
-    radios->setVerticalSpacing(2);
+    radios->setContentsMargins(8, 2, 8, 2);
+    radios->setVerticalSpacing(0);
+    radios->setHorizontalSpacing(14);
     filtres = new QButtonGroup(this);
     for (int i = 0; i < int(std::size(kFiltres)); ++i) {
         auto *rb = named(new QRadioButton(QString::fromUtf8(kFiltres[i].second)), kFiltres[i].first);
@@ -194,12 +195,12 @@ QWidget *TfLivraisonsTransporteurs::buildFilters()
         if (checked)
             FiltreChanged();
     });
-    grid->addWidget(rgFiltres, 0, 0, 2, 1);
+    grid->addWidget(rgFiltres, 0, 0);
 
     rgfacture = named(new QGroupBox(QStringLiteral("Facturée(s)")), "rgfacture");
     auto *invoiced = new QVBoxLayout(rgfacture);
-    invoiced->setContentsMargins(8, 4, 8, 4);
-    invoiced->setSpacing(2);
+    invoiced->setContentsMargins(8, 2, 8, 2);
+    invoiced->setSpacing(0);
     auto *invoicedGroup = new QButtonGroup(this);
     rbFactureOui = named(new QRadioButton(QStringLiteral("oui")), "rbFactureOui");
     rbFactureNon = named(new QRadioButton(QStringLiteral("non")), "rbFactureNon");
@@ -213,34 +214,9 @@ QWidget *TfLivraisonsTransporteurs::buildFilters()
                 RefreshList();
         });
     }
-    grid->addWidget(rgfacture, 0, 1, 2, 1);
+    grid->addWidget(rgfacture, 0, 1);
 
-    auto *locate = board::Panel("pLocateID");
-    eLocateID = named(new QLineEdit, "eLocateID");
-    eLocateID->setPlaceholderText(QStringLiteral("Localiser ID"));
-    eLocateID->setToolTip(QStringLiteral("Localiser ID"));
-    eLocateID->setMaximumWidth(110);
-    btnLocateID = board::Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
-    connect(btnLocateID, &QPushButton::clicked, this, [this] { LocaliserID(); });
-    connect(eLocateID, &QLineEdit::returnPressed, this, [this] { LocaliserID(); });
-    locate->layout()->addWidget(eLocateID);
-    locate->layout()->addWidget(btnLocateID);
-    grid->addWidget(locate, 0, 2, Qt::AlignLeft | Qt::AlignTop);
-
-    pDates = board::Panel("pDates");
-    dtpDebut = board::PeriodPicker("dtpDebut");
-    dtpFin = board::PeriodPicker("dtpFin");
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
-    pDates->layout()->addWidget(dtpDebut);
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
-    pDates->layout()->addWidget(dtpFin);
-    // closing a picker (typed date or calendar) reloads, once per new period
-    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
-        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
-    }
-    grid->addWidget(pDates, 1, 2, Qt::AlignLeft | Qt::AlignTop);
-    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(1, 1);
     return panel;
 }
 
@@ -268,7 +244,32 @@ QWidget *TfLivraisonsTransporteurs::buildButtonBar()
         b->setMinimumWidth(96);
         row->addWidget(b);
     }
+    row->addSpacing(12);
+    eLocateID = named(new QLineEdit, "eLocateID");
+    eLocateID->setPlaceholderText(QStringLiteral("Localiser ID"));
+    eLocateID->setToolTip(QStringLiteral("Localiser ID"));
+    eLocateID->setMaximumWidth(100);
+    btnLocateID = board::Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
+    connect(btnLocateID, &QPushButton::clicked, this, [this] { LocaliserID(); });
+    connect(eLocateID, &QLineEdit::returnPressed, this, [this] { LocaliserID(); });
+    row->addWidget(eLocateID);
+    row->addWidget(btnLocateID);
     row->addStretch(1);
+
+    pDates = board::Panel("pDates");
+    dtpDebut = board::PeriodPicker("dtpDebut");
+    dtpFin = board::PeriodPicker("dtpFin");
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
+    pDates->layout()->addWidget(dtpDebut);
+    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
+    pDates->layout()->addWidget(dtpFin);
+    // closing a picker (typed date or calendar) reloads, once per new period
+    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
+        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
+    }
+    row->addWidget(pDates);
+    row->addSpacing(12);
     lNombre = named(new QLabel, "lNombre");
     row->addWidget(lNombre);
     return bar;
@@ -280,10 +281,14 @@ QWidget *TfLivraisonsTransporteurs::buildPages()
 
     tsSimple = named(new QWidget, "tsSimple");
     dbgrdLivraisons = named(new platform::DataGrid, "dbgrdLivraisons");
-    dbgrdLivraisons->setColumns({DataColumn("S_DATE_CREATION", QStringLiteral("Date")),
-                                 DataColumn("S_ID", QStringLiteral("ID")), DataColumn("Client", QStringLiteral("Clients")),
-                                 DataColumn("Ramasses"), DataColumn("Livraisons"),
-                                 DataColumn("T_NOM", QStringLiteral("Transporteurs")), DataColumn("Details")});
+    // widths that show every column in the window's width; a longer text ends with "…" (its whole text in the
+    // tip)
+    dbgrdLivraisons->setColumns({DataColumn("S_DATE_CREATION", QStringLiteral("Date"), 78),
+                                 DataColumn("S_ID", QStringLiteral("ID"), 48),
+                                 DataColumn("Client", QStringLiteral("Clients"), 205),
+                                 DataColumn("Ramasses", QString(), 205), DataColumn("Livraisons", QString(), 205),
+                                 DataColumn("T_NOM", QStringLiteral("Transporteurs"), 140),
+                                 DataColumn("Details", QString(), 150)});
     dbgrdLivraisons->setReadOnly(true);
     dbgrdLivraisons->setRowSelect(true);
     dbgrdLivraisons->setConfirmDelete(true);

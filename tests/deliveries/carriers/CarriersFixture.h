@@ -18,7 +18,9 @@
 #include "reference/TCDSEntreprises.h"
 #include "session/AppValues.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -97,6 +99,8 @@ struct CarriersFixture {
         row.more = more;
         row.more.insert("L_NOM", row.more.value("L_NOM", QString("Destinataire %1").arg(id)));
         row.more.insert("R_NOM", row.more.value("R_NOM", QString("Expéditeur %1").arg(id)));
+        row.invoice = more.value("S_FACTURE_NUM");
+        row.more.remove("S_FACTURE_NUM");
         if (more.contains("S_DATE_LIVRAISON"))
             row.delivered = more.value("S_DATE_LIVRAISON").toDateTime();
         row.more.remove("S_DATE_LIVRAISON");
@@ -200,6 +204,22 @@ struct CarriersFixture {
         platform::DataGrid *grid = window->dbgrdLivraisons;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
         QCOMPARE(window->cdsLivraisons->field("S_ID").asInt64(), id);
+    }
+
+    // A double click on the order's line: press, release, double click, release, as the window system sends
+    // them (QTest's own double click does not reach this grid's viewport here).
+    void doubleClickOrder(qint64 id)
+    {
+        window->PageControl1->setCurrentWidget(window->tsSimple);
+        platform::DataGrid *grid = window->dbgrdLivraisons;
+        const QPoint at = grid->visualRect(grid->model()->index(listed().indexOf(id), 1)).center();
+        const QPoint global = grid->viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, global, Qt::LeftButton, held, {});
+            QApplication::sendEvent(grid->viewport(), &event);
+        }
     }
 
     static QAction *menuItem(QMenu *menu, const QString &text)

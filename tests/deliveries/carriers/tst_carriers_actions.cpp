@@ -7,7 +7,10 @@
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -146,16 +149,17 @@ private Q_SLOTS:
         f.db.exec("update LIVRAISONS0 set S_SUIVI = 'Prête' where S_ID = 101");
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
+        f.db.exec("alter sequence GEN_LIVRAISONS_ID restart with 500");
         const int before = f.db.count("LIVRAISONS0");
         QAction *duplicate = CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison");
         duplicate->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before + 1);
-        const qint64 copy = f.db.scalar("select max(S_ID) from LIVRAISONS0").toLongLong();
-        QVERIFY(copy > 114);
-        // the order window opens on the copy
+        // the order window opens on the copy, numbered by the order generator
         QCOMPARE(f.navigation.windows.size(), 1);
         QCOMPARE(f.navigation.windows[0].id, QString("livraison"));
-        QCOMPARE(f.navigation.windows[0].args.value("S_ID").toLongLong(), copy);
+        const qint64 copy = f.navigation.windows[0].args.value("S_ID").toLongLong();
+        QVERIFY(copy > 500);
+        QVERIFY(!f.column(copy, "S_ID").isNull());
         // fresh
         QCOMPARE(f.status(copy), QString("Prête"));
         QVERIFY(closeTo(f.column(copy, "S_DATE_CREATION").toDateTime(), QDateTime::currentDateTime()));
@@ -212,6 +216,24 @@ private Q_SLOTS:
         QCOMPARE(f.messages.texts.size(), 1);
         QVERIFY2(f.messages.texts[0].startsWith(" Duplication impossible erreur = "), qPrintable(f.messages.texts[0]));
         QVERIFY2(f.messages.texts[0].contains("devise refusée"), qPrintable(f.messages.texts[0]));
+    }
+
+    // A generator left behind the table (a restored database) hands out a number in use: the order that holds
+    // it stays as it is.
+    void aNumberInUseIsRefusedNotOverwritten()
+    {
+        CarriersFixture f;
+        f.db.exec("alter sequence GEN_LIVRAISONS_ID restart with 102");
+        TfLivraisonsTransporteurs &w = f.open();
+        f.selectOrder(101);
+        const int before = f.db.count("LIVRAISONS0");
+        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        QCOMPARE(f.db.count("LIVRAISONS0"), before);
+        QCOMPARE(f.column(103, "R_NOM").toString(), QString("Bois Morel"));
+        QCOMPARE(f.status(103), QString("Commandée"));
+        QVERIFY(f.navigation.windows.isEmpty());
+        QCOMPARE(f.messages.texts.size(), 1);
+        QVERIFY(f.messages.texts[0].startsWith(" Duplication impossible erreur = "));
     }
 
     void duplicatingAnOrderDeletedMeanwhile()
@@ -336,6 +358,9 @@ private Q_SLOTS:
     void envelopeOfTheCurrentOrder()
     {
         CarriersFixture f;
+        QTemporaryDir program;
+        App().adAppli = program.path() + '/';
+        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", App().adAppli + "EnvDL.odt"));
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(102);
         f.printItem("Imprimer Enveloppe");
@@ -358,16 +383,14 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QTest::mouseClick(w.bAjout, Qt::LeftButton);
+        f.doubleClickOrder(102);
         f.selectOrder(103);
         CarriersFixture::menuItem(w.mmDBGrille, "Détails")->trigger();
-        const QModelIndex cell = w.dbgrdLivraisons->model()->index(f.listed().indexOf(102), 1);
-        QTest::mouseDClick(w.dbgrdLivraisons->viewport(), Qt::LeftButton, {},
-                           w.dbgrdLivraisons->visualRect(cell).center());
         QCOMPARE(f.navigation.windows.size(), 3);
         QCOMPARE(f.navigation.windows[0].id, QString("livraison"));
         QVERIFY(f.navigation.windows[0].args.isEmpty()); // a new order
-        QCOMPARE(f.navigation.windows[1].args.value("S_ID").toLongLong(), 103LL);
-        QCOMPARE(f.navigation.windows[2].args.value("S_ID").toLongLong(), 102LL);
+        QCOMPARE(f.navigation.windows[1].args.value("S_ID").toLongLong(), 102LL);
+        QCOMPARE(f.navigation.windows[2].args.value("S_ID").toLongLong(), 103LL);
     }
 
     void detailsOnAnEmptyListSaysSo()

@@ -164,9 +164,6 @@ private Q_SLOTS:
         initAppPaths(App());
         App().aID_Sites = 1;
         TestDatabase db(TestDatabase::Demo);
-        // an order sent to the partner, to show its silver line
-        db.exec("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = (select max(S_ID) from "
-                "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Prête')");
         MessageRecorder messages;
         TdmPrint print(&db.db(), nullptr);
         TfLivraisonsTransporteurs w(WorkContext{.database = &db.db(), .print = &print});
@@ -178,6 +175,10 @@ private Q_SLOTS:
         w.dtpDebut->setDate(QDate::currentDate().addDays(-30));
         QTest::mouseClick(w.filtreButton(TfLivraisonsTransporteurs::Toutes), Qt::LeftButton);
         QVERIFY(w.cdsLivraisons->recordCount() > 4);
+        // an order sent to the partner, to show its silver line
+        const qint64 sent = w.cdsLivraisons->valueAt(2, w.cdsLivraisons->field("S_ID").index()).toLongLong();
+        db.exec(QString("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = %1").arg(sent));
+        w.RefreshList();
         QTest::qWait(300);
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs"));
         w.PageControl1->setCurrentWidget(w.tsDetails);
