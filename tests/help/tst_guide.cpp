@@ -69,6 +69,9 @@ void fillForPicture(QWidget &w, const QString &id)
         type("JvVEPoids", "120");
         type("JvVeColis", "3");
         click("bCalcul");
+    } else if (id == "livraisons-transporteurs") {
+        type("eNomRecherche", "Transports C"); // the carrier found and its orders
+        QTest::qWait(800);              // the search waits for the typing to pause
     } else if (id == "gestion-villes") {
         type("eCodePostal", "3800");
     } else if (id == "preferences-reseaux") {
