@@ -106,7 +106,9 @@ struct DemoProgram {
     QVariantMap argumentsFor(const session::WindowEntry &entry)
     {
         const QString id = entry.id;
-        if (id == "livraison" || id == "facture")
+        if (id == "facture") // the demonstration's first invoice, with its lines
+            return {{"ID", scalar("select first 1 ID from FACTURES order by ID")}};
+        if (id == "livraison")
             return {{"S_ID", scalar("select first 1 S_ID from LIVRAISONS0 where S_SUIVI = 'Livrée' order by S_ID")}};
         if (id == "etape") {
             const QVariant stage = scalar("select first 1 ID from LIVRAISONS_ETAPES order by ID");

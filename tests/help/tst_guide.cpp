@@ -11,9 +11,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QUrl>
 
 namespace {
@@ -72,6 +73,9 @@ void fillForPicture(QWidget &w, const QString &id)
     } else if (id == "livraisons-transporteurs") {
         type("eNomRecherche", "Transports C"); // the carrier found and its orders
         QTest::qWait(800);              // the search waits for the typing to pause
+    } else if (id == "gestion-des-tournees") {
+        if (auto *all = w.findChild<QRadioButton *>("rbR_Toutes"))
+            all->click(); // the stages of every driver beside their time lines
     } else if (id == "gestion-villes") {
         type("eCodePostal", "3800");
     } else if (id == "preferences-reseaux") {
