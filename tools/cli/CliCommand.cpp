@@ -2,6 +2,9 @@
 
 #include "db/Connection.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 QList<CliCommand> &registry()
 {
@@ -50,6 +53,20 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches)
 }
 
 QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+void cliCheckPdfOutput(const QString &pdf, const QString &database)
+{
+    const QFileInfo target(pdf);
+    if (!target.exists())
+        return;
+    const QFileInfo db(database);
+    if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
+        throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
+    QFile existing(pdf);
+    const bool isPdf = target.isFile() && existing.open(QIODevice::ReadOnly) && existing.read(5) == "%PDF-";
+    if (!isPdf)
+        throw CliRefusal(QStringLiteral("--pdf désigne un fichier existant qui n'est pas un PDF : « %1 »").arg(pdf));
+}
 
 void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args)
 {

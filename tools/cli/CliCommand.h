@@ -62,6 +62,9 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches =
 QString cliTextOption(const QStringList &args, const QString &name, int maxLength, const QString &fallback = QString());
 // A date typed JJ/MM/AAAA; an invalid date when the text is not one.
 QDate cliDate(const QString &text);
+// Refuses (CliRefusal) a "--pdf" file that is the database itself or an existing file that is not a PDF: the PDF
+// goes to a new file or replaces a PDF, never a document or a device.
+void cliCheckPdfOutput(const QString &pdf, const QString &database);
 
 namespace fb
 {

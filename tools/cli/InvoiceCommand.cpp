@@ -19,21 +19,6 @@ namespace
 const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
                                      "[--unbilled] [--listing] --pdf FICHIER [--user NOM --password MOT_DE_PASSE]");
 
-// The PDF goes to a new file or replaces a PDF: never the database itself, nor any other existing file.
-void checkOutput(const QString &pdf, const QString &database)
-{
-    const QFileInfo target(pdf);
-    if (!target.exists())
-        return;
-    const QFileInfo db(database);
-    if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
-        throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
-    QFile existing(pdf);
-    const bool isPdf = target.isFile() && existing.open(QIODevice::ReadOnly) && existing.read(5) == "%PDF-";
-    if (!isPdf)
-        throw CliRefusal(QStringLiteral("--pdf désigne un fichier existant qui n'est pas un PDF : « %1 »").arg(pdf));
-}
-
 int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList switches{QStringLiteral("--unbilled"), QStringLiteral("--listing")};
@@ -51,7 +36,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (au < du)
         throw CliRefusal(QStringLiteral("--au précède --du"));
-    checkOutput(pdf, positional.first());
+    cliCheckPdfOutput(pdf, positional.first());
     const bool listing = cliFlag(args, QStringLiteral("--listing"));
     const bool unbilled = cliFlag(args, QStringLiteral("--unbilled"));
 

@@ -82,22 +82,6 @@ void prepare(TdmPrint &print, PrintDocument document, qint64 sId, const OrderKey
     }
 }
 
-// The PDF goes to a new file or replaces a PDF: never the database itself, nor any other existing file (a
-// document, a device).
-void checkOutput(const QString &pdf, const QString &database)
-{
-    const QFileInfo target(pdf);
-    if (!target.exists())
-        return;
-    const QFileInfo db(database);
-    if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
-        throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
-    QFile existing(pdf);
-    const bool isPdf = target.isFile() && existing.open(QIODevice::ReadOnly) && existing.read(5) == "%PDF-";
-    if (!isPdf)
-        throw CliRefusal(QStringLiteral("--pdf désigne un fichier existant qui n'est pas un PDF : « %1 »").arg(pdf));
-}
-
 int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args, {"--sans-fond"});
@@ -110,7 +94,7 @@ int printDocument(const QStringList &args, QTextStream &out, QTextStream &err)
             << "documents : " << PrintDocumentNames().join(QStringLiteral(", ")) << Qt::endl;
         return CliStatus::Refused;
     }
-    checkOutput(pdf, positional.first());
+    cliCheckPdfOutput(pdf, positional.first());
     fb::Database db;
     cliConfigureConnection(db, positional.first(), args);
 
