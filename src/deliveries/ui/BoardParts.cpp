@@ -1,6 +1,8 @@
 #include "deliveries/ui/BoardParts.h"
 
 #include "db/DataFunctions.h"
+#include "deliveries/LivraisonsEvents.h"
+#include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "platform/Error.h"
 #include "platform/dataware/DBCard.h"
@@ -9,19 +11,23 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "printing/TdmPrint.h"
 #include "session/Navigation.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace board {
 
@@ -60,6 +66,94 @@ QFrame *Panel(const char *name)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     return frame;
+}
+
+QFrame *PeriodPanel(QWidget *owner, QDateEdit *&debut, QDateEdit *&fin, const std::function<void()> &closed)
+{
+    QFrame *panel = Panel("pDates");
+    debut = PeriodPicker("dtpDebut");
+    fin = PeriodPicker("dtpFin");
+    panel->layout()->addWidget(new QLabel(QStringLiteral("du")));
+    panel->layout()->addWidget(debut);
+    panel->layout()->addWidget(new QLabel(QStringLiteral("au")));
+    panel->layout()->addWidget(fin);
+    for (QDateEdit *picker : {debut, fin}) {
+        QObject::connect(picker, &QDateEdit::editingFinished, owner, [closed] { closed(); });
+        QObject::connect(picker->calendarWidget(), &QCalendarWidget::clicked, owner, [closed] { closed(); });
+    }
+    return panel;
+}
+
+void ShowDays(platform::RecordSet &orders)
+{
+    for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
+        orders.field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+bool HasOrder(const platform::RecordSet &orders) { return orders.isActive() && !orders.isEmpty(); }
+
+qint64 OrderId(const platform::RecordSet &orders)
+{
+    return HasOrder(orders) ? orders.field(QStringLiteral("S_ID")).asInt64() : 0;
+}
+
+QString CountText(const platform::RecordSet &orders)
+{
+    return QStringLiteral("%1 livraison(s)").arg(orders.isActive() ? orders.recordCount() : 0);
+}
+
+void PostPending(platform::RecordSet &orders)
+{
+    platform::runDataAction([&orders] {
+        if (orders.isActive())
+            orders.checkBrowseMode();
+    });
+}
+
+void Reload(platform::RecordSet &orders, const std::function<void()> &filter)
+{
+    const qint64 current = OrderId(orders);
+    PostPending(orders);
+    orders.disableControls();
+    platform::runDataAction([&] { filter(); });
+    orders.enableControls();
+    if (current > 0 && HasOrder(orders))
+        orders.locate(QStringLiteral("S_ID"), current);
+}
+
+void DisconnectDatabase(fb::Database *database)
+{
+    if (!database || !database->connected())
+        return;
+    try {
+        database->disconnect();
+    } catch (const std::exception &) {
+        // a connection that cannot be closed now is closed by the next operation's end
+    }
+}
+
+void FollowOrderChanges(QObject *owner, const std::function<void()> &refresh)
+{
+    QObject::connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, owner,
+                     [owner, refresh] { QTimer::singleShot(0, owner, refresh); });
+}
+
+void OpenCurrentOrder(const platform::RecordSet &orders)
+{
+    if (!HasOrder(orders)) {
+        platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
+        return;
+    }
+    session::navigation().openOrder(OrderId(orders));
+}
+
+void PrintEnvelope(const platform::RecordSet &orders)
+{
+    try {
+        deliveries::PrintEnvelope(orders);
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
+    }
 }
 
 QMenu *AddSuiviMenu(QMenu *menu, QObject *receiver, const std::function<void(const QString &)> &change,

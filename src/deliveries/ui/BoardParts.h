@@ -14,6 +14,9 @@ class TdmPrint;
 class TFloatingWindow;
 class TwmzDBDateTimePicker;
 enum class PrintDocument;
+namespace fb {
+class Database;
+}
 namespace platform {
 class DataGrid;
 class DBCardList;
@@ -30,6 +33,31 @@ QPushButton *Button(const char *name, const QString &text, const QString &tip);
 QDateEdit *PeriodPicker(const char *name);
 // A frameless row of controls.
 QFrame *Panel(const char *name);
+// The period panel "pDates": "du" `debut` "au" `fin`. Closing a picker (typed date or calendar) calls `closed`
+// (the window reloads once per new period).
+QFrame *PeriodPanel(QWidget *owner, QDateEdit *&debut, QDateEdit *&fin, const std::function<void()> &closed);
+
+// The orders' dates show as days: the store keeps no time of day for them.
+void ShowDays(platform::RecordSet &orders);
+// Whether the list holds an order (the current one), and its S_ID (0: none).
+bool HasOrder(const platform::RecordSet &orders);
+qint64 OrderId(const platform::RecordSet &orders);
+// "n livraison(s)": the orders listed.
+QString CountText(const platform::RecordSet &orders);
+// A date being corrected is written (or an unmodified edit cancelled).
+void PostPending(platform::RecordSet &orders);
+// Reads the list again through `filter`, a pending date written first; the current order stays current when it
+// is still listed.
+void Reload(platform::RecordSet &orders, const std::function<void()> &filter);
+// The boards hold no connection between two actions; one that cannot be closed now is closed by the next
+// operation's end.
+void DisconnectDatabase(fb::Database *database);
+// `refresh` runs (once back in the event loop) whenever an order is saved or closed in its own window.
+void FollowOrderChanges(QObject *owner, const std::function<void()> &refresh);
+// Opens the current order in its window; none: "Il n'y a pas d'enregistrement à modifier".
+void OpenCurrentOrder(const platform::RecordSet &orders);
+// The freight envelope of the current order; a failure shows "erreur " + its text.
+void PrintEnvelope(const platform::RecordSet &orders);
 
 // The "Suivi" submenu of `menu`: "Prête", "Commandée", "Ramassée", "Toutes Ramassées", "Livrée", "R_Cdée",
 // "R_Rssée", "R_Livrée". `change` receives the chosen status; `allPickedUp` runs for "Toutes Ramassées"

@@ -1,9 +1,7 @@
 #include "deliveries/ui/TfLivraisons.h"
 
 #include "db/DataFunctions.h"
-#include "deliveries/LivraisonsEvents.h"
 #include "deliveries/TcdsLivraisons2012.h"
-#include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/desktop/ui/WorkInProgress.h"
 #include "deliveries/ui/BoardParts.h"
@@ -27,7 +25,6 @@
 #include "session/ui/WindowRegistry.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,7 +56,6 @@ namespace
 {
 using board::Button;
 using board::Panel;
-using board::PeriodPicker;
 } // namespace
 
 TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
@@ -70,9 +66,7 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
     addStore(cdsLivraisons1, PendingEdit::Post); // a corrected date is written when the board closes
     cdsLivraisons1->SetUIBDatabase(context_.database);
     cdsLivraisons1->SetUIBdbConnected(false);
-    // the board shows days: the store keeps no time of day for these dates
-    for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
-        cdsLivraisons1->field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    board::ShowDays(*cdsLivraisons1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -87,9 +81,7 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
     FillTransporteurs();
     RefreshList();
     // an order saved or closed in its window shows here as it now is
-    connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, this, [this] {
-        QTimer::singleShot(0, this, [this] { RefreshList(); });
-    });
+    board::FollowOrderChanges(this, [this] { RefreshList(); });
 }
 
 // ---- Building ----
@@ -141,18 +133,7 @@ QWidget *TfLivraisons::buildFilterBar()
     row->addWidget(pTelephone);
     row->addStretch(1);
 
-    pDates = Panel("pDates");
-    dtpDebut = PeriodPicker("dtpDebut");
-    dtpFin = PeriodPicker("dtpFin");
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
-    pDates->layout()->addWidget(dtpDebut);
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
-    pDates->layout()->addWidget(dtpFin);
-    // closing a picker (typed date or calendar) reloads, once per new period
-    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
-        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
-    }
+    pDates = board::PeriodPanel(this, dtpDebut, dtpFin, [this] { PeriodClosed(); });
     return bar;
 }
 
@@ -269,30 +250,14 @@ bool TfLivraisons::OneCarrier() const
     return cbTransporteur->currentText() != TousLesTransporteurs;
 }
 
-bool TfLivraisons::HasCurrentOrder() const
-{
-    return cdsLivraisons1->isActive() && !cdsLivraisons1->isEmpty();
-}
+bool TfLivraisons::HasCurrentOrder() const { return board::HasOrder(*cdsLivraisons1); }
 
-qint64 TfLivraisons::CurrentOrderId() const
-{
-    return HasCurrentOrder() ? cdsLivraisons1->field(QStringLiteral("S_ID")).asInt64() : 0;
-}
+qint64 TfLivraisons::CurrentOrderId() const { return board::OrderId(*cdsLivraisons1); }
 
 void TfLivraisons::RefreshList()
 {
-    const qint64 current = CurrentOrderId();
-    // a date being corrected is written before the list is read again
-    platform::runDataAction([this] {
-        if (cdsLivraisons1->isActive())
-            cdsLivraisons1->checkBrowseMode();
-    });
-    cdsLivraisons1->disableControls();
     loadedPeriod_ = {dtpDebut->date(), dtpFin->date()};
-    platform::runDataAction([this] { ApplyFilter(); });
-    cdsLivraisons1->enableControls();
-    if (current > 0 && HasCurrentOrder())
-        cdsLivraisons1->locate(QStringLiteral("S_ID"), current);
+    board::Reload(*cdsLivraisons1, [this] { ApplyFilter(); });
     DisconnectDatabase();
     pDates->setVisible(rbLivrees->isChecked() || rbReclamations->isChecked() || rbToutes->isChecked());
     UpdateCount();
@@ -330,20 +295,10 @@ void TfLivraisons::PeriodClosed()
 
 void TfLivraisons::UpdateCount()
 {
-    const int count = cdsLivraisons1->isActive() ? cdsLivraisons1->recordCount() : 0;
-    lNombre->setText(QStringLiteral("%1 livraison(s)").arg(count));
+    lNombre->setText(board::CountText(*cdsLivraisons1));
 }
 
-void TfLivraisons::DisconnectDatabase()
-{
-    if (!context_.database || !context_.database->connected())
-        return;
-    try {
-        context_.database->disconnect();
-    } catch (const std::exception &) {
-        // a connection that cannot be closed now is closed by the next operation's end
-    }
-}
+void TfLivraisons::DisconnectDatabase() { board::DisconnectDatabase(context_.database); }
 
 void TfLivraisons::TransporteurChanged()
 {
@@ -405,14 +360,7 @@ void TfLivraisons::ToutesRamassees()
 
 void TfLivraisons::AjouterClick() { session::navigation().openNewOrder(); }
 
-void TfLivraisons::EditerClick()
-{
-    if (!HasCurrentOrder()) {
-        platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
-        return;
-    }
-    session::navigation().openOrder(CurrentOrderId());
-}
+void TfLivraisons::EditerClick() { board::OpenCurrentOrder(*cdsLivraisons1); }
 
 void TfLivraisons::ShowDates()
 {
@@ -501,11 +449,7 @@ void TfLivraisons::PrintEnveloppe()
 {
     if (!HasCurrentOrder())
         return;
-    try {
-        deliveries::PrintEnvelope(*cdsLivraisons1);
-    } catch (const std::exception &e) {
-        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
-    }
+    board::PrintEnvelope(*cdsLivraisons1);
     RefreshList();
 }
 

@@ -1,10 +1,8 @@
 #include "deliveries/ui/TfLivraisonsTransporteurs.h"
 
-#include "deliveries/LivraisonsEvents.h"
 #include "deliveries/LivraisonsTransporteurs.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
-#include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/ui/BoardParts.h"
 #include "deliveries/ui/LivraisonCard.h"
 #include "platform/Error.h"
@@ -28,7 +26,6 @@
 #include "session/ui/WindowRegistry.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCursor>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -87,9 +84,7 @@ TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context,
     addStore(cdsLivraisons, PendingEdit::Post); // a corrected date is written when the window closes
     cdsLivraisons->SetUIBDatabase(context_.database);
     cdsLivraisons->SetUIBdbConnected(false);
-    // the window shows days: the store keeps no time of day for these dates
-    for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
-        cdsLivraisons->field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    board::ShowDays(*cdsLivraisons);
 
     CDSTransporteur->SetUIBDatabase(context_.database);
     CDSTransporteur->TypeCompte = kTransporteurs;
@@ -124,9 +119,7 @@ TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context,
     connect(cdsLivraisons, &platform::RecordSet::viewReset, this, [this] { UpdateState(); });
     connect(cdsLivraisons, &platform::RecordSet::currentChanged, this, [this] { UpdateState(); });
     // an order saved or closed in its window shows here as it now is
-    connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, this, [this] {
-        QTimer::singleShot(0, this, [this] { RefreshList(); });
-    });
+    board::FollowOrderChanges(this, [this] { RefreshList(); });
     // back to this window: the orders are read again (other windows and workstations change them)
     platform::WhenActivatedAgain(this, [this] { RefreshList(); });
     UpdateState();
@@ -256,18 +249,7 @@ QWidget *TfLivraisonsTransporteurs::buildButtonBar()
     row->addWidget(btnLocateID);
     row->addStretch(1);
 
-    pDates = board::Panel("pDates");
-    dtpDebut = board::PeriodPicker("dtpDebut");
-    dtpFin = board::PeriodPicker("dtpFin");
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("du")));
-    pDates->layout()->addWidget(dtpDebut);
-    pDates->layout()->addWidget(new QLabel(QStringLiteral("au")));
-    pDates->layout()->addWidget(dtpFin);
-    // closing a picker (typed date or calendar) reloads, once per new period
-    for (QDateEdit *picker : {dtpDebut, dtpFin}) {
-        connect(picker, &QDateEdit::editingFinished, this, [this] { PeriodClosed(); });
-        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this, [this] { PeriodClosed(); });
-    }
+    pDates = board::PeriodPanel(this, dtpDebut, dtpFin, [this] { PeriodClosed(); });
     row->addWidget(pDates);
     row->addSpacing(12);
     lNombre = named(new QLabel, "lNombre");
@@ -390,15 +372,9 @@ QString TfLivraisonsTransporteurs::facture() const
     return QStringLiteral("toutes");
 }
 
-bool TfLivraisonsTransporteurs::HasCurrentOrder() const
-{
-    return cdsLivraisons->isActive() && !cdsLivraisons->isEmpty();
-}
+bool TfLivraisonsTransporteurs::HasCurrentOrder() const { return board::HasOrder(*cdsLivraisons); }
 
-qint64 TfLivraisonsTransporteurs::CurrentOrderId() const
-{
-    return HasCurrentOrder() ? cdsLivraisons->field(QStringLiteral("S_ID")).asInt64() : 0;
-}
+qint64 TfLivraisonsTransporteurs::CurrentOrderId() const { return board::OrderId(*cdsLivraisons); }
 
 bool TfLivraisonsTransporteurs::HasCurrentCarrier() const
 {
@@ -413,8 +389,7 @@ QString TfLivraisonsTransporteurs::CurrentCarrier() const
 void TfLivraisonsTransporteurs::UpdateState()
 {
     bFacturer->setEnabled(HasCurrentOrder());
-    const int count = cdsLivraisons->isActive() ? cdsLivraisons->recordCount() : 0;
-    lNombre->setText(QStringLiteral("%1 livraison(s)").arg(count));
+    lNombre->setText(board::CountText(*cdsLivraisons));
 }
 
 // ---- The carriers and the orders ----
@@ -437,23 +412,14 @@ void TfLivraisonsTransporteurs::ChercherTransporteurs()
 
 void TfLivraisonsTransporteurs::RefreshList()
 {
-    const qint64 current = CurrentOrderId();
-    PostPending(); // a date being corrected is written before the list is read again
-    cdsLivraisons->disableControls();
     loadedPeriod_ = {dtpDebut->date(), dtpFin->date()};
-    platform::runDataAction([this] { ApplyFilter(); });
-    cdsLivraisons->enableControls();
-    if (current > 0 && HasCurrentOrder())
-        cdsLivraisons->locate(QStringLiteral("S_ID"), current);
+    board::Reload(*cdsLivraisons, [this] { ApplyFilter(); }); // a date being corrected is written first
     DisconnectDatabase();
     const Filtre f = filtre();
     pDates->setVisible(f == Reclamations || f == Livrees || f == Toutes);
     UpdateState();
-    if (isVisible()) {
-        QWidget *view = PageControl1->currentWidget() == tsDetails ? static_cast<QWidget *>(DBCtrlGrid1)
-                                                                   : static_cast<QWidget *>(dbgrdLivraisons);
-        view->setFocus();
-    }
+    if (isVisible())
+        FocusOrders();
 }
 
 void TfLivraisonsTransporteurs::ApplyFilter()
@@ -510,23 +476,16 @@ void TfLivraisonsTransporteurs::PeriodClosed()
         RefreshList();
 }
 
-void TfLivraisonsTransporteurs::PostPending()
-{
-    platform::runDataAction([this] {
-        if (cdsLivraisons->isActive())
-            cdsLivraisons->checkBrowseMode();
-    });
-}
+void TfLivraisonsTransporteurs::PostPending() { board::PostPending(*cdsLivraisons); }
 
-void TfLivraisonsTransporteurs::DisconnectDatabase()
+void TfLivraisonsTransporteurs::DisconnectDatabase() { board::DisconnectDatabase(context_.database); }
+
+void TfLivraisonsTransporteurs::FocusOrders()
 {
-    if (!context_.database || !context_.database->connected())
-        return;
-    try {
-        context_.database->disconnect();
-    } catch (const std::exception &) {
-        // a connection that cannot be closed now is closed by the next operation's end
-    }
+    if (PageControl1->currentWidget() == tsDetails)
+        DBCtrlGrid1->setFocus();
+    else
+        dbgrdLivraisons->setFocus();
 }
 
 void TfLivraisonsTransporteurs::LocaliserID()
@@ -536,9 +495,7 @@ void TfLivraisonsTransporteurs::LocaliserID()
     platform::LocateOptions options;
     options.caseInsensitive = true;
     if (number && HasCurrentOrder() && cdsLivraisons->locate(QStringLiteral("S_ID"), sId, options)) {
-        QWidget *view = PageControl1->currentWidget() == tsDetails ? static_cast<QWidget *>(DBCtrlGrid1)
-                                                                   : static_cast<QWidget *>(dbgrdLivraisons);
-        view->setFocus();
+        FocusOrders();
         return;
     }
     platform::ShowMessage(QStringLiteral("Enregistrement non trouvé"));
@@ -559,14 +516,7 @@ void TfLivraisonsTransporteurs::ChangeSuivi(const QString &status)
 
 void TfLivraisonsTransporteurs::AjouterClick() { session::navigation().openNewOrder(); }
 
-void TfLivraisonsTransporteurs::DetailsClick()
-{
-    if (!HasCurrentOrder()) {
-        platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
-        return;
-    }
-    session::navigation().openOrder(CurrentOrderId());
-}
+void TfLivraisonsTransporteurs::DetailsClick() { board::OpenCurrentOrder(*cdsLivraisons); }
 
 void TfLivraisonsTransporteurs::Dupliquer()
 {
@@ -667,11 +617,7 @@ void TfLivraisonsTransporteurs::PrintEnveloppe()
         platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
         return;
     }
-    try {
-        deliveries::PrintEnvelope(*cdsLivraisons);
-    } catch (const std::exception &e) {
-        platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
-    }
+    board::PrintEnvelope(*cdsLivraisons);
     RefreshList();
 }
 

@@ -130,6 +130,7 @@ private:
     void UpdateState();
     void PostPending();
     void DisconnectDatabase();
+    void FocusOrders(); // the list of the page shown
     void SetWidth(int width);
 
     WorkContext context_;

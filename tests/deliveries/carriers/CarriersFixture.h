@@ -1,72 +1,38 @@
 #pragma once
 
-#include "DesktopRecorder.h"
-#include "MessageRecorder.h"
-#include "NavigationRecorder.h"
-#include "OrderFixture.h"
-#include "PartnerFixture.h"
-#include "TempUserFolder.h"
-#include "TestDatabase.h"
+#include "../OrdersBoardFixture.h"
 
-#include "deliveries/TcdsLivraisons2012.h"
-#include "deliveries/TcdsLivraisons2013.h"
 #include "deliveries/ui/TfLivraisonsTransporteurs.h"
 #include "platform/dataware/DataGrid.h"
-#include "platform/desktop/Desktop.h"
-#include "platform/report/Report.h"
-#include "printing/TdmPrint.h"
 #include "reference/TCDSEntreprises.h"
-#include "session/AppValues.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
-#include <memory>
 
 using IdList = QList<qint64>;
 
 // The board by carrier on a small database of site 1: carriers "Alpha" and "Alpes Fret" (both found by "Alp"),
 // "L'Express d'Oc", "Zeta" (no favourite), the collection pseudo-carrier, and orders of every status group.
 // Dates are relative to today because the period starts on today.
-struct CarriersFixture {
-    TempUserFolder home;
-    TestDatabase db{TestDatabase::Schema};
-    MessageRecorder messages;
-    NavigationRecorder navigation;
-    DesktopRecorder desktop; // the envelope is recorded, not handed to a word processor
-    std::unique_ptr<TdmPrint> print;
+struct CarriersFixture : OrdersBoardFixture {
     std::unique_ptr<TfLivraisonsTransporteurs> window;
-    QList<qint64> printedOrders; // S_ID of the print module's orders when a report was shown
-    QString printedCarrier;      // NOM of the print module's carrier when a report was shown
-    const QDate today = QDate::currentDate();
-
-    static constexpr const char *Express = "L'Express d'Oc";
+    QString printedCarrier; // NOM of the print module's carrier when a report was shown
 
     CarriersFixture()
     {
-        QLocale::setDefault(platform::frenchLocale()); // as the program does at start
-        initAppPaths(App());
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("Amélie");
-        App().aPrint = 0;
         carrier(18, "Alpha", "oui");
         carrier(22, "Alpes Fret", "oui");
         carrier(19, Express, "oui");
         carrier(20, "Zeta", "non");
         carrier(21, QStringLiteral("Enlèvement"), "oui");
         addOrders();
-        print = std::make_unique<TdmPrint>(&db.db(), nullptr);
-        navigation.onReport = [this](platform::report::Report &) { recordPrint(); };
+        startPrint([this] { recordPrint(); });
     }
-    ~CarriersFixture()
-    {
-        window.reset();
-        QLocale::setDefault(QLocale::system());
-    }
+    ~CarriersFixture() { window.reset(); }
 
     WorkContext context() { return WorkContext{.database = &db.db(), .print = print.get()}; }
 
@@ -80,31 +46,9 @@ struct CarriersFixture {
         return *window;
     }
 
-    QDateTime day(int offset, int hour = 9) const { return QDateTime(today.addDays(offset), QTime(hour, 0)); }
-
     void carrier(int id, const QString &name, const QString &favori)
     {
-        insertRow(db, "ENTREPRISES",
-                  {{"ID", id}, {"NOM", name}, {"FAVORI", favori}, {"VILLE", "Lyon"}, {"CODE_POSTAL", "69001"}});
-        insertRow(db, "ENTREPRISES_CATEGORIES",
-                  {{"ID_ENTREPRISES", id},
-                   {"ID_COURANT", QString("Tra%1").arg(id, 10, 10, QChar('0'))},
-                   {"CATEGORIES", "Transporteurs"}});
-    }
-
-    void order(int id, const QString &carrier, const QString &status, const QDateTime &created,
-               const QVariantMap &more = {}, int site = 1)
-    {
-        OrderRow row(id, site, carrier, status, created);
-        row.more = more;
-        row.more.insert("L_NOM", row.more.value("L_NOM", QString("Destinataire %1").arg(id)));
-        row.more.insert("R_NOM", row.more.value("R_NOM", QString("Expéditeur %1").arg(id)));
-        row.invoice = more.value("S_FACTURE_NUM");
-        row.more.remove("S_FACTURE_NUM");
-        if (more.contains("S_DATE_LIVRAISON"))
-            row.delivered = more.value("S_DATE_LIVRAISON").toDateTime();
-        row.more.remove("S_DATE_LIVRAISON");
-        row.insert(db);
+        addCarrier(id, {{"NOM", name}, {"FAVORI", favori}, {"VILLE", "Lyon"}, {"CODE_POSTAL", "69001"}});
     }
 
     void addOrders()
@@ -126,10 +70,7 @@ struct CarriersFixture {
 
     void recordPrint()
     {
-        TcdsLivraisons2013 *orders = print->cdsLivraisons20131;
-        printedOrders.clear();
-        for (int row = 0; row < orders->recordCount(); ++row)
-            printedOrders << orders->valueAt(row, orders->field("S_ID").index()).toLongLong();
+        OrdersBoardFixture::recordPrint();
         printedCarrier = print->cdsTransporteurs->isEmpty() || !print->cdsTransporteurs->findField("NOM")
                              ? QString()
                              : print->cdsTransporteurs->field("NOM").asString();
@@ -137,21 +78,12 @@ struct CarriersFixture {
 
     // ---- What the window shows ----
 
-    QList<qint64> listed() const
-    {
-        QList<qint64> ids;
-        TcdsLivraisons2012 *list = window->cdsLivraisons;
-        if (!list->isActive())
-            return ids;
-        for (int row = 0; row < list->recordCount(); ++row)
-            ids << list->valueAt(row, list->field("S_ID").index()).toLongLong();
-        return ids;
-    }
+    QList<qint64> listed() const { return ids(*window->cdsLivraisons); }
     QList<qint64> listedSorted() const
     {
-        QList<qint64> ids = listed();
-        std::sort(ids.begin(), ids.end());
-        return ids;
+        QList<qint64> sorted = listed();
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
     }
     QStringList carriersListed() const
     {
@@ -161,12 +93,6 @@ struct CarriersFixture {
             names << carriers->valueAt(row, carriers->field("NOM").index()).toString();
         return names;
     }
-
-    QVariant column(qint64 id, const char *name)
-    {
-        return db.scalar(QString("select %1 from LIVRAISONS0 where S_ID = %2").arg(name).arg(id));
-    }
-    QString status(qint64 id) { return column(id, "S_SUIVI").toString(); }
 
     // ---- What a user does ----
 
@@ -220,15 +146,6 @@ struct CarriersFixture {
             QMouseEvent event(type, at, global, Qt::LeftButton, held, {});
             QApplication::sendEvent(grid->viewport(), &event);
         }
-    }
-
-    static QAction *menuItem(QMenu *menu, const QString &text)
-    {
-        for (QAction *action : menu->actions())
-            if (action->text() == text)
-                return action;
-        qWarning("no menu item %s", qPrintable(text));
-        return nullptr;
     }
 
     void suivi(const QString &status)

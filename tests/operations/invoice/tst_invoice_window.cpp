@@ -62,6 +62,31 @@ void setPeriod(QDateEdit *from, QDateEdit *to, const QDate &du, const QDate &au)
     to->setDate(au);
 }
 
+// "Facturer" of each order in turn, onto the window's invoice: that invoice's ID, 0 when an order was refused.
+qint64 invoiceOrders(TfFacturesEdition &w, std::initializer_list<qint64> orders)
+{
+    for (qint64 order : orders)
+        if (!w.FactureUneLivraison(order))
+            return 0;
+    return currentInvoice(w);
+}
+
+// "Importer détails (JB)" over a period, closed by `button` ("Importer non facturé" or "Importer tout").
+void importJB(TfFacturesEdition &w, const QDate &du, const QDate &au, QPushButton *button)
+{
+    w.aImporterDetailsJB->trigger();
+    setPeriod(w.dtpDebutJB, w.dtpFinJB, du, au);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The standard import ("Importer détails") over a period of creation days.
+void importStandard(TfFacturesEdition &w, const QDate &du, const QDate &au)
+{
+    w.aImporterDetails->trigger();
+    setPeriod(w.dtpDebutStandard, w.dtpFinStandard, du, au);
+    QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+}
+
 // Prints through the window's menu entry into a PDF; returns its text.
 QString printed(QAction *entry, NavigationRecorder &nav, const QString &pdf)
 {
@@ -177,9 +202,8 @@ private Q_SLOTS:
         f.delivered(202, 57.50, dayOf(0, 4));
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
-        QVERIFY(w.FactureUneLivraison(201));
-        QVERIFY(w.FactureUneLivraison(202));
-        const qint64 id = currentInvoice(w);
+        const qint64 id = invoiceOrders(w, {201, 202});
+        QVERIFY(id > 0);
         QCOMPARE(f.lineCount(id), 8);
         typeInto(w.dbeMAJC, "5");
         QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
@@ -273,9 +297,8 @@ private Q_SLOTS:
         f.delivered(202, 57.50, dayOf(0, 4));
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
-        QVERIFY(w.FactureUneLivraison(201));
-        QVERIFY(w.FactureUneLivraison(202));
-        const qint64 id = currentInvoice(w);
+        const qint64 id = invoiceOrders(w, {201, 202});
+        QVERIFY(id > 0);
         typeInto(w.dbeMAJC, majc);
         typeInto(w.dbeTVA, tva);
         QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
@@ -477,9 +500,7 @@ private Q_SLOTS:
         // a second invoice: "Importer tout" takes them again, the invoiced ones too
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        w.aImporterDetailsJB->trigger();
-        setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 28).date());
-        QTest::mouseClick(w.bImporterTout, Qt::LeftButton);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterTout);
         const qint64 second = currentInvoice(w);
         QVERIFY(second != first);
         QCOMPARE(f.lineCount(second), 4); // 301 to 304: 305 is not picked up, 306 older, 307 another client's
@@ -506,18 +527,14 @@ private Q_SLOTS:
         QCOMPARE(f.lineCount(id), 4);
         QCOMPARE(f.mark(401).toLongLong(), id);
         // a second import adds the next group after the first
-        w.aImporterDetails->trigger();
-        setPeriod(w.dtpDebutStandard, w.dtpFinStandard, dayOf(0, 3).date(), dayOf(0, 3).date());
-        QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+        importStandard(w, dayOf(0, 3).date(), dayOf(0, 3).date());
         QCOMPARE(f.lineCount(id), 8);
         QCOMPARE(
             f.scalar(QString("select max(ID_GROUPE_TRI) from FACTURE_DETAILS where ID_FACTURE = %1").arg(id)).toInt(),
             2);
         QVERIFY(f.mark(403).isNull());
         // nothing in the period: said, and nothing changes
-        w.aImporterDetails->trigger();
-        setPeriod(w.dtpDebutStandard, w.dtpFinStandard, QDate(2001, 1, 1), QDate(2001, 1, 31));
-        QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+        importStandard(w, QDate(2001, 1, 1), QDate(2001, 1, 31));
         QCOMPARE(messages.last(), "Aucune livraison à facturer pour ce client sur cette période.");
         QCOMPARE(f.lineCount(id), 8);
     }
@@ -543,9 +560,8 @@ private Q_SLOTS:
         f.delivered(503, 12.00, dayOf(0, 3), {{"S_FACTURE_NUM", 42}}); // another invoice's: left alone
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
-        QVERIFY(w.FactureUneLivraison(501));
-        QVERIFY(w.FactureUneLivraison(502));
-        const qint64 id = currentInvoice(w);
+        const qint64 id = invoiceOrders(w, {501, 502});
+        QVERIFY(id > 0);
         QCOMPARE(f.lineCount(id), 8);
         w.aSupprimerDetail->trigger();
         QCOMPARE(f.lineCount(id), 0);
@@ -556,9 +572,7 @@ private Q_SLOTS:
         QVERIFY(f.mark(502).isNull());
         QCOMPARE(f.mark(503).toInt(), 42);
         // offered again
-        w.aImporterDetailsJB->trigger();
-        setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 28).date());
-        QTest::mouseClick(w.bImporterNonFacture, Qt::LeftButton);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterNonFacture);
         QCOMPARE(f.lineCount(id), 2);
     }
 
@@ -681,11 +695,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         NavigationRecorder nav;
         TfFacturesEdition w(f.context);
-        QVERIFY(w.FactureUneLivraison(701));
-        QVERIFY(w.FactureUneLivraison(702));
+        const qint64 id = invoiceOrders(w, {701, 702});
+        QVERIFY(id > 0);
         typeInto(w.dbeMAJC, "5");
         QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
-        const qint64 id = currentInvoice(w);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("facture.pdf");
         const QString text = printed(w.aImprimerFacture, nav, pdf).simplified();
@@ -752,9 +765,7 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        w.aImporterDetailsJB->trigger();
-        setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 28).date());
-        QTest::mouseClick(w.bImporterTout, Qt::LeftButton);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterTout);
         const qint64 id = currentInvoice(w);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("listing.pdf");
@@ -781,9 +792,7 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        w.aImporterDetails->trigger();
-        setPeriod(w.dtpDebutStandard, w.dtpFinStandard, dayOf(0, 1).date(), dayOf(0, 28).date());
-        QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+        importStandard(w, dayOf(0, 1).date(), dayOf(0, 28).date());
         QCOMPARE(f.lineCount(currentInvoice(w)), 80);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("longue.pdf");
