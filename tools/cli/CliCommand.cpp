@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "db/Connection.h"
+#include "platform/fb/Services.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,8 +58,15 @@ QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QS
 void cliCheckPdfOutput(const QString &pdf, const QString &database)
 {
     const QFileInfo target(pdf);
-    if (!target.exists())
+    if (!target.exists()) {
+        // refused before any work: an invoice or a status change must not be left behind a PDF never written
+        const QFileInfo folder(target.absolutePath());
+        if (!folder.isDir() || !folder.isWritable())
+            throw CliRefusal(
+                QStringLiteral("--pdf : le dossier « %1 » n'existe pas ou n'est pas accessible en écriture")
+                    .arg(folder.filePath()));
         return;
+    }
     const QFileInfo db(database);
     if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
         throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
@@ -70,6 +78,9 @@ void cliCheckPdfOutput(const QString &pdf, const QString &database)
 
 void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args)
 {
+    // said in our words: the engine reports a missing file as an English input/output error
+    if (!fb::Services::onServer(databaseName) && !QFileInfo::exists(databaseName))
+        throw platform::Error(QStringLiteral("la base de données « %1 » est introuvable").arg(databaseName));
     ConfigureConnection(db, databaseName, cliOption(args, "--user", DefaultUser),
                         cliOption(args, "--password", DefaultPassword));
 }

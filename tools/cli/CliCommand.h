@@ -62,15 +62,17 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches =
 QString cliTextOption(const QStringList &args, const QString &name, int maxLength, const QString &fallback = QString());
 // A date typed JJ/MM/AAAA; an invalid date when the text is not one.
 QDate cliDate(const QString &text);
-// Refuses (CliRefusal) a "--pdf" file that is the database itself or an existing file that is not a PDF: the PDF
-// goes to a new file or replaces a PDF, never a document or a device.
+// Refuses (CliRefusal) a "--pdf" file that is the database itself, an existing file that is not a PDF, or one in a
+// folder that does not exist or cannot be written: the PDF goes to a new file or replaces a PDF, never a document or
+// a device.
 void cliCheckPdfOutput(const QString &pdf, const QString &database);
 
 namespace fb
 {
 class Database;
 }
-// The program's connection on `databaseName`, with the account of "--user" and "--password" when given.
+// The program's connection on `databaseName`, with the account of "--user" and "--password" when given; a local
+// database that does not exist is an error.
 void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args);
 
 #define CADRELLE_CLI_COMMAND(id, ...) static const bool id##_registered = registerCliCommand(CliCommand{__VA_ARGS__});

@@ -14,7 +14,7 @@ const QList<CliExitStatus> &cliExitStatuses()
                            "sortie d'erreur")},
         {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
                            "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
-                           "un PDF, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "
+                           "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "
                            "rien n'a été fait")},
         {3, QStringLiteral("send-order : l'ordre est parti mais la réponse du partenaire est inutilisable ; le "
                            "partenaire a peut-être reçu l'ordre (renvoi avec --resend)")},

@@ -200,6 +200,37 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(scalar(base, "select count(*) from FACTURES").toInt(), invoices);
     }
+
+    // A PDF that cannot be written is refused before the invoice is made and its orders marked, so that a second
+    // run still finds them.
+    void aPdfFolderThatCannotBeWrittenMakesNothing()
+    {
+        TestDatabase base(TestDatabase::Demo);
+        const int invoices = scalar(base, "select count(*) from FACTURES").toInt();
+        const int marked = scalar(base, "select count(*) from LIVRAISONS0 where S_FACTURE_NUM is not null").toInt();
+        QTemporaryDir dir;
+        const CliRun run =
+            runCli(base, {"invoice", base.path(), "--site", "1", "--client", "Cli0000000001", "--du", "01/01/2000",
+                          "--au", day(QDate::currentDate()), "--pdf", dir.filePath("absent/f.pdf")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("n'existe pas ou n'est pas accessible en écriture"), qPrintable(run.err));
+        QCOMPARE(scalar(base, "select count(*) from FACTURES").toInt(), invoices);
+        QCOMPARE(scalar(base, "select count(*) from LIVRAISONS0 where S_FACTURE_NUM is not null").toInt(), marked);
+    }
+
+    void aMissingDatabaseIsSaidInFrench()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        p.start(QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli",
+                {"invoice", dir.filePath("absente.brz"), "--site", "1", "--client", "Cli0000000001", "--du",
+                 "01/01/2026", "--au", "31/01/2026", "--pdf", dir.filePath("f.pdf")});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardError()).contains("est introuvable"), "");
+        QVERIFY(!QFile::exists(dir.filePath("absente.brz")));
+        QVERIFY(!QFile::exists(dir.filePath("f.pdf")));
+    }
 };
 
 CADRELLE_TEST(TestInvoiceCli)
