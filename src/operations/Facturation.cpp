@@ -388,7 +388,7 @@ bool Facturation::FactureUneLivraison(qint64 sId)
         throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
     ChargerLignes();
     ajouterLignesStandard(dernierGroupe() + 1, livraison);
-    marquer(sId);
+    marquer({sId});
     ChargerLignes();
     Recalculer();
     return true;
@@ -423,14 +423,21 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
         throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
     ChargerLignes();
     int groupe = dernierGroupe();
-    for (const QVariantMap &livraison : livraisons) {
-        ++groupe;
-        if (mode == ModeImport::Standard)
-            ajouterLignesStandard(groupe, livraison);
-        else
-            ajouterLigneListing(groupe, livraison);
-        marquer(livraison.value(QStringLiteral("S_ID")).toLongLong());
+    QList<qint64> importees;
+    try {
+        for (const QVariantMap &livraison : livraisons) {
+            ++groupe;
+            if (mode == ModeImport::Standard)
+                ajouterLignesStandard(groupe, livraison);
+            else
+                ajouterLigneListing(groupe, livraison);
+            importees << livraison.value(QStringLiteral("S_ID")).toLongLong();
+        }
+    } catch (...) {
+        marquer(importees); // the orders already on the invoice are not offered again
+        throw;
     }
+    marquer(importees);
     ChargerLignes();
     Recalculer();
     return int(livraisons.size());
@@ -492,8 +499,9 @@ void Facturation::ajouterLigneListing(int groupe, const QVariantMap &l)
         throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
 }
 
-// A mark that cannot be written is logged and the import goes on.
-void Facturation::marquer(qint64 sId)
+// Marks the orders with this invoice, in one transaction; a mark that cannot be written is logged and the others
+// are still written.
+void Facturation::marquer(const QList<qint64> &sIds)
 {
     try {
         DbOperation op(db_, false);
@@ -502,8 +510,14 @@ void Facturation::marquer(qint64 sId)
         update->setDateTime(QStringLiteral("sDate"),
                             QDateTime(factures_.field(QStringLiteral("F_DATECREATION")).asDate(), QTime(0, 0)));
         update->setInt64(QStringLiteral("sNum"), IdFacture());
-        update->setInt64(QStringLiteral("sID"), sId);
-        update->execute();
+        for (const qint64 sId : sIds) {
+            try {
+                update->setInt64(QStringLiteral("sID"), sId);
+                update->execute();
+            } catch (const std::exception &e) {
+                WriteLog(QStringLiteral("TfFacturesEdition.MarkLivraisonFacture Erreur : ") + platform::errorText(e));
+            }
+        }
         op.commit();
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("TfFacturesEdition.MarkLivraisonFacture Erreur : ") + platform::errorText(e));

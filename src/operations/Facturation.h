@@ -115,7 +115,7 @@ public:
 private:
     void ajouterLignesStandard(int groupe, const QVariantMap &livraison);
     void ajouterLigneListing(int groupe, const QVariantMap &livraison);
-    void marquer(qint64 sId);
+    void marquer(const QList<qint64> &sIds);
     int dernierGroupe() const;
     bool posterFacture();
 
