@@ -1,15 +1,22 @@
 #include "platform/fb/Database.h"
 
+#include "platform/fb/Attachment.h"
 #include "platform/fb/Client.h"
+#include "platform/fb/SqlParams.h"
 #include "platform/fb/Text.h"
 #include "platform/fb/Transaction.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include <sys/stat.h>
 
@@ -86,6 +93,56 @@ bool heldByAnotherEngine(const Error &e)
     return e.message().contains(QLatin1String("engine instance, incompatible with current"));
 }
 
+// The attachments to servers that rest between two connections, for the whole process: a restore or a drop run
+// from another thread closes those to its database.
+struct RestingLine {
+    const Database *owner;
+    QString key;
+    QString name;
+    std::unique_ptr<Attachment> line;
+    std::atomic<quint64> *ownerCount;
+    QElapsedTimer since;
+};
+
+struct RestingLines {
+    QMutex mutex;
+    std::vector<RestingLine> lines;
+
+    std::vector<RestingLine> takeIf(const std::function<bool(const RestingLine &)> &wanted)
+    {
+        QMutexLocker lock(&mutex);
+        std::vector<RestingLine> taken;
+        for (auto it = lines.begin(); it != lines.end();) {
+            if (wanted(*it)) {
+                taken.push_back(std::move(*it));
+                it = lines.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return taken;
+    }
+};
+
+RestingLines &restingLines()
+{
+    static RestingLines r;
+    return r;
+}
+
+// Closes lines taken out of their rest; a failure to detach a line no longer wanted is not the caller's.
+void closeQuietly(std::vector<RestingLine> &lines)
+{
+    for (RestingLine &r : lines) {
+        try {
+            r.line->close();
+        } catch (const std::exception &) {
+            // the attachment was let go all the same
+        }
+        *r.ownerCount += r.line->roundTrips();
+    }
+}
+
 } // namespace
 
 void refuseSpecialFile(const QString &name)
@@ -111,10 +168,11 @@ Database::Database(QObject *parent) : QObject(parent) {}
 Database::~Database()
 {
     try {
-        disconnect();
+        close();
     } catch (const std::exception &) {
         // the connection is gone either way
     }
+    closeOwnRestingLine(false);
     for (Transaction *transaction : transactions_)
         transaction->database_ = nullptr;
 }
@@ -163,15 +221,75 @@ void Database::setConnected(bool value)
 
 Client &Database::client()
 {
-    if (!attachment_) // the library name applies from the next connection
+    if (!line_) // the library name applies from the next connection
         client_ = &Client::forLibrary(libraryName_);
     return *client_;
 }
 
+QString Database::lineKey() const
+{
+    return QStringList{databaseName_, userName_, passWord_, libraryName_, params_.join('\n')}.join(QChar(0));
+}
+
+// Takes this connection's resting attachment up again when it was made with the same parameters.
+bool Database::takeRestingLine()
+{
+    const QString key = lineKey();
+    std::vector<RestingLine> own = restingLines().takeIf([this](const RestingLine &r) { return r.owner == this; });
+    if (own.empty())
+        return false;
+    RestingLine &resting = own.front();
+    if (resting.key != key || resting.since.hasExpired(LineRestTime)) {
+        closeQuietly(own);
+        return false;
+    }
+    line_ = std::move(resting.line);
+    line_->setUntested();
+    lineKey_ = key;
+    return true;
+}
+
+void Database::closeOwnRestingLine(bool onlyWhenOld)
+{
+    std::vector<RestingLine> own = restingLines().takeIf([this, onlyWhenOld](const RestingLine &r) {
+        return r.owner == this && (!onlyWhenOld || r.since.hasExpired(LineRestTime - 1000));
+    });
+    closeQuietly(own);
+}
+
+void Database::closeRestingLines(const QString &name)
+{
+    std::vector<RestingLine> lines =
+        restingLines().takeIf([&name](const RestingLine &r) { return r.name.compare(name.trimmed()) == 0; });
+    closeQuietly(lines);
+}
+
+quint64 Database::roundTrips() const
+{
+    quint64 total = closedRoundTrips_ + (line_ ? line_->roundTrips() : 0);
+    RestingLines &r = restingLines();
+    QMutexLocker lock(&r.mutex);
+    for (const RestingLine &resting : r.lines)
+        if (resting.owner == this)
+            total += resting.line->roundTrips();
+    return total;
+}
+
 void Database::connect()
 {
-    if (attachment_)
+    if (line_)
         return;
+    if (namesServer(databaseName_) && takeRestingLine()) {
+        connectionCharSet_ = text::charSetId(characterSet());
+        emit afterConnect();
+        return;
+    }
+    attachNew();
+    emit afterConnect();
+}
+
+void Database::attachNew()
+{
     Client &library = client();
     refuseSpecialFile(databaseName_);
     ParamBlock dpb(library, Firebird::IXpbBuilder::DPB);
@@ -184,10 +302,16 @@ void Database::connect()
     }
     const QByteArray name = databaseName_.toUtf8();
     const QDeadlineTimer deadline(busyWait_);
+    const bool server = namesServer(databaseName_);
     for (;;) {
         Status status(library);
         try {
-            attachment_ = library.provider()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
+            const std::set<ino_t> sockets = server ? ServerSocket::socketsNow() : std::set<ino_t>();
+            Firebird::IAttachment *handle =
+                library.provider()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
+            const ServerSocket socket = server ? ServerSocket::find(sockets, serverPort(databaseName_)) : ServerSocket();
+            line_ = std::make_unique<Attachment>(library, handle, socket, ++generation_);
+            lineKey_ = lineKey();
             break;
         } catch (const Error &e) {
             if (!heldByAnotherEngine(e))
@@ -201,14 +325,10 @@ void Database::connect()
         }
     }
     connectionCharSet_ = text::charSetId(characterSet());
-    ++generation_;
-    emit afterConnect();
 }
 
-void Database::disconnect()
+void Database::endTransactions(bool &failed)
 {
-    if (!attachment_)
-        return;
     const std::vector<Transaction *> open = transactions_;
     for (Transaction *transaction : open) {
         try {
@@ -216,25 +336,94 @@ void Database::disconnect()
                 transaction->rollback();
         } catch (const Error &) {
             transaction->abandon();
+            failed = true;
         }
     }
-    Firebird::IAttachment *attachment = attachment_;
-    attachment_ = nullptr;
-    Status status(*client_);
+}
+
+void Database::disconnect()
+{
+    if (!line_)
+        return;
+    bool failed = false;
+    endTransactions(failed);
+    if (failed || !line_->remote()) {
+        close();
+        return;
+    }
+    RestingLine resting{this, lineKey_, databaseName_.trimmed(), std::move(line_), &closedRoundTrips_, {}};
+    resting.since.start();
+    {
+        RestingLines &r = restingLines();
+        QMutexLocker lock(&r.mutex);
+        r.lines.push_back(std::move(resting));
+    }
+    if (!restTimer_ && QThread::currentThread() == thread()) {
+        restTimer_ = new QTimer(this);
+        restTimer_->setSingleShot(true);
+        QObject::connect(restTimer_, &QTimer::timeout, this, [this] { closeOwnRestingLine(true); });
+    }
+    if (restTimer_)
+        restTimer_->start(LineRestTime);
+    emit afterDisconnect();
+}
+
+void Database::close()
+{
+    closeOwnRestingLine(false);
+    if (!line_)
+        return;
+    bool failed = false;
+    endTransactions(failed);
+    std::unique_ptr<Attachment> line = std::move(line_);
     try {
-        attachment->detach(&status);
+        line->close();
     } catch (const Error &) {
-        attachment->release();
+        closedRoundTrips_ += line->roundTrips();
         emit afterDisconnect();
         throw;
     }
+    closedRoundTrips_ += line->roundTrips();
     emit afterDisconnect();
 }
 
 Firebird::IAttachment *Database::attachment()
 {
+    return line().handle();
+}
+
+Attachment &Database::line()
+{
     connect();
-    return attachment_;
+    return *line_;
+}
+
+quint64 Database::generation() const
+{
+    return line_ ? line_->generation() : 0;
+}
+
+bool Database::reviveAfter(const Error &error)
+{
+    if (!line_ || !line_->untested() || !connectionLost(error))
+        return false;
+    for (Transaction *transaction : transactions_)
+        transaction->abandon();
+    line_->abandon();
+    closedRoundTrips_ += line_->roundTrips();
+    line_.reset();
+    attachNew();
+    return true;
+}
+
+void Database::changingDefinition(const DefinitionChange &change)
+{
+    if (!change.definition || !line_)
+        return;
+    if (change.everything)
+        line_->forgetStatements();
+    for (const QString &object : change.objects)
+        line_->forgetStatements(object);
 }
 
 void Database::executeImmediate(const QString &sql)
@@ -274,6 +463,7 @@ void Database::createDatabase(const QString &name, const QString &user, const QS
 void Database::dropDatabase(const QString &name, const QString &user, const QString &password,
                             const QString &libraryName)
 {
+    closeRestingLines(name);
     Client &client = Client::forLibrary(libraryName);
     refuseSpecialFile(name);
     ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);

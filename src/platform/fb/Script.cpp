@@ -178,6 +178,7 @@ void Script::run(const QString &text)
         }
         try {
             Statement statement(transaction);
+            statement.setReused(false);
             statement.prepare(piece.sql);
             statement.execute();
             if (statement.type() == StatementType::Ddl)

@@ -132,6 +132,8 @@ void Services::backup(const QString &database, const QString &backupFile, const 
 void Services::restore(const QString &backupFile, const QString &database, bool replace,
                        const LineCallback &verbose) const
 {
+    if (replace) // this program's own resting attachments would keep the database in use
+        Database::closeRestingLines(database);
     Client &client = Client::forLibrary(libraryName_);
     const Location where = locate(database);
     ServiceManager manager(client, where.host, user_, password_);

@@ -78,6 +78,38 @@ qsizetype parameterZoneEnd(const QString &sql)
 
 } // namespace
 
+DefinitionChange definitionChange(const QString &sql)
+{
+    static const QRegularExpression ddl(
+        R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+OR\s+ALTER|CREATE|ALTER|RECREATE|DROP|DECLARE|COMMENT|GRANT|REVOKE)\b)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression relation(
+        R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+OR\s+ALTER|CREATE|ALTER|RECREATE|DROP)\s+)"
+        R"((?:GLOBAL\s+TEMPORARY\s+)?(?:TABLE|VIEW)\s+("[^"]+"|[A-Z0-9_$]+))",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression trigger(
+        R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*(?:CREATE\s+OR\s+ALTER|CREATE|RECREATE)\s+TRIGGER\s+("[^"]+"|[A-Z0-9_$]+))"
+        R"(\s+FOR\s+("[^"]+"|[A-Z0-9_$]+))",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    DefinitionChange change;
+    if (!ddl.match(sql).hasMatch())
+        return change;
+    change.definition = true;
+    const auto unquoted = [](const QString &name) {
+        return name.startsWith('"') ? name.mid(1, name.size() - 2) : name.toUpper();
+    };
+    static const QRegularExpression creation(
+        R"(^(?:\s|--[^\n]*\n|/\*.*?\*/)*CREATE\s+(?!OR\b))",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (const QRegularExpressionMatch m = relation.match(sql); m.hasMatch())
+        change.objects << unquoted(m.captured(1));
+    else if (const QRegularExpressionMatch t = trigger.match(sql); t.hasMatch())
+        change.objects << unquoted(t.captured(2));
+    else
+        change.everything = !creation.match(sql).hasMatch();
+    return change;
+}
+
 ParsedSql parseParams(const QString &sql)
 {
     ParsedSql parsed;

@@ -16,4 +16,14 @@ struct ParsedSql {
 // bodies of procedures, triggers and blocks, where ":name" is a local variable.
 ParsedSql parseParams(const QString &sql);
 
+// What a statement changes in the database's definition: nothing for a statement that is no definition
+// (`definition` false); else the tables and views it changes (a trigger's table too), none when it only creates a
+// new object, or `everything` when it cannot be told which ones (a procedure, a domain, an index dropped...).
+struct DefinitionChange {
+    bool definition = false;
+    bool everything = false;
+    QStringList objects;
+};
+DefinitionChange definitionChange(const QString &sql);
+
 } // namespace fb

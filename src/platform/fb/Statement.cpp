@@ -1,5 +1,6 @@
 #include "platform/fb/Statement.h"
 
+#include "platform/fb/Attachment.h"
 #include "platform/fb/Client.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/SqlParams.h"
@@ -226,14 +227,27 @@ void Statement::prepare(const QString &sql)
 
 void Statement::prepareOnServer()
 {
+    Database &db = transaction().database();
+    try {
+        prepareOnce();
+    } catch (const Error &e) {
+        if (statement_ || !db.reviveAfter(e))
+            throw;
+        prepareOnce();
+    }
+}
+
+void Statement::prepareOnce()
+{
     Transaction &tr = transaction();
-    Firebird::ITransaction *handle = tr.handle();
     Database &db = tr.database();
-    const QByteArray text = text::encode(serverSql_, db.connectionCharSet());
+    Attachment &line = db.line();
+    preparedText_ = text::encode(serverSql_, db.connectionCharSet());
+    // in the caller's transaction when it runs already (it may have created what the text names), else in the
+    // shared read transaction: the caller's starts with its first execute
+    statement_ = line.prepare(preparedText_, db.dialect(), tr.active() ? tr.handle_ : nullptr);
+    preparedGeneration_ = line.generation();
     Status &st = status();
-    statement_ = db.attachment()->prepare(&st, handle, unsigned(text.size()), text.constData(), db.dialect(),
-                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    preparedGeneration_ = db.generation();
     type_ = statement_->getType(&st);
     described_ = statement_->getInputMetadata(&st);
     const unsigned inputCount = described_->getCount(&st);
@@ -302,11 +316,11 @@ void Statement::releaseStatement()
         return;
     Firebird::IStatement *statement = statement_;
     statement_ = nullptr;
-    try {
-        statement->free(&status());
-    } catch (const Error &) {
-        statement->release(); // the connection is already gone
-    }
+    Database *db = transaction_ ? transaction_->database_ : nullptr;
+    if (db && db->connected() && db->generation() == preparedGeneration_)
+        db->line().giveBack(preparedText_, statement, reused_ && type_ != isc_info_sql_stmt_ddl);
+    else
+        statement->release(); // its connection rests, or is gone: the server frees it with the attachment
 }
 
 void Statement::ensurePrepared()
@@ -624,6 +638,18 @@ void Statement::writeValue(const Field &f, const QVariant &value)
 
 void Statement::execute()
 {
+    Database &db = transaction().database();
+    try {
+        executeOnce();
+    } catch (const Error &e) {
+        if (!db.reviveAfter(e))
+            throw;
+        executeOnce();
+    }
+}
+
+void Statement::executeOnce()
+{
     Transaction &tr = transaction();
     Firebird::ITransaction *handle = tr.handle();
     ensurePrepared();
@@ -631,20 +657,34 @@ void Statement::execute()
     hasRow_ = false;
     singletonPending_ = false;
     rowsAffected_ = 0;
+    rowsAffectedAsked_ = true;
+    Database &db = tr.database();
+    if (type_ == isc_info_sql_stmt_ddl)
+        db.changingDefinition(definitionChange(serverSql_));
     fillInput();
     Status &st = status();
     IMessageMetadata *input = markerParam_.empty() ? nullptr : input_;
     void *inputData = markerParam_.empty() ? nullptr : inputBuffer_.data();
     if (type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd) {
-        cursor_ = statement_->openCursor(&st, handle, input, inputData, output_, 0);
+        cursor_ = statement_->openCursor(&st, handle, input, inputData, output_, 0); // answered with the first rows
+        firstFetch_ = true;
         return;
     }
     const bool returns = !outputFields_.empty();
     statement_->execute(&st, handle, input, inputData, returns ? output_ : nullptr,
                         returns ? outputBuffer_.data() : nullptr);
+    db.line().confirm();
     singletonPending_ = returns;
-    if (type_ != isc_info_sql_stmt_ddl)
-        rowsAffected_ = qint64(statement_->getAffectedRecords(&st));
+    rowsAffectedAsked_ = type_ == isc_info_sql_stmt_ddl;
+}
+
+qint64 Statement::rowsAffected() const
+{
+    if (!rowsAffectedAsked_ && statement_) {
+        rowsAffectedAsked_ = true;
+        rowsAffected_ = qint64(statement_->getAffectedRecords(&status()));
+    }
+    return rowsAffected_;
 }
 
 bool Statement::fetch()
@@ -658,7 +698,20 @@ bool Statement::fetch()
         hasRow_ = false;
         return false;
     }
-    hasRow_ = cursor_->fetchNext(&status(), outputBuffer_.data()) == Firebird::IStatus::RESULT_OK;
+    try {
+        hasRow_ = cursor_->fetchNext(&status(), outputBuffer_.data()) == Firebird::IStatus::RESULT_OK;
+    } catch (const Error &e) {
+        // opening a cursor waits for its first rows: a lost connection shows here, and the query can run again
+        if (!firstFetch_ || !transaction().database().reviveAfter(e))
+            throw;
+        cursor_ = nullptr; // let go with its attachment
+        executeOnce();
+        return fetch();
+    }
+    if (firstFetch_) {
+        firstFetch_ = false;
+        transaction().database().line().confirm();
+    }
     if (!hasRow_)
         closeCursor();
     return hasRow_;

@@ -72,6 +72,10 @@ enum class StatementType { Select, Insert, Update, Delete, Ddl, ExecProcedure, S
 //
 // Statements without a cursor that return values (EXECUTE PROCEDURE, INSERT ... RETURNING) give one row to fetch.
 // Reads need a current row; a NULL reads as 0, an empty text or an invalid date. Every failure raises fb::Error.
+//
+// The server prepares each text once per connection: a statement of a text prepared before (by any Statement, in any
+// transaction of the connection) takes that preparation again, and gives it back when it is prepared anew or
+// destroyed. Preparing starts no transaction; the first execute() does.
 class Statement
 {
 public:
@@ -82,6 +86,8 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     void prepare(const QString &sql);
+    // A statement run once (a script's): its preparation is freed rather than kept for the next of its text.
+    void setReused(bool reused) { reused_ = reused; }
     const QString &sql() const { return sql_; }
     StatementType type() const;
 
@@ -112,8 +118,8 @@ public:
     bool fetch();
     bool next() { return fetch(); }
     bool eof() const { return !hasRow_; }
-    // Rows inserted, updated or deleted by the last execute().
-    qint64 rowsAffected() const { return rowsAffected_; }
+    // Rows inserted, updated or deleted by the last execute() (asked of the server when first read).
+    qint64 rowsAffected() const;
     // Closes the cursor; the statement stays prepared.
     void close();
 
@@ -166,6 +172,8 @@ private:
     void describeOutput();
     void closeCursor();
     void prepareOnServer();
+    void prepareOnce();
+    void executeOnce();
     Field wireField(const QVariant &value, const Field &described, const Field *previous) const;
     void buildInput(const std::vector<Field> &wire);
     void fillInput();
@@ -183,7 +191,9 @@ private:
     QHash<QString, int> paramByName_;
 
     Firebird::IStatement *statement_ = nullptr;
+    QByteArray preparedText_; // as the server received it
     quint64 preparedGeneration_ = 0;
+    bool reused_ = true;
     unsigned type_ = 0;
     Firebird::IMessageMetadata *described_ = nullptr; // input as the server describes it
     std::vector<Field> describedFields_;
@@ -197,8 +207,10 @@ private:
     std::vector<unsigned char> outputBuffer_;
     Firebird::IResultSet *cursor_ = nullptr;
     bool singletonPending_ = false;
+    bool firstFetch_ = false; // the cursor's first rows are still to come
     bool hasRow_ = false;
-    qint64 rowsAffected_ = 0;
+    mutable qint64 rowsAffected_ = 0;
+    mutable bool rowsAffectedAsked_ = true;
 };
 
 } // namespace fb

@@ -1,16 +1,15 @@
 #include "platform/fb/Transaction.h"
 
+#include "platform/fb/Attachment.h"
 #include "platform/fb/Client.h"
 #include "platform/fb/Database.h"
+#include "platform/fb/SqlParams.h"
 #include "platform/fb/Statement.h"
 #include "platform/fb/Text.h"
 
 #include <algorithm>
 
 namespace fb
-{
-
-namespace
 {
 
 QByteArray transactionParameters(TransactionOptions options)
@@ -32,8 +31,6 @@ QByteArray transactionParameters(TransactionOptions options)
     add(TransactionOption::Write, isc_tpb_write);
     return tpb;
 }
-
-} // namespace
 
 Transaction::Transaction(Database &database, TransactionOptions options) : database_(&database), options_(options)
 {
@@ -57,7 +54,7 @@ Transaction::~Transaction()
 Database &Transaction::database() const
 {
     if (!database_)
-        throw Error("La connexion de cette transaction n'existe plus.");
+        throw Error("La transaction de cette requête n'existe plus.");
     return *database_;
 }
 
@@ -66,11 +63,28 @@ void Transaction::start()
     if (active())
         return;
     Database &db = database();
-    Firebird::IAttachment *attachment = db.attachment();
+    try {
+        startOnServer();
+    } catch (const Error &e) {
+        if (!db.reviveAfter(e))
+            throw;
+        startOnServer();
+    }
+}
+
+void Transaction::startOnServer()
+{
+    Attachment &line = database().line();
+    borrowed_ = shared();
+    if (borrowed_) {
+        handle_ = line.readTransaction();
+        return;
+    }
     const QByteArray tpb = transactionParameters(options_);
-    Status status(db.client());
-    handle_ = attachment->startTransaction(&status, unsigned(tpb.size()),
-                                           reinterpret_cast<const unsigned char *>(tpb.constData()));
+    Status status(database().client());
+    handle_ = line.handle()->startTransaction(&status, unsigned(tpb.size()),
+                                              reinterpret_cast<const unsigned char *>(tpb.constData()));
+    line.confirm();
 }
 
 Firebird::ITransaction *Transaction::handle()
@@ -90,6 +104,10 @@ void Transaction::end(bool commit)
     if (!active())
         return;
     closeCursors();
+    if (borrowed_) { // the shared read transaction goes on for the next reader
+        handle_ = nullptr;
+        return;
+    }
     Status status(database().client());
     if (commit)
         handle_->commit(&status);
@@ -113,6 +131,8 @@ void Transaction::commitRetaining()
     if (!active())
         return;
     closeCursors();
+    if (borrowed_)
+        return;
     Status status(database().client());
     handle_->commitRetaining(&status);
 }
@@ -120,7 +140,7 @@ void Transaction::commitRetaining()
 void Transaction::abandon()
 {
     closeCursors();
-    if (handle_)
+    if (handle_ && !borrowed_)
         handle_->release();
     handle_ = nullptr;
 }
@@ -129,10 +149,11 @@ void Transaction::executeImmediate(const QString &sql)
 {
     Database &db = database();
     Firebird::ITransaction *transaction = handle();
+    db.changingDefinition(definitionChange(sql));
     const QByteArray text = text::encode(sql, db.connectionCharSet());
     Status status(db.client());
-    db.attachment()->execute(&status, transaction, unsigned(text.size()), text.constData(), db.dialect(), nullptr,
-                             nullptr, nullptr, nullptr);
+    db.line().handle()->execute(&status, transaction, unsigned(text.size()), text.constData(), db.dialect(), nullptr,
+                                nullptr, nullptr, nullptr);
 }
 
 } // namespace fb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFlags>
 #include <QString>
 
@@ -37,8 +38,16 @@ inline constexpr TransactionOptions ReadCommittedRead = TransactionOption::ReadC
                                                         TransactionOption::Read;
 inline constexpr TransactionOptions ConsistencyWrite = TransactionOption::Consistency | TransactionOption::Write;
 
-// A transaction on a database. It starts on demand (connecting the database if needed); the destructor rolls
-// back what is still active. Disconnecting the database rolls it back too.
+// The transaction parameter block of a set of options.
+QByteArray transactionParameters(TransactionOptions options);
+
+// A transaction on a database. It starts on demand, when a statement first runs in it (connecting the database if
+// needed; preparing a statement starts nothing); the destructor rolls back what is still active. Disconnecting the
+// database rolls it back too.
+//
+// A transaction of exactly the ReadCommittedRead options starts nothing of its own: it reads in the connection's
+// shared read transaction (same options), which stays open from one reader to the next, so that neither starting
+// nor ending it goes to the server. Its commit and rollback close its statements' cursors.
 class Transaction
 {
 public:
@@ -52,6 +61,8 @@ public:
     void setOptions(TransactionOptions options) { options_ = options; }
 
     bool active() const { return handle_ != nullptr; }
+    // Reads in the connection's shared read transaction (see above).
+    bool shared() const { return options_ == ReadCommittedRead; }
     void start();
     void commit();
     void rollback();
@@ -69,10 +80,12 @@ private:
     void abandon();
     void closeCursors();
     void end(bool commit);
+    void startOnServer();
 
     Database *database_;
     TransactionOptions options_;
     Firebird::ITransaction *handle_ = nullptr;
+    bool borrowed_ = false; // handle_ is the connection's shared read transaction
     std::vector<Statement *> statements_;
 };
 
