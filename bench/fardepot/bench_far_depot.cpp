@@ -73,8 +73,10 @@ struct Demo {
     QString path; // on the server's disk
     qint64 order = 0; // a delivered order of the last month, for the order window and the CMR
     int orderSite = 0;
-    QString client; // the client with the most delivered orders in one month, and that month
+    QString client; // the client whose month is invoiced, and that month
     QDate invoiceFrom, invoiceTo;
+    int invoiceOrders = 0;
+    qint64 clientId = 0;
     QString clientName;
 };
 
@@ -86,32 +88,78 @@ QVariant scalar(fb::Database &db, const QString &sql)
     return st.fetch() ? st.value(0) : QVariant();
 }
 
+// Fills the last month of the demonstration data as a depot's month: copies of its orders on each day, 16 of them
+// delivered to one client to invoice.
+void fillMonth(fb::Database &db, qint64 client, const QString &clientCode, int orders, int forClient)
+{
+    QStringList columns;
+    {
+        fb::Transaction tr(db);
+        fb::Statement st(tr, "select first 1 * from LIVRAISONS0");
+        columns = st.columnNames();
+    }
+    QStringList values;
+    for (const QString &c : columns) {
+        if (c == "S_ID")
+            values << "gen_id(GEN_LIVRAISONS_ID, 1)";
+        else if (c == "S_DATE_CREATION" || c == "S_DATE_ENLEVEMENT" || c == "S_DATE_LIVRAISON")
+            values << "cast(:day as timestamp)";
+        else if (c == "S_FACTURE_NUM" || c == "S_FACTURE_DATE")
+            values << "null";
+        else if (c == "P_ID")
+            values << "iif(:mine = 1, cast(:client as integer), P_ID)";
+        else if (c == "P_ID_COURANT")
+            values << "iif(:mine = 1, cast(:code as varchar(20)), P_ID_COURANT)";
+        else if (c == "S_SUIVI")
+            values << "iif(:mine = 1, 'Livrée', S_SUIVI)";
+        else
+            values << c;
+    }
+    fb::Transaction tr(db);
+    fb::Statement copy(tr, QString("insert into LIVRAISONS0 (%1) select %2 from LIVRAISONS0 where S_ID = :source")
+                               .arg(columns.join(", "), values.join(", ")));
+    std::vector<qint64> sources;
+    {
+        fb::Statement st(tr, "select S_ID from LIVRAISONS0 order by S_ID");
+        st.execute();
+        while (st.fetch())
+            sources.push_back(st.asInt64(0));
+    }
+    for (int n = 0; n < orders; ++n) {
+        copy.setInt64("source", sources[std::size_t(n * 7) % sources.size()]);
+        copy.setDateTime("day", QDateTime(QDate::currentDate().addDays(-(n % 28)), QTime(8 + n % 10, 0)));
+        copy.setInteger("mine", n < forClient ? 1 : 0);
+        copy.setInt64("client", client);
+        copy.setString("code", clientCode);
+        copy.execute();
+    }
+    tr.commit();
+}
+
 Demo findDemo(const QString &path)
 {
     fb::Database db;
     ConfigureConnection(db, "localhost:" + path);
     Demo demo;
     demo.path = path;
-    demo.order = scalar(db, "select first 1 S_ID from LIVRAISONS0 where S_SUIVI = 'Livrée' order by S_DATE_CREATION "
-                            "desc")
+    {
+        fb::Transaction tr(db);
+        fb::Statement st(tr, "select first 1 E.ID, C.ID_COURANT, E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES "
+                             "C on C.ID_ENTREPRISES = E.ID where C.CATEGORIES = 'Clients' order by E.ID");
+        st.execute();
+        if (!st.fetch())
+            throw std::runtime_error("no client");
+        demo.clientId = st.asInt64(0);
+        demo.client = st.asString(1);
+        demo.clientName = st.asString(2);
+    }
+    demo.invoiceOrders = 16;
+    fillMonth(db, demo.clientId, demo.client, 200, demo.invoiceOrders);
+    demo.invoiceFrom = QDate::currentDate().addDays(-30);
+    demo.invoiceTo = QDate::currentDate();
+    demo.order = scalar(db, "select first 1 S_ID from LIVRAISONS0 where S_SUIVI = 'Livrée' order by S_ID desc")
                      .toLongLong();
     demo.orderSite = scalar(db, QString("select S_ID_SITE from LIVRAISONS0 where S_ID = %1").arg(demo.order)).toInt();
-    fb::Transaction tr(db);
-    fb::Statement st(tr, "select first 1 P_ID_COURANT, extract(year from S_DATE_CREATION), extract(month from "
-                         "S_DATE_CREATION), count(*) from LIVRAISONS0 where S_SUIVI = 'Livrée' group by 1, 2, 3 "
-                         "order by 4 desc, 2 desc, 3 desc");
-    st.execute();
-    if (st.fetch()) {
-        demo.client = st.asString(0);
-        demo.invoiceFrom = QDate(st.asInteger(1), st.asInteger(2), 1);
-        demo.invoiceTo = demo.invoiceFrom.addMonths(1).addDays(-1);
-    }
-    fb::Statement name(tr, "select E.NOM from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
-                           "where C.ID_COURANT = :code");
-    name.setString("code", demo.client);
-    name.execute();
-    if (name.fetch())
-        demo.clientName = name.asString(0);
     return demo;
 }
 
@@ -306,8 +354,8 @@ int main(int argc, char **argv)
             bench::fillSynthetic(db);
         }
         const Demo demo = findDemo(demoPath);
-        std::fprintf(stderr, "livraison %lld, client %s du %s au %s\n", demo.order, qPrintable(demo.client),
-                     qPrintable(demo.invoiceFrom.toString("dd/MM/yyyy")),
+        std::fprintf(stderr, "livraison %lld, client %s (%d livraisons du %s au %s)\n", demo.order,
+                     qPrintable(demo.client), demo.invoiceOrders, qPrintable(demo.invoiceFrom.toString("dd/MM/yyyy")),
                      qPrintable(demo.invoiceTo.toString("dd/MM/yyyy")));
 
         DelayRelay relay(ServerPort);

@@ -7,7 +7,7 @@
 
 LoginDecision CheckLogin(fb::Database &db, const QString &user, const QString &password)
 {
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto count = op.prepare("select count(*) from USERS");
     count->execute();
     count->fetch();

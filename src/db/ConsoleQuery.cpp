@@ -48,10 +48,11 @@ void TConsoleQuery::openQuery()
     open();
     {
         platform::RecordSet::BulkLoad load(*this);
+        QString scratch;
         while (query->fetch()) {
             load.beginRow();
             for (int c = 0; c < int(loaded.size()); ++c)
-                load.setValue(loaded[c].field, ColumnValue(*query, c, loaded[c].type));
+                LoadColumn(load, *query, c, loaded[c].field, loaded[c].type, scratch);
             load.endRow();
         }
         load.finish();

@@ -21,7 +21,7 @@ QString identifier(const QString &name)
 template <typename Rows>
 bool appendColumn(fb::Database &db, const QString &sql, const QString &column, Rows bind, QStringList &list)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare(sql);
     bind(*statement);
     statement->execute();
@@ -38,7 +38,7 @@ bool appendColumn(fb::Database &db, const QString &sql, const QString &column, R
 
 bool exists(fb::Database &db, const QString &sql, const QStringList &values)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare(sql);
     const QStringList names = statement->paramNames();
     for (int i = 0; i < names.size() && i < values.size(); ++i)
@@ -64,7 +64,8 @@ void runCreation(fb::Database &db, const QString &sql)
 
 qint64 NextID(fb::Database &db, const QString &table)
 {
-    DbOperation op(db, true);
+    // a generator moves outside transactions: the shared read transaction takes the value as well as any other
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare("SELECT GEN_ID (GEN_" + identifier(table) + "_ID, 1) from rdb$database");
     statement->execute();
     statement->fetch();
@@ -81,7 +82,7 @@ QString CompanyCodeOf(const QString &category, qint64 counter)
 
 QString MakeCompanyCode(fb::Database &db, const QString &category)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare("SELECT GEN_ID (GEN_" + identifier(category) + "_ID, 1) as IDID from rdb$database");
     statement->execute();
     statement->fetch();
@@ -92,7 +93,7 @@ QString MakeCompanyCode(fb::Database &db, const QString &category)
 
 qint64 GetPartnerID(fb::Database &db, qint64 deliveryId)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare("select S_ID_PARTENAIRE from LIVRAISONS0 where S_ID =:sS_ID");
     statement->setInt64("sS_ID", deliveryId);
     statement->execute();
@@ -127,7 +128,7 @@ bool ListRecentNatures(fb::Database &db, QStringList &list)
 
 QString ReadCompanyParameter(fb::Database &db, const QString &name)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare("select * from SOCIETE where NVARIABLE = :sNVARIABLE");
     statement->setString("sNVARIABLE", name);
     statement->execute();

@@ -6,6 +6,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Statement.h"
 #include "platform/money/Currency.h"
+#include "platform/recordset/FieldValue.h"
 
 #include <vector>
 
@@ -152,6 +153,84 @@ void CopyColumn(const fb::Statement &row, int column, Field &field)
     field.setValue(ColumnValue(row, column, field.type()));
 }
 
+namespace
+{
+
+// The date and time a timestamp or date column holds; false for a column of another type.
+bool dateTimeOf(const fb::Statement &row, int column, QDate &date, QTime &time)
+{
+    switch (row.column(column).type) {
+    case fb::ColumnType::Timestamp:
+        date = row.asDate(column);
+        time = row.asTime(column);
+        return true;
+    case fb::ColumnType::Date:
+        date = row.asDate(column);
+        time = QTime(0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void LoadColumn(platform::RecordSet::BulkLoad &load, const fb::Statement &row, int column, int field, FieldType type,
+                QString &scratch)
+{
+    if (row.isNull(column)) {
+        load.setNull(field);
+        return;
+    }
+    switch (type) {
+    case FieldType::Integer:
+        load.setInteger(field, row.asInteger(column));
+        return;
+    case FieldType::LargeInt:
+        load.setLargeInt(field, row.asInt64(column));
+        return;
+    case FieldType::Float:
+        load.setFloat(field, row.asDouble(column));
+        return;
+    case FieldType::Currency:
+        load.setCurrency(field, currencyOf(row, column));
+        return;
+    case FieldType::Boolean:
+        load.setBoolean(field, row.asBoolean(column));
+        return;
+    case FieldType::Date: {
+        const QDate d = row.asDate(column);
+        d.isValid() && d != platform::ZeroDate ? load.setDate(field, d) : load.setNull(field);
+        return;
+    }
+    case FieldType::DateTime: {
+        QDate date;
+        QTime time;
+        if (!dateTimeOf(row, column, date, time))
+            break;
+        if (date != platform::ZeroDate && platform::fieldvalue::isValidLocal(date, time))
+            load.setDateTime(field, date, time);
+        else
+            load.setNull(field);
+        return;
+    }
+    case FieldType::Time: {
+        const QTime t = row.asTime(column);
+        t.isValid() ? load.setTime(field, t) : load.setNull(field);
+        return;
+    }
+    case FieldType::String:
+    case FieldType::Memo:
+        row.textInto(column, scratch);
+        load.setText(field, scratch);
+        return;
+    case FieldType::Blob:
+    case FieldType::Graphic:
+        break;
+    }
+    load.setValue(field, ColumnValue(row, column, type));
+}
+
 TStore::TStore(QObject *owner) : platform::RecordSet(owner)
 {
     afterOpen = [this](RecordSet &) { loadData(); };
@@ -188,7 +267,7 @@ void TStore::loadData()
     if (!fUIBDatabase)
         return;
     Quiet quiet(*this);
-    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
     const QString sql = selectText();
     disableControls();
     struct Enable {
@@ -203,10 +282,11 @@ void TStore::loadData()
     statement->execute();
     const std::vector<LoadedColumn> columns = loadedColumns(*statement);
     BulkLoad load(*this);
+    QString scratch;
     while (statement->fetch()) {
         load.beginRow();
         for (const LoadedColumn &c : columns)
-            load.setValue(c.field, ColumnValue(*statement, c.column, c.type));
+            LoadColumn(load, *statement, c.column, c.field, c.type, scratch);
         adjustLoadedRow(*statement);
         load.endRow();
     }

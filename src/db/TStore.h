@@ -118,6 +118,10 @@ protected:
 void BindField(fb::Statement &statement, const QString &param, const platform::Field &field);
 // Copies one result column into the field of the same type; the zero date 30/12/1899 reads as no date.
 void CopyColumn(const fb::Statement &row, int column, platform::Field &field);
+// The same into the row a bulk load is making, the value kept in its own type (ColumnValue's value, without a
+// QVariant); `scratch` holds a text on its way, from one call to the next.
+void LoadColumn(platform::RecordSet::BulkLoad &load, const fb::Statement &row, int column, int field,
+                platform::FieldType type, QString &scratch);
 // The value of one result column in the storage form of a field type (what CopyColumn stores): null for NULL,
 // for the zero date 30/12/1899 and for an empty blob.
 QVariant ColumnValue(const fb::Statement &row, int column, platform::FieldType type);

@@ -47,7 +47,7 @@ bool CreerPremiereEtape(fb::Database &db, TcdsLivraisons2013 &order)
         return false;
     {
         // an order whose write was refused has no row for a stage to belong to
-        DbOperation op(db, false);
+        DbOperation op(db, false, fb::ReadCommittedRead);
         auto saved = op.prepare(QStringLiteral("select 1 from LIVRAISONS0 where S_ID = :sID"));
         saved->setInt64(QStringLiteral("sID"), sId);
         saved->execute();
@@ -78,7 +78,7 @@ bool BasculerFacturation(fb::Database &db, qint64 sId, bool invoiced)
 ModeleTransporteur LireModeleTransporteur(fb::Database &db, qint64 tId)
 {
     ModeleTransporteur found;
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral(
         "select  T.T_MODELE ,C.ID_COURANT from ENTREPRISES E join TRANSPORTEURS0 T on E.ID = T.ID_ENTREPRISES join "
         "ENTREPRISES_CATEGORIES C on E.ID = C.ID_ENTREPRISES where E.ID=:sID"));
@@ -153,7 +153,7 @@ namespace livraisons {
 
 void ChargerEntreprise(TCDSEntreprises2012 &store, fb::Database &db, qint64 id)
 {
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral(
         "select E.ID as ID_E, E.*, C.ID_COURANT, C.CATEGORIES from ENTREPRISES E left join ENTREPRISES_CATEGORIES C "
         "on E.ID = C.ID_ENTREPRISES where E.ID = :sID"));

@@ -118,7 +118,7 @@ QDateTime TCDSEnlevement::DayEnd(const QDate &day)
 
 QString TCDSEnlevement::SiteName(fb::Database &db, int siteId)
 {
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare("SELECT * FROM ENTREPRISES E join entreprises_categories C on E.ID = C.ID_ENTREPRISES "
                             "join ENTREPRISES_ADRESSES A on E.ID =A.ID_ENTREPRISES where A.ID=:sID");
     query->setInteger("sID", siteId);
@@ -133,7 +133,7 @@ QString TCDSEnlevement::SiteName(fb::Database &db, int siteId)
 void TCDSEnlevement::runSelect(const QString &sql, const std::function<void(fb::Statement &)> &bind)
 {
     Quiet quiet(*this);
-    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
     auto query = op.prepare(sql);
     if (bind)
         bind(*query);

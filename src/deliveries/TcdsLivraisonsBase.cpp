@@ -251,7 +251,7 @@ void TcdsLivraisonsBase::loadSelect(const QString &sql, const Binder &bind, cons
         return;
     }
     try {
-        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
         auto query = op.prepare(sql);
         if (bind)
             bind(*query);
@@ -281,10 +281,11 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
             payer->prepare(kPayerSql);
         }
         BulkLoad load(*this);
+        QString scratch;
         while (query.fetch()) {
             load.beginRow();
             for (const LoadedColumn &c : columns)
-                load.setValue(c.field, ColumnValue(query, c.column, c.type));
+                LoadColumn(load, query, c.column, c.field, c.type, scratch);
             adjustRow(payer.get());
             load.endRow();
         }

@@ -110,7 +110,7 @@ void TcdsLivraisonsEtapes::CompleterChauffeurVehicule()
     const bool wasEditing = isEditing();
     const bool wasModified = isModified();
     Quiet quiet(*this);
-    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
     const auto fill = [&](const char *sql, const char *key, const QList<QPair<const char *, const char *>> &pairs) {
         const platform::Field &id = field(QString::fromLatin1(key));
         if (id.isNull())
@@ -141,7 +141,7 @@ void TcdsLivraisonsEtapes::CompleterChauffeurVehicule()
 
 bool TcdsLivraisonsEtapes::HasEtape(fb::Database &db, qint64 sIdLivraison)
 {
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral("select first 1 ID from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = :sID"));
     query->setInt64(QStringLiteral("sID"), sIdLivraison);
     query->execute();

@@ -138,6 +138,26 @@ int PrixParSiteEtTransporteur(TdmCalculTrans &engine, const QList<SiteDepart> &s
                               platform::RecordSet &result, QString *plancherMini)
 {
     int requests = 0;
+    // what the requests read, read once for all of them
+    engine.clearRequest();
+    engine.L_Code_Postal = demande.L_Code_Postal;
+    engine.L_Ville = demande.L_Ville;
+    engine.L_Pays = demande.L_Pays;
+    QList<int> ids;
+    QList<TdmCalculTrans::Origine> origines;
+    for (const SiteDepart &site : sites) {
+        ids << site.ID;
+        origines << TdmCalculTrans::Origine{site.CODE_POSTAL, site.PAYS};
+    }
+    QStringList codes;
+    for (const TransporteurFavori &carrier : carriers)
+        codes << carrier.ID_COURANT;
+    if (!sites.isEmpty() && !carriers.isEmpty())
+        engine.ChargerReferences(ids, origines, codes);
+    struct Series {
+        TdmCalculTrans &engine;
+        ~Series() { engine.OublierReferences(); }
+    } series{engine};
     for (const SiteDepart &site : sites) {
         for (const TransporteurFavori &carrier : carriers) {
             // every request starts from a cleared one: the engine moves the weight and the floor as it works

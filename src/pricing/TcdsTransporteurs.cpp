@@ -43,7 +43,7 @@ void TcdsTransporteurs::ID_Courant(QString &code) const
     if (!fUIBDatabase)
         return;
     try {
-        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
         auto st = op.prepare(QStringLiteral(
             "select ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on E.ID = C.ID_ENTREPRISES where "
             "C.CATEGORIES = 'Transporteurs' and E.ID=:vID"));

@@ -1,5 +1,7 @@
 #include "pricing/TdmCalculTrans.h"
 
+#include "pricing/ReferencesCalcul.h"
+
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Error.h"
@@ -104,8 +106,7 @@ struct TdmCalculTrans::Statements {
     LazyStatement montagne;
     LazyStatement hauteMontagne;
     // Column positions of the grid row (the same for both grid statements: "select *").
-    int departement = -1;
-    std::array<int, pricing::TarifColumnCount> prices{};
+    std::optional<TarifColumns> columns;
 };
 
 TdmCalculTrans::TdmCalculTrans(fb::Database *database, QObject *parent) : QObject(parent), fUIBDatabase(database)
@@ -120,7 +121,72 @@ void TdmCalculTrans::SetUIBDatabase(fb::Database *database)
     if (database == fUIBDatabase)
         return;
     releaseStatements();
+    fReferences.reset();
     fUIBDatabase = database;
+}
+
+void TdmCalculTrans::ChargerReferences(const QList<int> &sites, const QList<Origine> &origines,
+                                       const QStringList &transporteurs)
+{
+    fReferences = References::read(statements().transaction, L_Code_Postal, L_Ville, L_Pays, sites, origines,
+                                   transporteurs);
+}
+
+void TdmCalculTrans::OublierReferences() { fReferences.reset(); }
+
+const TdmCalculTrans::References *TdmCalculTrans::referencesForRequest() const
+{
+    return fReferences && fReferences->covers(*this) ? fReferences.get() : nullptr;
+}
+
+TdmCalculTrans::Site TdmCalculTrans::SiteFrom(const fb::Statement &s)
+{
+    Site site;
+    site.found = true;
+    site.NOM = s.asString(QStringLiteral("NOM"));
+    site.DEPARTEMENT = s.asString(QStringLiteral("DEPARTEMENT"));
+    site.ID_COURANT = s.asString(QStringLiteral("ID_COURANT"));
+    return site;
+}
+
+TdmCalculTrans::Carrier TdmCalculTrans::CarrierFrom(const fb::Statement &c)
+{
+    Carrier carrier;
+    carrier.found = true;
+    carrier.ID = c.asInteger(QStringLiteral("ID"));
+    carrier.ID_COURANT = c.asString(QStringLiteral("ID_COURANT"));
+    carrier.NOM = c.asString(QStringLiteral("NOM"));
+    if (c.isNull(QStringLiteral("T_ID")))
+        return carrier;
+    carrier.T_MODELE = c.asString(QStringLiteral("T_MODELE"));
+    pricing::CarrierCharges &charges = carrier.charges;
+    if (!c.isNull(QStringLiteral("T_C_REMBOURSEMENT_FRACTION")))
+        charges.T_C_REMBOURSEMENT_FRACTION = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FRACTION"));
+    charges.T_C_REMBOURSEMENT_VARIABLE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_VARIABLE"));
+    charges.T_C_REMBOURSEMENT_FIXE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FIXE"));
+    charges.T_AUGMENTATION = currencyOf(c, QStringLiteral("T_AUGMENTATION"));
+    charges.T_TIMBRE = currencyOf(c, QStringLiteral("T_TIMBRE"));
+    charges.T_MAJO_CARBURANT = currencyOf(c, QStringLiteral("T_MAJO_CARBURANT"));
+    charges.T_REGION_PARISIENNE = currencyOf(c, QStringLiteral("T_REGION_PARISIENNE"));
+    return carrier;
+}
+
+TdmCalculTrans::TarifColumns TdmCalculTrans::TarifColumnsOf(const fb::Statement &q)
+{
+    TarifColumns columns;
+    columns.departement = q.columnIndex(QStringLiteral("L_DEPARTEMENT"));
+    for (int i = 0; i < pricing::TarifColumnCount; ++i)
+        columns.prices[std::size_t(i)] = q.columnIndex(pricing::TarifColumnName(i));
+    return columns;
+}
+
+pricing::TarifRow TdmCalculTrans::TarifFrom(const fb::Statement &q, const TarifColumns &columns)
+{
+    pricing::TarifRow row;
+    row.L_DEPARTEMENT = q.asString(columns.departement);
+    for (int i = 0; i < pricing::TarifColumnCount; ++i)
+        row.P[std::size_t(i)] = currencyOf(q, columns.prices[std::size_t(i)]);
+    return row;
 }
 
 void TdmCalculTrans::releaseStatements() { fStatements.reset(); }
@@ -144,41 +210,27 @@ void TdmCalculTrans::DefineResultFields(platform::RecordSet &result)
 
 void TdmCalculTrans::aCalerSitesTrans()
 {
+    const References *known = referencesForRequest();
+    if (known && known->sites && known->carriers) {
+        fSite = known->sites->value(ID_Sites);
+        fCarrier = known->carriers->value(CodeCompare(ID_tranporteurs));
+        return;
+    }
     Statements &st = statements();
 
     fSite = Site();
     fb::Statement &s = st.site.get();
     s.setInteger(QStringLiteral("sID_Sites"), ID_Sites);
     s.execute();
-    if (s.fetch()) {
-        fSite.found = true;
-        fSite.NOM = s.asString(QStringLiteral("NOM"));
-        fSite.DEPARTEMENT = s.asString(QStringLiteral("DEPARTEMENT"));
-        fSite.ID_COURANT = s.asString(QStringLiteral("ID_COURANT"));
-    }
+    if (s.fetch())
+        fSite = SiteFrom(s);
 
     fCarrier = Carrier();
     fb::Statement &c = st.carrier.get();
     c.setString(QStringLiteral("sID_tranporteurs"), ID_tranporteurs);
     c.execute();
-    if (!c.fetch())
-        return;
-    fCarrier.found = true;
-    fCarrier.ID = c.asInteger(QStringLiteral("ID"));
-    fCarrier.ID_COURANT = c.asString(QStringLiteral("ID_COURANT"));
-    fCarrier.NOM = c.asString(QStringLiteral("NOM"));
-    if (c.isNull(QStringLiteral("T_ID")))
-        return;
-    fCarrier.T_MODELE = c.asString(QStringLiteral("T_MODELE"));
-    pricing::CarrierCharges &charges = fCarrier.charges;
-    if (!c.isNull(QStringLiteral("T_C_REMBOURSEMENT_FRACTION")))
-        charges.T_C_REMBOURSEMENT_FRACTION = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FRACTION"));
-    charges.T_C_REMBOURSEMENT_VARIABLE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_VARIABLE"));
-    charges.T_C_REMBOURSEMENT_FIXE = currencyOf(c, QStringLiteral("T_C_REMBOURSEMENT_FIXE"));
-    charges.T_AUGMENTATION = currencyOf(c, QStringLiteral("T_AUGMENTATION"));
-    charges.T_TIMBRE = currencyOf(c, QStringLiteral("T_TIMBRE"));
-    charges.T_MAJO_CARBURANT = currencyOf(c, QStringLiteral("T_MAJO_CARBURANT"));
-    charges.T_REGION_PARISIENNE = currencyOf(c, QStringLiteral("T_REGION_PARISIENNE"));
+    if (c.fetch())
+        fCarrier = CarrierFrom(c);
 }
 
 void TdmCalculTrans::aEquiPlancher() { PlancherMini = tarifs::PlancherMiniPour(Poids); }
@@ -197,6 +249,12 @@ void TdmCalculTrans::aFermerQuery()
 // A failing lookup is shown and the zone found so far is kept.
 QString TdmCalculTrans::zoneMessagerie04()
 {
+    if (const References *known = referencesForRequest(); known && known->montagne && known->hauteMontagne) {
+        const QString code = CodeCompare(fCarrier.ID_COURANT);
+        return known->hauteMontagne->contains(code) ? QStringLiteral("Haute montagne")
+               : known->montagne->contains(code)    ? QStringLiteral("Montagne")
+                                                    : QStringLiteral("toutes");
+    }
     Statements &st = statements();
     QString zone;
     const auto listed = [&](LazyStatement &lazy) {
@@ -224,8 +282,15 @@ QString TdmCalculTrans::zoneMessagerie04()
 // Reads the first applicable grid row into fTarif; false when no row applies.
 bool TdmCalculTrans::findTarif(const QString &ville)
 {
+    const bool zone = fCarrier.T_MODELE == ModeleZones;
+    if (const References *known = referencesForRequest(); known && known->grids) {
+        const pricing::TarifRow *row = known->tarif(fCarrier.ID_COURANT, R_Code_Postal, R_Pays, ville, zone);
+        if (row)
+            fTarif = *row;
+        return row != nullptr;
+    }
     Statements &st = statements();
-    fb::Statement &q = (fCarrier.T_MODELE == ModeleZones ? st.tarifZone : st.tarifVille).get();
+    fb::Statement &q = (zone ? st.tarifZone : st.tarifVille).get();
     q.setString(QStringLiteral("sIDTransporteur"), fCarrier.ID_COURANT);
     q.setString(QStringLiteral("sR_Code_Postal"), R_Code_Postal);
     q.setString(QStringLiteral("sR_Pays"), R_Pays);
@@ -235,20 +300,17 @@ bool TdmCalculTrans::findTarif(const QString &ville)
     q.execute();
     if (!q.fetch())
         return false;
-    if (st.departement < 0) {
-        st.departement = q.columnIndex(QStringLiteral("L_DEPARTEMENT"));
-        for (int i = 0; i < pricing::TarifColumnCount; ++i)
-            st.prices[std::size_t(i)] = q.columnIndex(pricing::TarifColumnName(i));
-    }
-    fTarif.L_DEPARTEMENT = q.asString(st.departement);
-    for (int i = 0; i < pricing::TarifColumnCount; ++i)
-        fTarif.P[std::size_t(i)] = currencyOf(q, st.prices[std::size_t(i)]);
+    if (!st.columns)
+        st.columns = TarifColumnsOf(q);
+    fTarif = TarifFrom(q, *st.columns);
     return true;
 }
 
 // True when the delivery department is in the carrier's region list (kept by numeric company identifier).
 bool TdmCalculTrans::inRegion()
 {
+    if (const References *known = referencesForRequest(); known && known->regions)
+        return !known->regions->value(QString::number(fCarrier.ID)).isEmpty();
     fb::Statement &q = statements().region.get();
     q.setString(QStringLiteral("sID"), QString::number(fCarrier.ID));
     q.setString(QStringLiteral("sDep"), fDep);

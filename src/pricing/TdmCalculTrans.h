@@ -3,9 +3,12 @@
 #include "pricing/TCalculState.h"
 #include "pricing/TarifModels.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -53,6 +56,19 @@ public:
     // Prices the current request and appends one posted row to `result`, with a price or without one. A database
     // error cancels that row and reaches the caller as fb::Error.
     void FiltreCalcul(platform::RecordSet &result);
+
+    // A departure of the requests: the postal code and country they start from.
+    struct Origine {
+        QString R_Code_Postal;
+        QString R_Pays;
+    };
+    // Before a series of requests to the destination of the current request (L_Code_Postal, L_Ville, L_Pays): reads
+    // at once, in one query per kind, what they need — the sites, the carriers, the grid rows of the destination's
+    // department from these departures, the carriers' regions and mountain lists — so that the requests of the series
+    // ask the database nothing. A request outside the series reads its own as usual; so does a kind whose reading
+    // failed (its error then shows as each request meets it). OublierReferences() ends the series.
+    void ChargerReferences(const QList<int> &sites, const QList<Origine> &origines, const QStringList &transporteurs);
+    void OublierReferences();
 
     // Adds the common surcharges to `prix` and writes Détails and PrixTHT of the row being built.
     void CalculCommun(platform::RecordSet &result);
@@ -104,6 +120,16 @@ public:
 
 private:
     struct Statements;
+    struct References;
+    // Positions of a grid row's columns in a query's result.
+    struct TarifColumns {
+        int departement = -1;
+        std::array<int, pricing::TarifColumnCount> prices{};
+    };
+    static Site SiteFrom(const fb::Statement &row);
+    static Carrier CarrierFrom(const fb::Statement &row);
+    static TarifColumns TarifColumnsOf(const fb::Statement &query);
+    static pricing::TarifRow TarifFrom(const fb::Statement &row, const TarifColumns &columns);
 
     Statements &statements();
     void releaseStatements();
@@ -112,9 +138,11 @@ private:
     bool inRegion();
     void runModel(pricing::tarifs::Calculation calculation, platform::RecordSet &result);
     void priceCurrentRow(platform::RecordSet &result);
+    const References *referencesForRequest() const;
 
     QPointer<fb::Database> fUIBDatabase;
     std::unique_ptr<Statements> fStatements;
+    std::unique_ptr<References> fReferences;
     QString fDep;
     Site fSite;
     Carrier fCarrier;

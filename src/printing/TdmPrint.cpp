@@ -144,7 +144,7 @@ void TdmPrint::loadQuery(RecordSet &set, const QString &sql, const QVariantMap &
 {
     if (!db_)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
-    DbOperation op(*db_, false);
+    DbOperation op(*db_, false, fb::ReadCommittedRead);
     auto query = op.prepare(sql);
     for (auto it = params.begin(); it != params.end(); ++it)
         query->setParam(it.key(), it.value());
@@ -184,7 +184,7 @@ void TdmPrint::SelectSite(int addressId)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
     QString code;
     {
-        DbOperation op(*db_, false);
+        DbOperation op(*db_, false, fb::ReadCommittedRead);
         auto query = op.prepare(QStringLiteral(
             "select C.ID_COURANT from ENTREPRISES E join entreprises_adresses A on E.ID = A.ID_ENTREPRISES join "
             "entreprises_categories C on E.ID = C.ID_ENTREPRISES where A.ID =:ID"));
@@ -258,7 +258,7 @@ QString TdmPrint::PiedMessagerie(const QString &carrier, int siteId)
 {
     if (!db_)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
-    DbOperation op(*db_, false);
+    DbOperation op(*db_, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral("select Count(C_POIDS) as nbEnlev,Sum(C_POIDS) as pdEnlev from "
                                            "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
                             QString::fromUtf8(kReadyStatuses) + QStringLiteral(")"));
@@ -314,7 +314,7 @@ void TdmPrint::PrepareCMREtape(const RecordSet &stage)
     const qint64 order = stage.field(QStringLiteral("S_ID_LIVRAISONS")).asInt64();
     QString reference;
     {
-        DbOperation op(*db_, false);
+        DbOperation op(*db_, false, fb::ReadCommittedRead);
         auto query = op.prepare(QStringLiteral("select S_REF_CLIENT from LIVRAISONS0 where S_ID=:sID"));
         query->setInt64(QStringLiteral("sID"), order);
         query->execute();

@@ -28,10 +28,11 @@ void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<Q
             columns.push_back({c, field->index(), field->type()});
     }
     platform::RecordSet::BulkLoad load(set);
+    QString scratch;
     while (query.fetch()) {
         load.beginRow();
         for (const Column &c : columns)
-            load.setValue(c.field, ColumnValue(query, c.column, c.type));
+            LoadColumn(load, query, c.column, c.field, c.type, scratch);
         load.endRow();
     }
     load.finish();

@@ -70,7 +70,7 @@ void TCDSEntreprises::FiltreEntreprises(const QString &filtre, TTypeSqlEntrepris
     if (!fUIBDatabase)
         return;
     Quiet quiet(*this);
-    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
     auto statement = op.prepare(getSqlEntreprises(rRequete));
     statement->setString("sType", TypeCompte);
     if (statement->hasParam("sEntreprises"))

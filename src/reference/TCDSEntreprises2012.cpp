@@ -77,7 +77,7 @@ void TCDSEntreprises2012::SelectData(fb::Statement &query)
 
 template <typename Bind> void TCDSEntreprises2012::fillWith(const QString &sql, Bind bind)
 {
-    DbOperation op(*fUIBDatabase, fUIBdbConnected);
+    DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
     auto statement = op.prepare(sql);
     bind(*statement);
     SelectData(*statement);

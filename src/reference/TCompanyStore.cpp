@@ -40,7 +40,7 @@ const QStringList &CompanyCategories()
 void EnsureProspectGenerator(fb::Database &db)
 {
     try {
-        DbOperation op(db, true);
+        DbOperation op(db, true, fb::ReadCommittedRead);
         auto statement = op.prepare("select GEN_ID(GEN_PROSPECTS_ID, 0) from RDB$DATABASE;");
         statement->execute();
         statement->fetch();
@@ -55,7 +55,7 @@ void EnsureProspectGenerator(fb::Database &db)
 
 qint64 TCompanyStore::CompanyIdOfCode(fb::Database &db, const QString &code)
 {
-    DbOperation op(db, true);
+    DbOperation op(db, true, fb::ReadCommittedRead);
     auto statement = op.prepare("select ID_ENTREPRISES from ENTREPRISES_CATEGORIES where ID_COURANT = :sID_COURANT");
     statement->setString("sID_COURANT", code);
     statement->execute();

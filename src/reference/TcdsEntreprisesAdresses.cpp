@@ -84,7 +84,7 @@ template <typename Bind> void TcdsEntreprisesAdresses::search(const QString &sql
         return;
     Quiet quiet(*this);
     try {
-        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
         auto statement = op.prepare(sql);
         bind(*statement);
         statement->execute();

@@ -248,6 +248,8 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
     platform::RecordSet result;
     TdmCalculTrans::DefineResultFields(result);
     result.open();
+    request.applyTo(engine, carriers.value(0));
+    engine.ChargerReferences({request.site}, {{request.fromCp, request.fromCountry}}, carriers);
     for (const QString &code : carriers) {
         request.applyTo(engine, code);
         engine.FiltreCalcul(result);

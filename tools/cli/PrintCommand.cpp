@@ -24,7 +24,7 @@ struct OrderKeys {
 
 OrderKeys readOrder(fb::Database &db, qint64 sId)
 {
-    DbOperation op(db, false);
+    DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral("select T_NOM, S_ID_SITE from LIVRAISONS0 where S_ID=:sID"));
     query->setInt64(QStringLiteral("sID"), sId);
     query->execute();

@@ -257,7 +257,7 @@ qint64 FwEditAdresses::companyOfAddress()
     const QString code = a.field("ID_COURANT").asString().trimmed();
     qint64 company = 0;
     {
-        DbOperation op(*db_, false);
+        DbOperation op(*db_, false, fb::ReadCommittedRead);
         auto query = op.prepare(QStringLiteral("SELECT E.ID FROM ENTREPRISES E join entreprises_adresses A on E.ID = "
                                                "A.ID_ENTREPRISES WHERE A.id_courant =:sID_COURANT"));
         query->setString(QStringLiteral("sID_COURANT"), code);

@@ -79,6 +79,28 @@ Firebird::ITransaction *Attachment::readTransaction()
     return read_;
 }
 
+Firebird::ITransaction *Attachment::borrowRead()
+{
+    Firebird::ITransaction *read = readTransaction();
+    ++readers_;
+    return read;
+}
+
+void Attachment::endReadWhenFree()
+{
+    if (!read_ || readers_ > 0)
+        return;
+    Firebird::ITransaction *read = read_;
+    read_ = nullptr;
+    Status status(client_);
+    try {
+        read->commit(&status);
+    } catch (const Error &) {
+        read->release();
+        throw;
+    }
+}
+
 Firebird::IStatement *Attachment::prepare(const QByteArray &text, unsigned dialect, Firebird::ITransaction *transaction)
 {
     const size_t hash = hashOf(text);

@@ -40,8 +40,12 @@ public:
     quint64 roundTrips() const;
     bool remote() const { return socket_.valid(); }
 
-    // The shared read transaction, started on first use.
+    // The shared read transaction, started on first use; a reader borrows it and gives it back when it ends.
     Firebird::ITransaction *readTransaction();
+    Firebird::ITransaction *borrowRead();
+    void giveBackRead() { --readers_; }
+    // Ends the shared read transaction when no reader holds it: a table it read cannot be dropped while it runs.
+    void endReadWhenFree();
 
     // A prepared statement for `text`: an idle one of the same text, or one prepared now in `transaction` (the
     // shared read transaction when null: preparing starts no transaction of the caller's).
@@ -81,6 +85,7 @@ private:
     quint64 generation_;
     quint64 closedRoundTrips_ = 0;
     Firebird::ITransaction *read_ = nullptr;
+    int readers_ = 0;
     std::list<Idle> idle_; // most recently given back first
     bool untested_ = false;
 };

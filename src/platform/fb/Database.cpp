@@ -424,6 +424,8 @@ void Database::changingDefinition(const DefinitionChange &change)
         line_->forgetStatements();
     for (const QString &object : change.objects)
         line_->forgetStatements(object);
+    if (change.everything || !change.objects.isEmpty())
+        line_->endReadWhenFree();
 }
 
 void Database::executeImmediate(const QString &sql)

@@ -2,19 +2,21 @@
 
 #include "platform/fb/Client.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fb
 {
@@ -22,12 +24,27 @@ namespace fb
 namespace
 {
 
-// "socket:[12345]" → 12345, 0 for any other link.
-ino_t socketInode(const QString &link)
+// The sockets among the open files of the process: descriptor → inode.
+std::vector<std::pair<int, ino_t>> openSockets()
 {
-    static const QRegularExpression pattern(QStringLiteral(R"(^socket:\[(\d+)\]$)"));
-    const QRegularExpressionMatch m = pattern.match(link);
-    return m.hasMatch() ? ino_t(m.captured(1).toULongLong()) : 0;
+    std::vector<std::pair<int, ino_t>> sockets;
+    DIR *folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return sockets;
+    while (const dirent *entry = ::readdir(folder)) {
+        char path[300];
+        char link[128];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%s", entry->d_name);
+        const ssize_t n = ::readlink(path, link, sizeof link - 1);
+        if (n <= 0)
+            continue;
+        link[n] = '\0';
+        unsigned long long inode = 0;
+        if (std::sscanf(link, "socket:[%llu]", &inode) == 1)
+            sockets.emplace_back(std::atoi(entry->d_name), ino_t(inode));
+    }
+    ::closedir(folder);
+    return sockets;
 }
 
 int peerPort(int fd)
@@ -67,24 +84,17 @@ Registry &registry()
 std::set<ino_t> ServerSocket::socketsNow()
 {
     std::set<ino_t> inodes;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &name : fds.entryList(QDir::System | QDir::NoDotAndDotDot))
-        if (const ino_t inode = socketInode(QFile::symLinkTarget(fds.filePath(name))))
-            inodes.insert(inode);
+    for (const auto &[fd, inode] : openSockets())
+        inodes.insert(inode);
     return inodes;
 }
 
 ServerSocket ServerSocket::find(const std::set<ino_t> &before, int port)
 {
     std::vector<ServerSocket> found;
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    for (const QString &name : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        const ino_t inode = socketInode(QFile::symLinkTarget(fds.filePath(name)));
-        bool isNumber = false;
-        const int fd = name.toInt(&isNumber);
-        if (inode && isNumber && !before.count(inode) && isTcp(fd))
+    for (const auto &[fd, inode] : openSockets())
+        if (!before.count(inode) && isTcp(fd))
             found.push_back(ServerSocket(fd, inode));
-    }
     if (found.size() > 1) // another thread opened a socket meanwhile: the server's port tells
         found.erase(std::remove_if(found.begin(), found.end(),
                                    [port](const ServerSocket &s) { return peerPort(s.fd_) != port; }),

@@ -110,6 +110,27 @@ DefinitionChange definitionChange(const QString &sql)
     return change;
 }
 
+QString replaceMarkers(const QString &sql, const std::function<QString(int)> &name)
+{
+    QString out;
+    out.reserve(sql.size() * 2);
+    int marker = 0;
+    for (qsizetype i = 0; i < sql.size();) {
+        const qsizetype skipped = skipLiteralOrComment(sql, i);
+        if (skipped != i) {
+            out += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        if (sql[i] == '?')
+            out += name(marker++);
+        else
+            out += sql[i];
+        ++i;
+    }
+    return out;
+}
+
 ParsedSql parseParams(const QString &sql)
 {
     ParsedSql parsed;

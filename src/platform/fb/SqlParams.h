@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace fb
 {
 
@@ -15,6 +17,9 @@ struct ParsedSql {
 // Rewrites named parameters to markers. Strings, quoted identifiers and comments are left alone, and so are the
 // bodies of procedures, triggers and blocks, where ":name" is a local variable.
 ParsedSql parseParams(const QString &sql);
+
+// The text with its k-th "?" marker (strings, quoted identifiers and comments left alone) replaced by name(k).
+QString replaceMarkers(const QString &sql, const std::function<QString(int)> &name);
 
 // What a statement changes in the database's definition: nothing for a statement that is no definition
 // (`definition` false); else the tables and views it changes (a trigger's table too), none when it only creates a

@@ -453,6 +453,102 @@ void Statement::clearParams()
         p.value = QVariant();
 }
 
+QVariantList Statement::markerValues() const
+{
+    QVariantList values;
+    values.reserve(qsizetype(markerParam_.size()));
+    for (const int p : markerParam_)
+        values << params_[size_t(p)].value;
+    return values;
+}
+
+void Statement::setMarkerValues(const QVariantList &values)
+{
+    for (size_t i = 0; i < markerParam_.size(); ++i)
+        params_[size_t(markerParam_[i])].value = values.value(qsizetype(i));
+}
+
+namespace
+{
+
+QString charSetName(unsigned charSet)
+{
+    switch (charSet) {
+    case text::None:
+        return QStringLiteral("NONE");
+    case text::Octets:
+        return QStringLiteral("OCTETS");
+    case text::Ascii:
+        return QStringLiteral("ASCII");
+    case text::UnicodeFss:
+        return QStringLiteral("UNICODE_FSS");
+    case text::Utf8:
+        return QStringLiteral("UTF8");
+    case text::Iso8859_1:
+        return QStringLiteral("ISO8859_1");
+    case text::Win1252:
+        return QStringLiteral("WIN1252");
+    default:
+        return {};
+    }
+}
+
+QString exactType(const char *integer, int precision, int scale)
+{
+    return scale < 0 ? QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(-scale) : QString::fromLatin1(integer);
+}
+
+} // namespace
+
+QString Statement::markerType(int marker) const
+{
+    if (marker < 0 || size_t(marker) >= describedFields_.size())
+        return {};
+    const Field &f = describedFields_[size_t(marker)];
+    const QString charSet = charSetName(f.charSet);
+    switch (f.type) {
+    case SQL_SHORT:
+        return exactType("SMALLINT", 4, f.scale);
+    case SQL_LONG:
+        return exactType("INTEGER", 9, f.scale);
+    case SQL_INT64:
+        return exactType("BIGINT", 18, f.scale);
+    case SQL_FLOAT:
+        return QStringLiteral("FLOAT");
+    case SQL_DOUBLE:
+        return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TYPE_DATE:
+        return QStringLiteral("DATE");
+    case SQL_TYPE_TIME:
+        return QStringLiteral("TIME");
+    case SQL_TIMESTAMP:
+        return QStringLiteral("TIMESTAMP");
+    case SQL_BOOLEAN:
+        return QStringLiteral("BOOLEAN");
+    case SQL_TEXT:
+    case SQL_VARYING:
+        if (charSet.isEmpty())
+            return {};
+        return QStringLiteral("%1(%2) CHARACTER SET %3")
+            .arg(f.type == SQL_TEXT ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
+            .arg(std::max(1u, f.length / bytesPerChar(f.charSet)))
+            .arg(charSet);
+    case SQL_BLOB:
+        if (f.subType == 1 && !charSet.isEmpty())
+            return QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET ") + charSet;
+        return QStringLiteral("BLOB SUB_TYPE %1").arg(f.subType);
+    default:
+        return {};
+    }
+}
+
+int Statement::markerBytes(int marker) const
+{
+    if (marker < 0 || size_t(marker) >= describedFields_.size())
+        return 0;
+    return int(describedFields_[size_t(marker)].length) + 8; // with its length, null flag and alignment
+}
+
 // How a value travels: its own type, so that the server converts it to the parameter's type.
 Statement::Field Statement::wireField(const QVariant &value, const Field &described, const Field *previous) const
 {
@@ -968,6 +1064,28 @@ QString Statement::asString(int index) const
     default:
         return value(index).toString();
     }
+}
+
+bool Statement::textInto(int index, QString &out) const
+{
+    const unsigned char *data = cell(index);
+    if (!data)
+        return false;
+    const Field &f = outputFields_[size_t(index)];
+    if (f.type == SQL_VARYING) {
+        text::decodeInto(reinterpret_cast<const char *>(data + 2), load<quint16>(data), out);
+        return true;
+    }
+    if (f.type == SQL_TEXT) {
+        qsizetype size = f.length;
+        if (f.charSet != text::Octets)
+            while (size > 0 && data[size - 1] == ' ')
+                --size;
+        text::decodeInto(reinterpret_cast<const char *>(data), size, out);
+        return true;
+    }
+    out = asString(index);
+    return true;
 }
 
 QDate Statement::asDate(int index) const

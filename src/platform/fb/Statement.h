@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 #include <vector>
@@ -112,6 +113,16 @@ public:
     void setDecimal(const QString &name, const Decimal &value);
     void clearParams();
 
+    // The statement as the server prepared it: "?" markers in place of the named parameters; for each marker its
+    // value as bound now, and the SQL type that declares it (empty when the server gave it none that can be
+    // written, such as a marker whose type the statement leaves open) with the bytes it takes in a message.
+    const QString &serverSql() const { return serverSql_; }
+    int markerCount() const { return int(markerParam_.size()); }
+    QVariantList markerValues() const;
+    void setMarkerValues(const QVariantList &values);
+    QString markerType(int marker) const;
+    int markerBytes(int marker) const;
+
     // Runs the statement; a select opens its cursor (then fetch() moves to each row).
     void execute();
     // Moves to the next row; false at the end (the cursor is then closed).
@@ -143,6 +154,8 @@ public:
     double asDouble(const QString &name) const { return asDouble(indexOf(name)); }
     QString asString(int index) const;
     QString asString(const QString &name) const { return asString(indexOf(name)); }
+    // asString() into `out`, whose storage serves again from one row to the next; false for NULL.
+    bool textInto(int index, QString &out) const;
     QDate asDate(int index) const;
     QDate asDate(const QString &name) const { return asDate(indexOf(name)); }
     QDateTime asDateTime(int index) const;

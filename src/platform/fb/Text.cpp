@@ -70,6 +70,18 @@ QString decode(const char *data, qsizetype size)
     return text;
 }
 
+void decodeInto(const char *data, qsizetype size, QString &out)
+{
+    out.resize(size); // UTF-8 never takes fewer bytes than UTF-16 units
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QChar *end = utf8.appendToBuffer(out.data(), QByteArrayView(data, size));
+    if (utf8.hasError()) {
+        out = decodeWindows1252(data, size);
+        return;
+    }
+    out.truncate(end - out.constData());
+}
+
 QByteArray encode(const QString &text, int connectionCharSet)
 {
     switch (connectionCharSet) {

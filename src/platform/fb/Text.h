@@ -16,6 +16,8 @@ int charSetId(const QString &name);
 // Bytes read from the database. Valid UTF-8 decodes as UTF-8; anything else (old databases hold the euro sign as
 // byte 0x80, columns in charset NONE) decodes as Windows-1252.
 QString decode(const char *data, qsizetype size);
+// The same, decoded into `out`, whose storage is reused when it is large enough.
+void decodeInto(const char *data, qsizetype size, QString &out);
 inline QString decode(const QByteArray &bytes)
 {
     return decode(bytes.constData(), bytes.size());

@@ -75,9 +75,9 @@ void Transaction::start()
 void Transaction::startOnServer()
 {
     Attachment &line = database().line();
-    borrowed_ = shared();
-    if (borrowed_) {
-        handle_ = line.readTransaction();
+    if (shared()) {
+        handle_ = line.borrowRead();
+        borrowedFrom_ = &line;
         return;
     }
     const QByteArray tpb = transactionParameters(options_);
@@ -104,7 +104,9 @@ void Transaction::end(bool commit)
     if (!active())
         return;
     closeCursors();
-    if (borrowed_) { // the shared read transaction goes on for the next reader
+    if (borrowedFrom_) { // the shared read transaction goes on for the next reader
+        borrowedFrom_->giveBackRead();
+        borrowedFrom_ = nullptr;
         handle_ = nullptr;
         return;
     }
@@ -131,7 +133,7 @@ void Transaction::commitRetaining()
     if (!active())
         return;
     closeCursors();
-    if (borrowed_)
+    if (borrowedFrom_)
         return;
     Status status(database().client());
     handle_->commitRetaining(&status);
@@ -140,8 +142,11 @@ void Transaction::commitRetaining()
 void Transaction::abandon()
 {
     closeCursors();
-    if (handle_ && !borrowed_)
+    if (borrowedFrom_)
+        borrowedFrom_->giveBackRead();
+    else if (handle_)
         handle_->release();
+    borrowedFrom_ = nullptr;
     handle_ = nullptr;
 }
 

@@ -14,6 +14,7 @@ class ITransaction;
 namespace fb
 {
 
+class Attachment;
 class Database;
 class Statement;
 
@@ -85,7 +86,7 @@ private:
     Database *database_;
     TransactionOptions options_;
     Firebird::ITransaction *handle_ = nullptr;
-    bool borrowed_ = false; // handle_ is the connection's shared read transaction
+    Attachment *borrowedFrom_ = nullptr; // handle_ is this attachment's shared read transaction
     std::vector<Statement *> statements_;
 };
 

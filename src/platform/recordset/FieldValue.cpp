@@ -4,6 +4,7 @@
 #include "platform/money/Currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -193,6 +194,23 @@ std::optional<bool> parseBoolean(const QString &text)
         if (t == QLatin1String(no))
             return false;
     return std::nullopt;
+}
+
+bool isValidLocal(const QDate &date, const QTime &time)
+{
+    if (!date.isValid() || !time.isValid())
+        return false;
+    // the days whose local offset is the same at both ends have every time of day; the others are asked whole
+    thread_local QHash<qint64, bool> plainDays;
+    const qint64 day = date.toJulianDay();
+    auto known = plainDays.constFind(day);
+    if (known == plainDays.constEnd()) {
+        const QDateTime start(date, QTime(0, 0)), end(date.addDays(1), QTime(0, 0));
+        known = plainDays.insert(day, start.isValid() && end.isValid() &&
+                                          start.offsetFromUtc() == end.offsetFromUtc() &&
+                                          start.secsTo(end) == 86400);
+    }
+    return *known || QDateTime(date, time).isValid();
 }
 
 QDateTime parseDateTime(const QString &text)

@@ -28,6 +28,10 @@ std::optional<double> parseFloat(const QString &text);
 std::optional<bool> parseBoolean(const QString &text);
 QDateTime parseDateTime(const QString &text); // invalid when not a date
 
+// Whether QDateTime(date, time) in local time is valid (a time that the change to summer time skips is not), without
+// the time-zone work for the days that have no change.
+bool isValidLocal(const QDate &date, const QTime &time);
+
 } // namespace platform::fieldvalue
 
 namespace platform::fieldvalue

@@ -350,14 +350,14 @@ bool isText(FieldType t)
     return t == FieldType::String || t == FieldType::Memo;
 }
 
-QVariant valueOf(const Operand &o, const QVector<QVariant> &values)
+QVariant valueOf(const Operand &o, const std::function<QVariant(int)> &values)
 {
     if (o.field)
-        return values.value(o.field->index());
+        return values(o.field->index());
     return o.isConverted ? o.converted : o.literal;
 }
 
-bool compareNode(const Node &n, const QVector<QVariant> &values, RecordSet::FilterOptions options)
+bool compareNode(const Node &n, const std::function<QVariant(int)> &values, RecordSet::FilterOptions options)
 {
     const bool ci = options.caseInsensitive;
     if (!n.a.field) { // two literals
@@ -367,7 +367,7 @@ bool compareNode(const Node &n, const QVector<QVariant> &values, RecordSet::Filt
                                    : fieldvalue::compare(FieldType::String, a.toString(), b.toString(), ci));
     }
     const FieldType type = n.a.field->type();
-    QVariant left = values.value(n.a.field->index());
+    QVariant left = values(n.a.field->index());
     QVariant right = valueOf(n.b, values);
     if (n.b.field && n.b.field->type() != type)
         right = right.isNull() ? QVariant() : n.a.field->converted(right);
@@ -387,7 +387,7 @@ bool compareNode(const Node &n, const QVector<QVariant> &values, RecordSet::Filt
     return holds(n.op, fieldvalue::compare(type, left, right, ci));
 }
 
-bool evaluate(const Node &n, const QVector<QVariant> &values, RecordSet::FilterOptions options)
+bool evaluate(const Node &n, const std::function<QVariant(int)> &values, RecordSet::FilterOptions options)
 {
     switch (n.kind) {
     case Node::And:
@@ -418,7 +418,7 @@ void FilterExpression::bind(const RecordSet &set)
     bound_ = true;
 }
 
-bool FilterExpression::matches(const QVector<QVariant> &values, RecordSet::FilterOptions options) const
+bool FilterExpression::matches(const std::function<QVariant(int)> &values, RecordSet::FilterOptions options) const
 {
     return evaluate(*root_, values, options);
 }

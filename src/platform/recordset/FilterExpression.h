@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 namespace platform
@@ -26,7 +27,8 @@ public:
     // platform::Error on an unknown field or a literal that does not fit its field.
     void bind(const RecordSet &set);
     bool isBound() const { return bound_; }
-    bool matches(const QVector<QVariant> &values, RecordSet::FilterOptions options) const;
+    // `value` gives the value of a field by its index.
+    bool matches(const std::function<QVariant(int)> &value, RecordSet::FilterOptions options) const;
 
     struct Node;
 

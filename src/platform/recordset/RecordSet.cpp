@@ -71,6 +71,7 @@ Field &RecordSet::defineField(const QString &name, FieldType type, int size, boo
     if (findField(name))
         throw Error(QStringLiteral("Le champ '%1' existe déjà").arg(name));
     fields_.push_back(std::make_unique<Field>(*this, fieldCount(), name, type, size, calculated));
+    types_.push_back(type);
     fieldsByName_.insert(name.toCaseFolded(), fields_.back().get());
     return *fields_.back();
 }
@@ -80,6 +81,7 @@ void RecordSet::clearFields()
     checkInactive();
     fieldsByName_.clear();
     fields_.clear();
+    types_.clear();
 }
 
 Field *RecordSet::findField(const QString &name) const
@@ -121,20 +123,16 @@ RecordSet::Record *RecordSet::currentRecord() const
     return current_ >= 0 && current_ < rowCount() ? view_[static_cast<std::size_t>(current_)] : nullptr;
 }
 
-const QVector<QVariant> *RecordSet::currentValues() const
-{
-    if (state_ == State::CalcFields)
-        return calcTarget_;
-    if (isEditing())
-        return &buffer_;
-    const Record *r = currentRecord();
-    return r ? &r->values : nullptr;
-}
-
 QVariant RecordSet::fieldValue(int index) const
 {
-    const QVector<QVariant> *values = currentValues();
-    return values ? values->value(index) : QVariant();
+    if (state_ == State::CalcFields)
+        return calcTarget_->value(index);
+    if (loadedRow_)
+        return loadedRow_->value(index);
+    if (isEditing())
+        return buffer_.value(index);
+    const Record *r = currentRecord();
+    return r ? r->values.value(index) : QVariant();
 }
 
 void RecordSet::setFieldValue(int index, const QVariant &value)
@@ -150,6 +148,11 @@ void RecordSet::setFieldValue(int index, const QVariant &value)
         throw Error(NotEditing);
     if (f.isReadOnly() || f.isCalculated())
         cannotModify(f);
+    if (loadedRow_) {
+        loadedRow_->set(index, value);
+        calculateRecord(*loadedRow_);
+        return;
+    }
     buffer_[index] = value;
     modified_ = true;
     calculate(buffer_);
@@ -189,7 +192,19 @@ void RecordSet::calculate(QVector<QVariant> &values)
 void RecordSet::calculateAll()
 {
     for (auto &r : records_)
-        calculate(r->values);
+        calculateRecord(r->values);
+}
+
+// The calculated fields of a kept record (its values pass through the QVariant form of the handler).
+void RecordSet::calculateRecord(RowValues &values)
+{
+    if (!onCalcFields || std::none_of(fields_.begin(), fields_.end(), [](const auto &f) { return f->isCalculated(); }))
+        return;
+    QVector<QVariant> all = values.toVariants();
+    calculate(all);
+    for (const auto &f : fields_)
+        if (f->isCalculated())
+            values.set(f->index(), all.value(f->index()));
 }
 
 // ---- events and signals
@@ -344,17 +359,17 @@ std::unique_ptr<RecordSet::Record> RecordSet::newRecord()
 {
     auto r = std::make_unique<Record>();
     r->id = nextId_++;
-    r->values.resize(fieldCount());
+    r->values = RowValues(&types_);
     return r;
 }
 
-void RecordSet::appendLoaded(QVector<QVariant> &&values)
+void RecordSet::appendLoaded(RowValues &&values)
 {
     auto record = std::make_unique<Record>();
     record->id = nextId_++;
     record->order = records_.empty() ? 1 : records_.back()->order + 1;
     record->values = std::move(values);
-    calculate(record->values);
+    calculateRecord(record->values);
     records_.push_back(std::move(record));
 }
 
@@ -425,7 +440,7 @@ bool RecordSet::startInsert(bool appending)
     pendingBefore_ = atEnd ? nullptr : view_[static_cast<std::size_t>(row)];
     pendingReturn_ = currentRecord();
     pending_ = newRecord();
-    buffer_ = pending_->values;
+    buffer_ = QVector<QVariant>(fieldCount());
     if (!quiet())
         emit rowAboutToBeInserted(row);
     view_.insert(view_.begin() + row, pending_.get());
@@ -502,7 +517,7 @@ bool RecordSet::edit()
         return append();
     if (!fireBefore(beforeEdit))
         return false;
-    buffer_ = currentRecord()->values;
+    buffer_ = currentRecord()->values.toVariants();
     modified_ = false;
     setState(State::Edit);
     fireAfter(afterEdit);
@@ -512,7 +527,8 @@ bool RecordSet::edit()
 void RecordSet::checkRequired() const
 {
     for (const auto &f : fields_)
-        if (f->isRequired() && !f->isCalculated() && buffer_.value(f->index()).isNull())
+        if (f->isRequired() && !f->isCalculated() &&
+            (loadedRow_ ? loadedRow_->isNull(f->index()) : buffer_.value(f->index()).isNull()))
             throw Error(QStringLiteral("Le champ '%1' doit avoir une valeur").arg(f->displayLabel()));
 }
 
@@ -526,8 +542,8 @@ bool RecordSet::post()
     if (!fireBefore(beforePost) || !isEditing())
         return false;
     Record *record = state_ == State::Insert ? pending_.get() : currentRecord();
-    record->values = buffer_;
-    calculate(record->values);
+    calculate(buffer_);
+    record->values.assign(buffer_);
     if (state_ == State::Insert)
         commitPending();
     buffer_.clear();
@@ -653,33 +669,99 @@ void RecordSet::BulkLoad::beginRow()
     if (finished_)
         throw Error(QStringLiteral("Le chargement est terminé"));
     set_.checkActive();
-    set_.buffer_ = QVector<QVariant>(set_.fieldCount());
+    row_ = RowValues(&set_.types_);
+    set_.loadedRow_ = &row_;
     set_.modified_ = false;
     set_.state_ = State::Insert;
     set_.fireAfter(set_.onNewRecord);
 }
 
-void RecordSet::BulkLoad::setValue(int fieldIndex, QVariant &&value)
+bool RecordSet::BulkLoad::takes(int fieldIndex, FieldType type) const
 {
-    if (set_.state_ != State::Insert)
+    if (set_.state_ != State::Insert || !set_.loadedRow_)
         throw Error(NotEditing);
     const Field &f = set_.field(fieldIndex);
     if (f.isCalculated())
         cannotModify(f);
-    QVariant &target = set_.buffer_[fieldIndex];
-    if (fieldvalue::isStorageForm(f.type(), f.size(), value))
-        target.swap(value);
+    return f.type() == type;
+}
+
+void RecordSet::BulkLoad::setValue(int fieldIndex, QVariant &&value)
+{
+    takes(fieldIndex, FieldType::String);
+    const Field &f = set_.field(fieldIndex);
+    row_.set(fieldIndex, fieldvalue::isStorageForm(f.type(), f.size(), value) ? value : f.converted(value));
+}
+
+void RecordSet::BulkLoad::setNull(int fieldIndex)
+{
+    takes(fieldIndex, FieldType::String);
+    row_.setNull(fieldIndex);
+}
+
+void RecordSet::BulkLoad::setInteger(int fieldIndex, int value)
+{
+    takes(fieldIndex, FieldType::Integer) ? row_.setInteger(fieldIndex, value) : setValue(fieldIndex, value);
+}
+
+void RecordSet::BulkLoad::setLargeInt(int fieldIndex, qint64 value)
+{
+    takes(fieldIndex, FieldType::LargeInt) ? row_.setLargeInt(fieldIndex, value)
+                                           : setValue(fieldIndex, qlonglong(value));
+}
+
+void RecordSet::BulkLoad::setFloat(int fieldIndex, double value)
+{
+    takes(fieldIndex, FieldType::Float) ? row_.setFloat(fieldIndex, value) : setValue(fieldIndex, value);
+}
+
+void RecordSet::BulkLoad::setCurrency(int fieldIndex, const Currency &value)
+{
+    takes(fieldIndex, FieldType::Currency) ? row_.setCurrency(fieldIndex, value)
+                                           : setValue(fieldIndex, QVariant::fromValue(value));
+}
+
+void RecordSet::BulkLoad::setBoolean(int fieldIndex, bool value)
+{
+    takes(fieldIndex, FieldType::Boolean) ? row_.setBoolean(fieldIndex, value) : setValue(fieldIndex, value);
+}
+
+void RecordSet::BulkLoad::setDate(int fieldIndex, const QDate &value)
+{
+    takes(fieldIndex, FieldType::Date) && value.isValid() ? row_.setDate(fieldIndex, value)
+                                                          : setValue(fieldIndex, value);
+}
+
+void RecordSet::BulkLoad::setDateTime(int fieldIndex, const QDate &date, const QTime &time)
+{
+    if (takes(fieldIndex, FieldType::DateTime) && fieldvalue::isValidLocal(date, time))
+        row_.setLocalDateTime(fieldIndex, date, time);
     else
-        target = f.converted(value);
+        setValue(fieldIndex, QDateTime(date, time));
+}
+
+void RecordSet::BulkLoad::setTime(int fieldIndex, const QTime &value)
+{
+    takes(fieldIndex, FieldType::Time) && value.isValid() ? row_.setTime(fieldIndex, value)
+                                                          : setValue(fieldIndex, value);
+}
+
+void RecordSet::BulkLoad::setText(int fieldIndex, QStringView value)
+{
+    const Field &f = set_.field(fieldIndex);
+    if (takes(fieldIndex, FieldType::Memo) || f.type() == FieldType::String)
+        row_.setText(fieldIndex, f.type() == FieldType::String && f.size() > 0 ? value.left(f.size()) : value);
+    else
+        setValue(fieldIndex, value.toString());
 }
 
 void RecordSet::BulkLoad::endRow()
 {
-    if (set_.state_ != State::Insert)
+    if (set_.state_ != State::Insert || !set_.loadedRow_)
         throw Error(NotEditing);
     set_.checkRequired();
-    set_.appendLoaded(std::move(set_.buffer_));
-    set_.buffer_ = {};
+    set_.loadedRow_ = nullptr;
+    set_.appendLoaded(std::move(row_));
     set_.modified_ = false;
     set_.state_ = State::Browse;
 }
@@ -693,6 +775,7 @@ void RecordSet::BulkLoad::finish()
         RecordSet &set;
         ~Enable() { set.enableControls(); }
     } enable{set_};
+    set_.loadedRow_ = nullptr;
     if (!set_.isActive())
         return; // closed by a handler during the load
     set_.buffer_ = {};
@@ -839,7 +922,7 @@ bool RecordSet::matches(const Record &record, const std::vector<int> &fields, co
 {
     for (std::size_t k = 0; k < fields.size(); ++k) {
         const Field &f = field(fields[k]);
-        const QVariant &stored = record.values.at(fields[k]);
+        const QVariant stored = record.values.value(fields[k]);
         const QVariant &wanted = values.at(static_cast<int>(k));
         if (wanted.isNull() || !wanted.isValid()) {
             if (!stored.isNull())
@@ -893,10 +976,10 @@ QVariant RecordSet::lookup(const QString &keyFields, const QVariantList &keyValu
         if (r == pending_.get() || !matches(*r, keys, keyValues, {}))
             continue;
         if (results.size() == 1)
-            return r->values.at(results.front());
+            return r->values.value(results.front());
         QVariantList out;
         for (int i : results)
-            out << r->values.at(i);
+            out << r->values.value(i);
         return out;
     }
     return {};
@@ -944,7 +1027,8 @@ void RecordSet::setFilterOptions(FilterOptions options)
 
 bool RecordSet::accepts(const Record &record) const
 {
-    return !filtered_ || !filterExpr_ || filterExpr_->matches(record.values, filterOptions_);
+    return !filtered_ || !filterExpr_ ||
+           filterExpr_->matches([&record](int index) { return record.values.value(index); }, filterOptions_);
 }
 
 void RecordSet::addIndex(const QString &name, const QString &fields, bool descending, bool caseInsensitive)
@@ -1006,12 +1090,13 @@ bool RecordSet::lessThan(const Record &a, const Record &b) const
 {
     for (const SortKey &k : sortKeys_) {
         const Field &f = field(k.field);
-        const QVariant &x = a.values.at(k.field), &y = b.values.at(k.field);
         int c = 0;
-        if ((f.type() == FieldType::String || f.type() == FieldType::Memo) && !x.isNull() && !y.isNull())
-            c = (k.caseInsensitive ? collatorCaseInsensitive_ : collator_).compare(x.toString(), y.toString());
+        if ((f.type() == FieldType::String || f.type() == FieldType::Memo) && a.values.holdsText(k.field) &&
+            b.values.holdsText(k.field))
+            c = (k.caseInsensitive ? collatorCaseInsensitive_ : collator_)
+                    .compare(a.values.text(k.field), b.values.text(k.field));
         if (c == 0)
-            c = fieldvalue::compare(f.type(), x, y, k.caseInsensitive);
+            c = fieldvalue::compare(f.type(), a.values.value(k.field), b.values.value(k.field), k.caseInsensitive);
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
     }

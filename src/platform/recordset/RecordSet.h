@@ -3,6 +3,7 @@
 #include "platform/recordset/Abort.h"
 #include "platform/recordset/Field.h"
 #include "platform/recordset/FieldType.h"
+#include "platform/recordset/RowValues.h"
 
 #include <QCollator>
 #include <QHash>
@@ -187,7 +188,7 @@ private:
     struct Record {
         quint64 id = 0;
         double order = 0; // natural order; a record inserted between two takes the middle
-        QVector<QVariant> values;
+        RowValues values;
     };
     class ControlsGuard;
 
@@ -198,10 +199,10 @@ private:
     Field &defineField(const QString &name, FieldType type, int size, bool calculated);
     void checkActive() const;
     void checkInactive() const;
-    const QVector<QVariant> *currentValues() const;
     Record *currentRecord() const;
     std::unique_ptr<Record> newRecord();
-    void appendLoaded(QVector<QVariant> &&values);
+    void appendLoaded(RowValues &&values);
+    void calculateRecord(RowValues &values);
 
     bool fireBefore(const Event &event);
     void fireAfter(const Event &event);
@@ -238,6 +239,7 @@ private:
     bool quiet() const { return controlsDisabled_ > 0; }
 
     std::vector<std::unique_ptr<Field>> fields_;
+    std::vector<FieldType> types_;                 // the type of each field, for the records' values
     QHash<QString, Field *> fieldsByName_;         // case-folded name
     std::vector<std::unique_ptr<Record>> records_; // natural order (by Record::order)
     std::unique_ptr<Record> pending_;              // the record being inserted
@@ -250,6 +252,7 @@ private:
     State state_ = State::Inactive;
     State stateBeforeCalc_ = State::Inactive;
     QVector<QVariant> buffer_;                // values of the record being edited or inserted
+    RowValues *loadedRow_ = nullptr;          // values of the record a bulk load is making
     QVector<QVariant> *calcTarget_ = nullptr; // values being calculated
     bool modified_ = false;
     quint64 nextId_ = 1;
@@ -300,11 +303,27 @@ public:
     // A value already in the field's storage form (FieldValue.h) is moved in as it is; any other is converted
     // as Field::setValue converts it.
     void setValue(int fieldIndex, QVariant &&value);
+    // The same for a value of the field's own type, kept as it is without a QVariant (a text longer than a String
+    // field is cut to its size); a value of another type is converted as setValue converts it.
+    void setNull(int fieldIndex);
+    void setInteger(int fieldIndex, int value);
+    void setLargeInt(int fieldIndex, qint64 value);
+    void setFloat(int fieldIndex, double value);
+    void setCurrency(int fieldIndex, const Currency &value);
+    void setBoolean(int fieldIndex, bool value);
+    void setDate(int fieldIndex, const QDate &value);
+    void setDateTime(int fieldIndex, const QDate &date, const QTime &time); // QDateTime(date, time), local time
+    void setTime(int fieldIndex, const QTime &value);
+    void setText(int fieldIndex, QStringView value);
     void endRow();
     void finish();
 
 private:
+    // The field, when it takes a value of `type` as it is (raises for a calculated field).
+    bool takes(int fieldIndex, FieldType type) const;
+
     RecordSet &set_;
+    RowValues row_;
     int current_ = -1; // the current row before the load
     bool finished_ = false;
 };

@@ -286,7 +286,7 @@ QByteArray RecordSet::saveToXml() const
     for (const auto &r : records_) {
         w.writeStartElement(QStringLiteral("ROW"));
         for (const auto &f : fields_) {
-            const QVariant &v = r->values.at(f->index());
+            const QVariant v = r->values.value(f->index());
             if (!f->isCalculated() && !v.isNull())
                 w.writeAttribute(attributeName(f->name()), encode(f->type(), v));
         }
@@ -343,7 +343,7 @@ void RecordSet::loadFromXml(const QByteArray &xml)
             defineField(m.name, m.type, m.size, false);
     for (auto &values : rows) {
         auto record = newRecord();
-        record->values = std::move(values);
+        record->values.assign(values);
         insertRecord(std::move(record), nullptr);
     }
     open();

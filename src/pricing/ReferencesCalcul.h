@@ -1,0 +1,70 @@
+#pragma once
+
+#include "pricing/TdmCalculTrans.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <optional>
+#include <vector>
+
+namespace fb {
+class Transaction;
+}
+
+// What a series of price requests to one destination reads from the database, read once for the whole series (see
+// TdmCalculTrans::ChargerReferences): one query per kind, each keeping for every request the row its own query would
+// have given first (the rows come in the order the table holds them, as they came to each request's query).
+struct TdmCalculTrans::References {
+    // The series: its destination, sites, departures and carriers (codes without trailing spaces, as the database
+    // compares them).
+    QString L_Code_Postal;
+    QString L_Ville;
+    QString L_Pays;
+    QSet<int> siteIds;
+    QList<Origine> origines;
+    QSet<QString> carrierCodes;
+
+    // One grid row to the destination's department, with what its requests test of it.
+    struct GridRow {
+        QString carrier;
+        QVector<bool> fromOrigin; // its departure matches that of the series' departure of the same index
+        bool ville = false;       // its town is the destination's
+        bool toutes = false;      // its town is "toutes"
+        bool montagne = false;    // its town is the zone word "Montagne"
+        bool hauteMontagne = false;
+        pricing::TarifRow tarif;
+    };
+
+    // Each kind as read, or nothing when its query failed: the requests then run their own.
+    std::optional<QHash<int, Site>> sites;
+    std::optional<QHash<QString, Carrier>> carriers;
+    std::optional<std::vector<GridRow>> grids;
+    std::optional<QHash<QString, QString>> regions; // carrier company identifier → DEP of its first region row
+    std::optional<QSet<QString>> montagne;          // carriers listing the destination as a mountain locality
+    std::optional<QSet<QString>> hauteMontagne;
+
+    // Reads every kind in `transaction`.
+    static std::unique_ptr<References> read(fb::Transaction &transaction, const QString &lCodePostal,
+                                            const QString &lVille, const QString &lPays, const QList<int> &sites,
+                                            const QList<Origine> &origines, const QStringList &carriers);
+
+    // Whether the request is one of the series.
+    bool covers(const pricing::TCalculState &request) const;
+    // The grid row the request's query would have found first: carrier, departure, and the town the query asks
+    // for (the destination's town or "toutes"; for the zone model only the zone word); null when none.
+    const pricing::TarifRow *tarif(const QString &carrier, const QString &rCodePostal, const QString &rPays,
+                                   const QString &ville, bool zone) const;
+
+private:
+    int origin(const QString &rCodePostal, const QString &rPays) const;
+    void readSites(fb::Transaction &transaction, const QList<int> &ids);
+    void readCarriers(fb::Transaction &transaction, const QStringList &codes);
+    void readGrids(fb::Transaction &transaction, const QStringList &codes);
+    void readRegions(fb::Transaction &transaction);
+    void readMountains(fb::Transaction &transaction);
+};
+
+// A carrier or grid code as the database compares it: without its trailing spaces.
+QString CodeCompare(const QString &code);
