@@ -14,7 +14,8 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
                    int last = 0);
 
 // Writes the document to a PDF file, as many copies as its page set-up asks: into a temporary file beside it,
-// renamed over `path` once complete. Raises platform::Error when the file cannot be written whole.
+// flushed to the disk and renamed over `path` once complete. Raises platform::Error with the reason in French
+// when the file cannot be written whole.
 void writePdf(const RenderedDocument &document, const QString &path);
 
 // Lays the report out and writes it to a PDF file.
