@@ -341,13 +341,16 @@ void TStore::restore(const Snapshot &s)
     Quiet quiet(*this);
     if (isEditing())
         cancel();
-    if (s.state == State::Insert) {
-        if (recordCount() > s.records) // posted meanwhile: the current record
+    if (s.state == State::Insert || s.values.isEmpty()) {
+        if (recordCount() > s.records) // a new record posted meanwhile: the current one
             remove();
+        if (s.state != State::Insert)
+            return;
         append();
-    } else if (s.values.isEmpty()) {
-        return;
     } else {
+        const QVariant key = s.values.value(keyField());
+        if (!key.isNull())
+            locate(keyField(), key);
         edit();
     }
     for (auto it = s.values.begin(); it != s.values.end(); ++it)

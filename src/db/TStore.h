@@ -57,9 +57,9 @@ public:
         QVariantMap values;
     };
     Snapshot snapshot() const;
-    // Puts the current record back in memory as the snapshot took it, once the unit of work that posted it was
-    // rolled back: a new record posted meanwhile is inserted again, an edit is resumed with its typed values.
-    // Nothing is written to the database.
+    // Puts the current record back in memory as the snapshot took it (found again by its key after a reload),
+    // once the unit of work that posted it was rolled back: a new record posted meanwhile is inserted again, an
+    // edit is resumed with its typed values. Nothing is written to the database.
     void restore(const Snapshot &snapshot);
 
 protected:

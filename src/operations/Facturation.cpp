@@ -359,7 +359,8 @@ void Facturation::enUneTransaction(const std::function<void()> &work)
         work();
         return;
     }
-    const TStore::Snapshot avant = factures_.snapshot();
+    const TStore::Snapshot facture = factures_.snapshot();
+    const TStore::Snapshot ligne = lignes_.snapshot();
     for (int tentative = 1;; ++tentative) {
         try {
             DbUnit unit(db_);
@@ -367,7 +368,7 @@ void Facturation::enUneTransaction(const std::function<void()> &work)
             unit.commit();
             return;
         } catch (...) {
-            remettre(avant);
+            remettre(facture, ligne);
             bool conflit = false;
             try {
                 throw;
@@ -388,12 +389,15 @@ void Facturation::enUneTransaction(const std::function<void()> &work)
     }
 }
 
-// After a rollback: the invoice as it was in memory, its lines as the database holds them.
-void Facturation::remettre(const TStore::Snapshot &avant)
+// After a rollback: the invoice as it was in memory, its lines as the database holds them with the line being
+// typed as it was.
+void Facturation::remettre(const TStore::Snapshot &facture, const TStore::Snapshot &ligne)
 {
     try {
-        factures_.restore(avant);
+        factures_.restore(facture);
         ChargerLignes();
+        if (ligne.state == platform::RecordSet::State::Edit || ligne.state == platform::RecordSet::State::Insert)
+            lignes_.restore(ligne);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("Facturation : la facture n'a pas pu être rechargée : ") + platform::errorText(e));
     }
@@ -424,10 +428,10 @@ void Facturation::AppliquerClient(const QVariantMap &entreprise, const QVariantM
 
 bool Facturation::FactureUneLivraison(qint64 sId)
 {
-    posterLigneEnCours();
     bool fait = false;
     enUneTransaction([&] {
         fait = false;
+        posterLigneEnCours();
         // locked until the invoice is committed: another invoice waits for it
         const QVariantMap livraison = firstRow(
             db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID with lock"), {{QStringLiteral("sID"), sId}});
@@ -462,7 +466,6 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
         throw Error(QStringLiteral("Choisissez d'abord le client de la facture."));
     if (!du.isValid() || !au.isValid() || au < du)
         throw Error(QStringLiteral("La période est invalide : la première date doit précéder la seconde."));
-    posterLigneEnCours();
     // both days whole: the stored times run through the last day
     const QVariantMap params{{QStringLiteral("sP_ID"), client},
                              {QStringLiteral("sDebut"), QDateTime(du, QTime(0, 0))},
@@ -483,6 +486,7 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
     int prises = 0;
     enUneTransaction([&] {
         prises = 0;
+        posterLigneEnCours();
         const QList<QVariantMap> livraisons = rows(db_, sql, params);
         if (livraisons.isEmpty())
             return;
@@ -618,14 +622,13 @@ TotauxFacture Facturation::Recalculer()
 {
     if (!factures_.isActive() || (factures_.isEmpty() && !factures_.isEditing()))
         return {};
-    // a price being typed in a line counts
-    posterLigneEnCours();
     const QString typedVat = factures_.field(QStringLiteral("F_TVA")).asString();
     const std::optional<Currency> vat = typedVat.trimmed().isEmpty() ? LireTaux(TvaParDefaut) : LireTaux(typedVat);
     if (!vat)
         throw Error(QStringLiteral("Le taux de TVA « %1 » n'est pas un nombre.").arg(typedVat));
     TotauxFacture t;
     enUneTransaction([&] {
+        posterLigneEnCours(); // a price being typed in a line counts
         if (!factures_.isEditing())
             factures_.edit();
         if (factures_.field(QStringLiteral("F_TVA")).asString().trimmed().isEmpty())

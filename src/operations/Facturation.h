@@ -131,7 +131,7 @@ private:
     // Runs work as one transaction, again from the start when another transaction took an order meanwhile;
     // within a larger one, as a part of it.
     void enUneTransaction(const std::function<void()> &work);
-    void remettre(const TStore::Snapshot &avant);
+    void remettre(const TStore::Snapshot &facture, const TStore::Snapshot &ligne);
     void posterLigneEnCours();
     void numeroter();
     void ajouterLignesStandard(int groupe, const QVariantMap &livraison);
