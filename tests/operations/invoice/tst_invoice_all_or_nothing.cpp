@@ -116,10 +116,12 @@ private Q_SLOTS:
             QTest::qWait(killAfter);
         } else {
             QDeadlineTimer deadline(120000);
-            while (insertedByOthers(base.db(), "FACTURE_DETAILS") == 0 && run.state() == QProcess::Running &&
-                   !deadline.hasExpired())
+            int lines = 0;
+            while ((lines = insertedByOthers(base.db(), "FACTURE_DETAILS")) == 0 &&
+                   run.state() == QProcess::Running && !deadline.hasExpired())
                 QTest::qWait(5);
             base.db().disconnect();
+            QVERIFY2(lines > 0 && run.state() == QProcess::Running, "the invoice ended before its lines were seen");
         }
         run.kill();
         run.waitForFinished();
