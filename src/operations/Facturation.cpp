@@ -433,15 +433,16 @@ bool Facturation::FactureUneLivraison(qint64 sId)
         fait = false;
         posterLigneEnCours();
         // locked until the invoice is committed: another invoice waits for it
-        const QVariantMap livraison = firstRow(
-            db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID with lock"), {{QStringLiteral("sID"), sId}});
+        const QVariantMap livraison =
+            firstRow(db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID with lock"),
+                     {{QStringLiteral("sID"), sId}});
         if (livraison.isEmpty())
             return;
         QVariantMap client = ClientParCode(db_, livraison.value(QStringLiteral("P_ID_COURANT")).toString());
         if (client.isEmpty()) // an order whose client code was never filled: its company identifier
-            client = firstRow(db_,
-                              QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
-                              {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
+            client =
+                firstRow(db_, QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
+                         {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
         const QVariantMap billing = FacturationDe(db_, client.value(QStringLiteral("ID_E")).toLongLong());
         if (IdFacture() == 0 && !factures_.isEditing())
             NouvelleFacture();

@@ -115,8 +115,8 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
                      "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
                      "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
-                     "« Aucune livraison à facturer. », rien n'est créé, état 1. La facture, ses lignes, ses totaux, son "
-                     "PDF et les marques de ses transports sont faits ensemble ou pas du tout : le PDF est écrit "
-                     "entier avant que la facture ne soit enregistrée. Deux facturations simultanées des mêmes "
-                     "transports ne les facturent qu'une fois : la seconde attend la première, puis ne trouve plus "
-                     "que ce qui reste à facturer.")
+                     "« Aucune livraison à facturer. », rien n'est créé, état 1. La facture, ses lignes, ses "
+                     "totaux, son PDF et les marques de ses transports sont faits ensemble ou pas du tout : le PDF "
+                     "est écrit entier avant que la facture ne soit enregistrée. Deux facturations simultanées des "
+                     "mêmes transports ne les facturent qu'une fois : la seconde attend la première, puis ne trouve "
+                     "plus que ce qui reste à facturer.")

@@ -61,8 +61,7 @@ void WriteFileWhole(const QString &path, const QByteArray &bytes, const QString 
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
         part = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.') +
-                                 QString::number(QRandomGenerator::global()->generate(), 36) +
-                                 QStringLiteral(".part"));
+                                 QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part"));
         fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || attempt == 20))
             throw failed(errno);

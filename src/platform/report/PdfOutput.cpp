@@ -4,10 +4,10 @@
 #include "platform/files/WholeFile.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QBuffer>
 
 namespace platform::report
 {

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-
 class TestStorePattern : public QObject
 {
     Q_OBJECT

@@ -29,8 +29,9 @@ inline QString cli()
 // The client's unbilled orders of every day until today, into `pdf`.
 inline QStringList arguments(const QString &database, const QString &pdf)
 {
-    return {"invoice", database, "--site", "1", "--client", Client, "--du", "01/01/2000", "--au",
-            QDate::currentDate().toString("dd/MM/yyyy"), "--unbilled", "--pdf", pdf};
+    return {"invoice",    database, "--site",     "1",    "--client",
+            Client,       "--du",   "01/01/2000", "--au", QDate::currentDate().toString("dd/MM/yyyy"),
+            "--unbilled", "--pdf",  pdf};
 }
 
 struct Run {

@@ -117,8 +117,8 @@ private Q_SLOTS:
         } else {
             QDeadlineTimer deadline(120000);
             int lines = 0;
-            while ((lines = insertedByOthers(base.db(), "FACTURE_DETAILS")) == 0 &&
-                   run.state() == QProcess::Running && !deadline.hasExpired())
+            while ((lines = insertedByOthers(base.db(), "FACTURE_DETAILS")) == 0 && run.state() == QProcess::Running &&
+                   !deadline.hasExpired())
                 QTest::qWait(5);
             base.db().disconnect();
             QVERIFY2(lines > 0 && run.state() == QProcess::Running, "the invoice ended before its lines were seen");

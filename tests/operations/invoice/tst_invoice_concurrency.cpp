@@ -69,7 +69,8 @@ private Q_SLOTS:
         std::unique_ptr<InvoiceInProgress> holder;
         if (heldFirst)
             holder = std::make_unique<InvoiceInProgress>(
-                base.path(), "update LIVRAISONS0 set S_REF_CLIENT = S_REF_CLIENT where P_ID_COURANT = '" + Client + "'");
+                base.path(),
+                "update LIVRAISONS0 set S_REF_CLIENT = S_REF_CLIENT where P_ID_COURANT = '" + Client + "'");
 
         QProcess first, second;
         first.start(cli(), arguments(base.path(), dir.filePath("premiere.pdf")));
