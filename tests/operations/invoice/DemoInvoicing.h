@@ -57,6 +57,20 @@ inline Run invoice(const QString &database, const QString &pdf)
     return finish(process);
 }
 
+// A whole number read in a transaction of its own on any connection: the monitoring tables (MON$) give a fresh
+// picture of every connection, of this process or another, in each transaction.
+inline int count(fb::Database &db, const QString &sql)
+{
+    fb::Transaction transaction(db);
+    fb::Statement query(transaction, sql);
+    query.execute();
+    query.fetch();
+    const int n = query.asInteger(0);
+    query.close();
+    transaction.commit();
+    return n;
+}
+
 inline QVariant scalar(TestDatabase &base, const QString &sql)
 {
     const QVariant value = base.scalar(sql);

@@ -38,38 +38,20 @@ struct SmallDisk {
     bool mounted = false;
 };
 
-// How many rows connections other than this one have inserted into a table, in this process or another.
-int insertedByOthers(fb::Database &db, const QString &table)
+// How many invoice lines connections other than this one have inserted, in this process or another.
+int linesInsertedByOthers(fb::Database &db)
 {
-    fb::Transaction transaction(db);
-    fb::Statement query(transaction,
-                        "select coalesce(sum(r.MON$RECORD_INSERTS), 0) from MON$ATTACHMENTS a join MON$TABLE_STATS t "
-                        "on t.MON$STAT_ID = a.MON$STAT_ID join MON$RECORD_STATS r on r.MON$STAT_ID = "
-                        "t.MON$RECORD_STAT_ID where a.MON$ATTACHMENT_ID <> current_connection and t.MON$TABLE_NAME "
-                        "= :table");
-    query.setString("table", table);
-    query.execute();
-    query.fetch();
-    const int n = query.asInteger(0);
-    query.close();
-    transaction.commit();
-    return n;
+    return demoinvoicing::count(
+        db, "select coalesce(sum(r.MON$RECORD_INSERTS), 0) from MON$ATTACHMENTS a join MON$TABLE_STATS t on "
+            "t.MON$STAT_ID = a.MON$STAT_ID join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$RECORD_STAT_ID where "
+            "a.MON$ATTACHMENT_ID <> current_connection and t.MON$TABLE_NAME = 'FACTURE_DETAILS'");
 }
 
-// The database refuses a statement, as a full or failing disk would: every line of an invoice whose text
-// holds "PANNE", or new totals of an invoice.
-void refuseLinesOfPanne(InvoiceFixture &f)
+// The database refuses a statement, as a full or failing disk would: `trigger` raises "panne du disque".
+void simulateFailure(InvoiceFixture &f, const QString &trigger)
 {
     f.base.exec("create exception E_PANNE 'panne du disque'");
-    f.base.exec("create trigger FACTURE_DETAILS_PANNE for FACTURE_DETAILS before insert as begin if (new.REFERENCE "
-                "containing 'PANNE') then exception E_PANNE; end");
-    f.base.db().disconnect();
-}
-void refuseNewTotals(InvoiceFixture &f)
-{
-    f.base.exec("create exception E_PANNE 'panne du disque'");
-    f.base.exec("create trigger FACTURES_PANNE for FACTURES before update as begin if (new.F_PRIX_HT is distinct "
-                "from old.F_PRIX_HT) then exception E_PANNE; end");
+    f.base.exec(trigger);
     f.base.db().disconnect();
 }
 
@@ -117,7 +99,7 @@ private Q_SLOTS:
         } else {
             QDeadlineTimer deadline(120000);
             int lines = 0;
-            while ((lines = insertedByOthers(base.db(), "FACTURE_DETAILS")) == 0 && run.state() == QProcess::Running &&
+            while ((lines = linesInsertedByOthers(base.db())) == 0 && run.state() == QProcess::Running &&
                    !deadline.hasExpired())
                 QTest::qWait(5);
             base.db().disconnect();
@@ -199,7 +181,8 @@ private Q_SLOTS:
         f.delivered(701, 30.00, dayOf(0, 2), {{"S_REF_CLIENT", "PANNE-701"}}); // taken last: by number, downwards
         f.delivered(702, 20.00, dayOf(0, 3));
         f.delivered(703, 10.00, dayOf(0, 4));
-        refuseLinesOfPanne(f);
+        simulateFailure(f, "create trigger FACTURE_DETAILS_PANNE for FACTURE_DETAILS before insert as begin if "
+                           "(new.REFERENCE containing 'PANNE') then exception E_PANNE; end");
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         auto *invoice = w.control<TcdsFactures>("cdsFacturesEditions");
@@ -240,7 +223,8 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         QVERIFY(w.FactureUneLivraison(801));
         const qint64 id = currentInvoice(w);
-        refuseNewTotals(f);
+        simulateFailure(f, "create trigger FACTURES_PANNE for FACTURES before update as begin if (new.F_PRIX_HT is "
+                           "distinct from old.F_PRIX_HT) then exception E_PANNE; end");
         auto *lines = w.control<TcdsFactureDetails>("cdsFactureDetails1");
         QVERIFY(lines->locate("ID_TRI", 1));
         lines->edit();

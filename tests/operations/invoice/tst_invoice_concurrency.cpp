@@ -18,15 +18,8 @@ namespace
 // invoice waiting for orders that another transaction holds.
 int lockingReads(fb::Database &db)
 {
-    fb::Transaction transaction(db);
-    fb::Statement query(transaction, "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "
-                                     "<> current_connection and MON$SQL_TEXT containing 'with lock'");
-    query.execute();
-    query.fetch();
-    const int n = query.asInteger(0);
-    query.close();
-    transaction.commit();
-    return n;
+    return demoinvoicing::count(db, "select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID "
+                                    "<> current_connection and MON$SQL_TEXT containing 'with lock'");
 }
 
 // Another workstation in the middle of an invoice: its transaction has marked the orders with its invoice and
