@@ -8,6 +8,7 @@
 #include "operations/TcdsFactures.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
+#include "platform/files/WholeFile.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
 
@@ -17,14 +18,15 @@
 namespace
 {
 
-// The invoice's PDF, whole at `path` or not there at all.
+// The invoice's PDF, made in memory, then written whole at `path` or not at all.
 void writeInvoicePdf(TcdsFactures &factures, TcdsFactureDetails &lignes, bool listing, const QString &path)
 {
     platform::report::Report report;
     operations::PreparerImpressionFacture(report, factures, lignes,
                                           listing ? operations::ImpressionFacture::Listing
                                                   : operations::ImpressionFacture::Standard);
-    platform::report::exportPdf(report, path);
+    const QByteArray pdf = platform::report::reportPdf(report);
+    platform::WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
 }
 
 const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "

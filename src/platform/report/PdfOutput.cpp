@@ -34,10 +34,8 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
     painter.end();
 }
 
-void writePdf(const RenderedDocument &document, const QString &path)
+QByteArray renderPdf(const RenderedDocument &document)
 {
-    // Made in memory, then written beside the target and renamed when whole: a failure (a full disk) leaves the
-    // old file, or none.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -45,13 +43,27 @@ void writePdf(const RenderedDocument &document, const QString &path)
         writer.setResolution(1200);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Cadrelle Transport"));
-        try {
-            printDocument(document, writer, document.setup.copies);
-        } catch (const Error &e) {
-            throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, e.message()));
-        }
+        printDocument(document, writer, document.setup.copies);
     }
-    WriteFileWhole(path, pdf.data(), QStringLiteral("fichier PDF"));
+    return pdf.data();
+}
+
+QByteArray reportPdf(Report &report)
+{
+    return renderPdf(renderReport(report));
+}
+
+void writePdf(const RenderedDocument &document, const QString &path)
+{
+    // made in memory, then written beside the target and renamed when whole: a failure (a full disk) leaves the
+    // old file, or none
+    QByteArray pdf;
+    try {
+        pdf = renderPdf(document);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, e.message()));
+    }
+    WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
 }
 
 void exportPdf(Report &report, const QString &path)

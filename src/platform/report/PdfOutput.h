@@ -13,6 +13,12 @@ namespace platform::report
 void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, int copies = 1, int first = 1,
                    int last = 0);
 
+// The document as the bytes of a PDF file, as many copies as its page set-up asks. Raises platform::Error when
+// it cannot be painted.
+QByteArray renderPdf(const RenderedDocument &document);
+// The report laid out and made into the bytes of a PDF file.
+QByteArray reportPdf(Report &report);
+
 // Writes the document to a PDF file, as many copies as its page set-up asks: into a temporary file beside it,
 // flushed to the disk and renamed over `path` once complete. Raises platform::Error with the reason in French
 // when the file cannot be written whole.
