@@ -17,6 +17,7 @@
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "printing/TdmPrint.h"
 #include "session/Navigation.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -49,7 +50,7 @@ QPushButton *Button(const char *name, const QString &text, const QString &tip)
 
 QDateEdit *PeriodPicker(const char *name)
 {
-    auto *picker = named(new QDateEdit, name);
+    auto *picker = named(new platform::DateEdit, name);
     picker->setLocale(platform::frenchLocale());
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);

@@ -342,8 +342,14 @@ void TfLivraisons::ToutesRamassees()
 {
     if (!HasCurrentOrder())
         return;
+    // every order of the list changes at once: the user first says yes to their number
+    const int count = cdsLivraisons1->recordCount();
+    const QString question = count == 1 ? QStringLiteral("Marquer « Ramassée » la livraison de la liste ?")
+                                        : QStringLiteral("Marquer « Ramassée » les %1 livraisons de la liste ?").arg(count);
+    if (!platform::Confirm(question))
+        return;
     QList<platform::RecordSet::Bookmark> orders;
-    for (int row = 0; row < cdsLivraisons1->recordCount(); ++row)
+    for (int row = 0; row < count; ++row)
         orders << cdsLivraisons1->bookmarkAt(row);
     cdsLivraisons1->disableControls();
     platform::runDataAction([&] {

@@ -810,6 +810,7 @@ void TfLivraisonsEdit2013::AidePrixClient()
     const platform::RecordSet &o = *CDSLivraisonsEdit;
     session::navigation().openWindow(session::windows::AideDecisionPrix,
                                      {{QStringLiteral("eNumClient"), o.field("L_ID_COURANT").asString()},
+                                      {QStringLiteral("L_NOM"), o.field("L_NOM").asString()},
                                       {QStringLiteral("eVille"), o.field("L_VILLE").asString()},
                                       {QStringLiteral("eCode_Postal"), o.field("L_CODE_POSTAL").asString()},
                                       {QStringLiteral("ePoids"), o.field("C_POIDS").asString()},
@@ -868,6 +869,17 @@ void TfLivraisonsEdit2013::AjouterEtape()
         cdsLivraisonsEtapes1->locate(QStringLiteral("ID"), stage);
         ModifierEtape();
     });
+}
+
+// A new order that never got its client is no order: closing its window, whatever closes it (the user, the end
+// of the program, a stop signal), drops it rather than saving it.
+void TfLivraisonsEdit2013::closeEvent(QCloseEvent *event)
+{
+    platform::RecordSet &order = *CDSLivraisonsEdit;
+    const bool clientless = order.field("P_ID").asInt64() <= 0 && order.field("P_NOM").asString().trimmed().isEmpty();
+    if (order.state() == platform::RecordSet::State::Insert && clientless)
+        order.cancel();
+    DataWindow::closeEvent(event);
 }
 
 void TfLivraisonsEdit2013::windowClosing()

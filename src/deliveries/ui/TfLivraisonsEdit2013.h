@@ -116,6 +116,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void windowClosing() override;
 
 private:

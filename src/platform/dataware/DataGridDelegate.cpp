@@ -1,6 +1,7 @@
 #include "platform/dataware/DataGridDelegate.h"
 
 #include "platform/dataware/RecordSetModel.h"
+#include "platform/widgets/DateEdit.h"
 
 #include <QComboBox>
 
@@ -19,8 +20,11 @@ const QStringList &DataGridDelegate::pickList(const QModelIndex &index) const
 QWidget *DataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    if (pickList(index).isEmpty())
-        return QStyledItemDelegate::createEditor(parent, option, index);
+    if (pickList(index).isEmpty()) {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        AcceptTypedDates(qobject_cast<QDateTimeEdit *>(editor)); // a date cell takes a typed date
+        return editor;
+    }
     auto *combo = new QComboBox(parent);
     combo->setObjectName("pickList");
     combo->addItems(pickList(index));
