@@ -187,6 +187,23 @@ void statusBadge(DBCard &card, QLabel *status)
     card.onRefresh = [status](DBCard &) { colourBadge(status); };
 }
 
+// An order sent to the partner shows the partner's own number beside its carrier; the others show nothing there.
+void showWhenSent(DBCard &card, QLabel *caption, QLabel *number)
+{
+    caption->setObjectName(QStringLiteral("lPartenaire"));
+    const auto show = [caption, number] {
+        const QString text = number->text().trimmed();
+        const bool sent = !text.isEmpty() && text != QStringLiteral("0");
+        caption->setVisible(sent);
+        number->setVisible(sent);
+    };
+    card.onRefresh = [previous = card.onRefresh, show](DBCard &c) {
+        if (previous)
+            previous(c);
+        show();
+    };
+}
+
 void logisticsBlock(DBCard &card, int column)
 {
     Block block(card, column, kLogisticsStretch);
@@ -198,7 +215,13 @@ void logisticsBlock(DBCard &card, int column)
             .field("S_SUIVI");
         statusBadge(card, line.last());
     }
-    Line(block, 1).caption(QStringLiteral("Transporteur :")).rest("T_NOM", true);
+    {
+        Line line(block, 1);
+        line.caption(QStringLiteral("Transporteur :")).rest("T_NOM", true).caption(QStringLiteral("N° partenaire :"));
+        QLabel *caption = line.last();
+        line.value("S_ID_PARTENAIRE", QStringLiteral("0000000"));
+        showWhenSent(card, caption, line.last());
+    }
     Line(block, 2)
         .caption(QStringLiteral("Colis/palettes :"))
         .value("C_NOMBRE_COLIS", QStringLiteral("0000"))
