@@ -87,6 +87,12 @@ protected:
         case Qt::Key_Enter:
             commit();
             return false; // the editor and its window see the key as before
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // a whole date was typed: Tab leaves the field, as from its last part (not to its next part)
+            commit();
+            edit_->setCurrentSectionIndex(key->key() == Qt::Key_Tab ? edit_->sectionCount() - 1 : 0);
+            return false;
         default:
             commit();
             return false;
