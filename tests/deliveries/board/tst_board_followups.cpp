@@ -54,6 +54,7 @@ private Q_SLOTS:
     void clickOnTheTextOfACardMakesItCurrent()
     {
         BoardFixture f;
+        f.order(120, "Alpha", "Prête", f.day(-1), {{"R_NOM", "Papeterie Blanc"}});
         TfLivraisons &w = f.open();
         platform::DBCardList *list = cards(w);
         QVERIFY(list->card(3));
