@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
 #include "platform/recordset/RecordSet.h"
@@ -26,8 +27,8 @@ QString place(const BasePrix::Colonnes &c, const char *prefix)
            (country.isEmpty() ? QString() : QStringLiteral(" (") + country + QLatin1Char(')'));
 }
 
-QString kilos(qint64 kg) { return QLocale().toString(kg) + QStringLiteral(" kg"); }
-QString metres(double m) { return QLocale().toString(m, 'f', 1) + QStringLiteral(" m"); }
+QString kilos(qint64 kg) { return platform::frenchLocale().toString(kg) + QStringLiteral(" kg"); }
+QString metres(double m) { return platform::frenchLocale().toString(m, 'f', 1) + QStringLiteral(" m"); }
 QString carrierName(const QString &transporteur) { return transporteur.section(QLatin1Char(' '), 1).trimmed(); }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pricing/TdmCalculTrans.h"
 
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Error.h"
@@ -315,7 +316,7 @@ void TdmCalculTrans::priceCurrentRow(platform::RecordSet &result)
                                  "palette(s)/colis, %3 kg)")
                       .arg(modele)
                       .arg(fColisDemande)
-                      .arg(QLocale().toString(fPoidsDemande, 'f', 0));
+                      .arg(platform::frenchLocale().toString(fPoidsDemande, 'f', 0));
         return;
     }
     runModel(calculation, result);
@@ -354,6 +355,10 @@ QString TdmCalculTrans::raisonSansTarif(const QString &ville)
         q.execute();
         return q.fetch();
     };
+    if (R_Code_Postal.trimmed().isEmpty())
+        return QStringLiteral("la ramasse n'a pas de code postal");
+    if (L_Code_Postal.trimmed().isEmpty())
+        return QStringLiteral("la livraison n'a pas de code postal");
     if (!rowsFor(QString()))
         return QStringLiteral("aucun tarif de ce transporteur au départ de %1 (%2)").arg(R_Code_Postal, R_Pays);
     if (!rowsFor(fDep.isNull() ? QStringLiteral("") : fDep))
@@ -369,11 +374,11 @@ QString TdmCalculTrans::raisonHorsTranches() const
     const QString modele = fCarrier.T_MODELE.value_or(QString());
     if (modele.contains(QStringLiteral("Plancher")))
         return QStringLiteral("aucun tarif de ce transporteur pour ce plancher (%1 m)")
-            .arg(QLocale().toString(qMax(fPlancherDemande, Plancher), 'f', 1));
+            .arg(platform::frenchLocale().toString(qMax(fPlancherDemande, Plancher), 'f', 1));
     if (modele.contains(QStringLiteral("Palettes")))
         return QStringLiteral("aucun tarif de ce transporteur pour ce nombre de palettes (%1)").arg(fColisDemande);
     return QStringLiteral("aucun tarif de ce transporteur pour ce poids (%1 kg)")
-        .arg(QLocale().toString(fPoidsDemande, 'f', 0));
+        .arg(platform::frenchLocale().toString(fPoidsDemande, 'f', 0));
 }
 
 void TdmCalculTrans::CalculCommun(platform::RecordSet &result)

@@ -33,6 +33,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -887,9 +888,11 @@ bool TfEntreprises1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBcbVille || watched == DBcbFVille) {
         auto *box = static_cast<platform::DBComboBox *>(watched);
-        if (event->type() == QEvent::FocusIn)
+        // the list's own pop-up takes the focus for a moment: the towns stay for the user to pick one
+        const auto reason = [event] { return static_cast<QFocusEvent *>(event)->reason(); };
+        if (event->type() == QEvent::FocusIn && reason() != Qt::PopupFocusReason)
             fillCities(box);
-        else if (event->type() == QEvent::FocusOut && !box->view()->isVisible())
+        else if (event->type() == QEvent::FocusOut && reason() != Qt::PopupFocusReason && !box->view()->isVisible())
             clearCities(box);
     } else if (watched == DBImage1 && event->type() == QEvent::MouseButtonDblClick) {
         DBImage1DblClick();
@@ -903,7 +906,7 @@ void TfEntreprises1::fillCities(platform::DBComboBox *box)
 {
     const RecordSet &c = *CDSEntreprises20121;
     QStringList cities;
-    if (context_.database && c.isActive() && !c.isEmpty()) {
+    if (context_.database && c.isActive() && (!c.isEmpty() || c.isEditing())) { // a first company being added too
         const QString code = c.field(QStringLiteral("CODE_POSTAL")).asString();
         const QString country = c.field(QStringLiteral("PAYS")).asString();
         if (!code.isEmpty() && !country.isEmpty())

@@ -54,8 +54,9 @@ struct OrderSteps {
         EditFixture::type(get<QLineEdit>(w, "eClientSearch"), search);
         click(w, "bValiderClient");
     }
-    // Opens the pickup ("R_") or delivery ("L_") address window, finds an address and takes it.
-    void address(const QString &prefix, const QString &category, const QString &name)
+    // Opens the pickup ("R_") or delivery ("L_") address window, searches `name` (the company's name) and takes
+    // the address called `pick` (the first one found when none is named).
+    void address(const QString &prefix, const QString &category, const QString &name, const QString &pick = {})
     {
         auto *pages = get<QTabWidget>(w, "PageControlBase");
         pages->setCurrentIndex(prefix == "R_" ? 1 : 2);
@@ -67,7 +68,12 @@ struct OrderSteps {
             EditFixture::type(get<QLineEdit>(*window, "eNomRecherche"), name);
         auto *found = get<platform::RecordSet>(*window, "cdsEntreprisesAdresses1");
         QVERIFY2(!found->isEmpty(), qPrintable(name));
-        EditFixture::clickRow(get<platform::DataGrid>(*window, "dbgAdresses"), 0);
+        int row = 0;
+        while (!pick.isEmpty() && row < found->recordCount() &&
+               found->valueAt(row, found->field("NOM").index()).toString() != pick)
+            ++row;
+        QVERIFY2(row < found->recordCount(), qPrintable(pick));
+        EditFixture::clickRow(get<platform::DataGrid>(*window, "dbgAdresses"), row);
         click(*window, "bValiderAdresse");
     }
     void carrier(const QString &search)
@@ -102,7 +108,7 @@ std::unique_ptr<TfLivraisonsEdit2013> pricedOrder(EditFixture &f)
     OrderSteps steps{f, *w};
     steps.client("Perrin");
     steps.address("R_", "Sites", "Cadrelle Lyon");
-    steps.address("L_", "Clients", "Chevalier Paris");
+    steps.address("L_", "Clients", "Chevalier", "Chevalier Paris 12");
     steps.goods("2", "480");
     steps.carrier("Durand");
     click(*w, "bRecalculer");
@@ -167,15 +173,17 @@ private Q_SLOTS:
         OrderSteps steps{f, *w};
         // a change of the goods alone: no question, the stage keeps what was set on it
         f.messages.clear();
-        steps.goods("2", "500");
+        get<QTabWidget>(*w, "PageControlBase")->setCurrentIndex(3);
+        EditFixture::fill(*w, "C_DIMENSION", "2 palettes 120x80");
         save(*w);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
+        QCOMPARE(f.column(sId, "C_DIMENSION").toString(), QString("2 palettes 120x80"));
         QCOMPARE(stageColumn(f, sId, "L_NOM").toString(), QString("Quai 4 Gerland"));
-        QCOMPARE(stageColumn(f, sId, "C_POIDS").toInt(), 480);
+        QCOMPARE(stageColumn(f, sId, "C_DIMENSION").toString(), QString());
 
         // another delivery address: the user is asked
         f.messages.answer = answer;
-        steps.address("L_", "Clients", "Chevalier Saint-Denis");
+        steps.address("L_", "Clients", "Chevalier", "Chevalier Saint-Denis");
         save(*w);
         QVERIFY2(f.messages.texts.join('|').contains("La première étape de cette livraison a été modifiée à part."),
                  qPrintable(f.messages.texts.join('|')));
@@ -255,7 +263,7 @@ private Q_SLOTS:
         const qint64 sId = order(*w).field("S_ID").asInt64();
         f.messages.answer = false;
         OrderSteps steps{f, *w};
-        steps.address("L_", "Clients", "Chevalier Saint-Denis");
+        steps.address("L_", "Clients", "Chevalier", "Chevalier Saint-Denis");
         steps.carrier("Girard");
         save(*w);
         QCOMPARE(f.messages.texts.size(), 1);
@@ -293,7 +301,7 @@ private Q_SLOTS:
 
         // priced, the reason goes
         steps.address("R_", "Sites", "Cadrelle Lyon");
-        steps.address("L_", "Clients", "Chevalier Paris");
+        steps.address("L_", "Clients", "Chevalier", "Chevalier Paris 12");
         steps.goods("2", "480");
         steps.carrier("Durand");
         f.messages.clear();
@@ -423,7 +431,7 @@ private Q_SLOTS:
                 .toLongLong();
         QVERIFY(sId > 0);
         auto w = f.openOrder(sId);
-        OrderSteps{f, *w}.address("L_", "Clients", "Mercier Nice");
+        OrderSteps{f, *w}.address("L_", "Clients", "Mercier", "Mercier Nice");
         QCOMPARE(order(*w).field("L_NOM").asString(), QString("Mercier Nice"));
         click(*w, "bAidePort");
         QCOMPARE(f.navigation.windows.size(), 1);

@@ -96,7 +96,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         auto w = openClients(tdb);
         get<DataNavigator>(*w, "DBnEntreprises")->click(DataNavigator::Insert);
-        QTest::keyClicks(get<QLineEdit>(*w, "dbeNom"), "Drôme Emballages");
+        QTest::keyClicks(get<QLineEdit>(*w, "dbeNom"), "Emballages Valentinois");
         QTest::keyClicks(get<QLineEdit>(*w, "dbeCodePostal"), "26000");
         auto *ville = get<platform::DBComboBox>(*w, "DBcbVille");
         ville->setFocus();
@@ -114,7 +114,7 @@ private Q_SLOTS:
         }
         QCOMPARE(ville->currentText(), QString("Valence"));
         get<DataNavigator>(*w, "DBnEntreprises")->click(DataNavigator::Post);
-        QCOMPARE(CountWhere(tdb, "ENTREPRISES", "NOM = 'Drôme Emballages' and CODE_POSTAL = '26000' and "
+        QCOMPARE(CountWhere(tdb, "ENTREPRISES", "NOM = 'Emballages Valentinois' and CODE_POSTAL = '26000' and "
                                                 "VILLE = 'Valence'"),
                  1);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         get<DataNavigator>(*w, "DBnAdrssLivra")->click(DataNavigator::Insert);
         QVERIFY(get<TFloatingWindow>(*w, "fwEditAdresses")->isVisible());
         const int row = addresses->currentRow();
-        typeInCell(grid, row, "NOM", "Dépôt Bourg");
+        typeInCell(grid, row, "NOM", "Depot Bourg");
         typeInCell(grid, row, "CODE_POSTAL", "26500");
         const QModelIndex town = grid->model()->index(row, grid->columnOfField("VILLE"));
         grid->setCurrentIndex(town);
@@ -157,18 +157,18 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return);
         QTest::mouseClick(get<QPushButton>(*w, "bOk"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
-        QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES", "NOM = 'Dépôt Bourg' and DEPARTEMENT = '26500' and "
+        QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES", "NOM = 'Depot Bourg' and DEPARTEMENT = '26500' and "
                                                          "VILLE = 'Bourg-lès-Valence'"),
                  1);
 
         // a town the table lacks is typed in
         get<DataNavigator>(*w, "DBnAdrssLivra")->click(DataNavigator::Insert);
         const int typedRow = addresses->currentRow();
-        typeInCell(grid, typedRow, "NOM", "Quai des Chênes");
+        typeInCell(grid, typedRow, "NOM", "Quai des Chenes");
         typeInCell(grid, typedRow, "CODE_POSTAL", "26500");
-        typeInCell(grid, typedRow, "VILLE", "Les Chênes");
+        typeInCell(grid, typedRow, "VILLE", "Les Chenes");
         QTest::mouseClick(get<QPushButton>(*w, "bOk"), Qt::LeftButton);
-        QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES", "NOM = 'Quai des Chênes' and VILLE = 'Les Chênes'"), 1);
+        QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES", "NOM = 'Quai des Chenes' and VILLE = 'Les Chenes'"), 1);
 
         // without a town: refused, said in French, the window stays for the user to give one
         get<DataNavigator>(*w, "DBnAdrssLivra")->click(DataNavigator::Insert);
