@@ -357,10 +357,10 @@ QString TdmCalculTrans::raisonSansTarif(const QString &ville)
     };
     if (R_Code_Postal.trimmed().isEmpty())
         return QStringLiteral("la ramasse n'a pas de code postal");
-    if (L_Code_Postal.trimmed().isEmpty())
-        return QStringLiteral("la livraison n'a pas de code postal");
     if (!rowsFor(QString()))
         return QStringLiteral("aucun tarif de ce transporteur au départ de %1 (%2)").arg(R_Code_Postal, R_Pays);
+    if (L_Code_Postal.trimmed().isEmpty())
+        return QStringLiteral("la livraison n'a pas de code postal");
     if (!rowsFor(fDep.isNull() ? QStringLiteral("") : fDep))
         return QStringLiteral("aucun tarif de ce transporteur pour le département %1 (%2)").arg(fDep, L_Pays);
     if (fCarrier.T_MODELE == ModeleZones)

@@ -649,9 +649,11 @@ void TfEntreprises1::installStoreHandlers()
             }
         };
     }
-    // an address without its town cannot be delivered to: refused before it is written
+    // an address typed without its town cannot be delivered to: refused before it is written (the copy of the
+    // company's own address the tab makes is the company's business)
     cdsEntreprisesAdresses1->beforePost = [this, write = cdsEntreprisesAdresses1->beforePost](RecordSet &address) {
-        if (cdsEntreprisesAdresses1->UpdateBase && address.field(QStringLiteral("VILLE")).asString().trimmed().isEmpty()) {
+        if (cdsEntreprisesAdresses1->UpdateBase && fwEditAdresses->isVisible() &&
+            address.field(QStringLiteral("VILLE")).asString().trimmed().isEmpty()) {
             platform::ShowWarning(QStringLiteral("L'adresse n'a pas de ville : choisissez-la dans la liste des "
                                                  "villes du code postal ou tapez-la, puis validez."));
             throw platform::Abort();

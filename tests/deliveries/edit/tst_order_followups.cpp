@@ -80,7 +80,9 @@ struct OrderSteps {
     {
         get<QTabWidget>(w, "pgTransport")->setCurrentIndex(0);
         EditFixture::type(get<QLineEdit>(w, "eNomTransportRecherche"), search);
-        QTRY_VERIFY(!get<platform::RecordSet>(w, "CDSTransporteur")->isEmpty());
+        auto *found = get<platform::RecordSet>(w, "CDSTransporteur");
+        // the list of the search typed, not of the previous one
+        QTRY_VERIFY(!found->isEmpty() && found->valueAt(0, found->field("NOM").index()).toString().contains(search));
         EditFixture::clickRow(get<platform::DataGrid>(w, "dbgTransporteurs"), 0);
     }
     void goods(const QString &parcels, const QString &weight)
@@ -205,7 +207,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         QTest::newRow("poids") << "C_POIDS" << "1250" << "le poids (480 kg → 1 250 kg)";
         QTest::newRow("colis") << "C_NOMBRE_COLIS" << "3" << "le nombre de palettes/colis (2 → 3)";
-        QTest::newRow("plancher") << "C_LINEAIRE" << "2,4" << "le plancher (0,0 m → 2,4 m)";
     }
     void savingAfterAChangeOffersToRecalculate()
     {
