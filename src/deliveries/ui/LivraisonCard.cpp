@@ -215,19 +215,20 @@ void logisticsBlock(DBCard &card, int column)
             .field("S_SUIVI");
         statusBadge(card, line.last());
     }
-    {
-        Line line(block, 1);
-        line.caption(QStringLiteral("Transporteur :")).rest("T_NOM", true).caption(QStringLiteral("N° partenaire :"));
-        QLabel *caption = line.last();
-        line.value("S_ID_PARTENAIRE", QStringLiteral("0000000"));
-        showWhenSent(card, caption, line.last());
-    }
+    Line(block, 1).caption(QStringLiteral("Transporteur :")).rest("T_NOM", true);
     Line(block, 2)
         .caption(QStringLiteral("Colis/palettes :"))
         .value("C_NOMBRE_COLIS", QStringLiteral("0000"))
         .caption(QStringLiteral("Poids :"))
         .value("C_POIDS", QStringLiteral("000000"));
-    Line(block, 3).caption(QStringLiteral("volume :")).rest("C_DIMENSION");
+    {
+        // the volume gives way to the partner's number of an order sent to the partner
+        Line line(block, 3);
+        line.caption(QStringLiteral("volume :")).rest("C_DIMENSION").caption(QStringLiteral("N° partenaire :"));
+        QLabel *caption = line.last();
+        line.value("S_ID_PARTENAIRE", QStringLiteral("0000000"));
+        showWhenSent(card, caption, line.last());
+    }
     block.keepAtLeast(QString());
 }
 

@@ -916,8 +916,11 @@ bool TfLivraisonsEdit2013::priceOrder(QString *raisonSansPrix)
 // No price: why, under the price and in a message.
 void TfLivraisonsEdit2013::showWithoutPrice(const QString &raison)
 {
-    lSansPrix->setVisible(!raison.isEmpty());
     lSansPrix->setText(raison.isEmpty() ? QString() : QStringLiteral("Pas de prix : ") + raison);
+    lSansPrix->setToolTip(lSansPrix->text());
+    // the whole reason shows: as many lines as the panel's width asks
+    lSansPrix->setMinimumHeight(raison.isEmpty() ? 0 : lSansPrix->heightForWidth(lSansPrix->parentWidget()->width() - 20));
+    lSansPrix->setVisible(!raison.isEmpty());
     if (!raison.isEmpty())
         platform::ShowWarning(QStringLiteral("Pas de prix pour %1 : %2")
                                   .arg(CDSLivraisonsEdit->field("T_NOM").asString().trimmed(), raison));
