@@ -257,6 +257,24 @@ private Q_SLOTS:
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
     }
 
+    // A database made before computed prices were noted gets their table on the first note.
+    void anOlderDatabaseGetsTheTableOfComputedPrices()
+    {
+        EditFixture f;
+        f.db.exec("drop trigger LIVRAISONS_PRIX_CALCULES_BI");
+        f.db.exec("drop table LIVRAISONS_PRIX_CALCULES");
+        f.db.exec("drop generator GEN_LIVRAISONS_PRIX_CALCULES_ID");
+        auto w = pricedOrder(f);
+        const qint64 sId = order(*w).field("S_ID").asInt64();
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
+        QCOMPARE(f.db.scalar(QString("select count(*) from LIVRAISONS_PRIX_CALCULES where ID = %1").arg(sId)).toInt(), 1);
+        get<QTabWidget>(*w, "PageControlBase")->setCurrentIndex(3);
+        EditFixture::fill(*w, "C_POIDS", "700");
+        f.messages.answer = false;
+        save(*w);
+        QCOMPARE(f.messages.texts.size(), 1); // stale, as on a new database
+    }
+
     void changedAddressOrCarrierMakeItStale()
     {
         EditFixture f;
