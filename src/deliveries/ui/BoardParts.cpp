@@ -19,7 +19,7 @@
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "printing/TdmPrint.h"
 #include "session/Navigation.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

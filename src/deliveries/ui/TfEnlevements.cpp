@@ -13,7 +13,7 @@
 #include "reference/TCDSEntreprises.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>

@@ -16,7 +16,7 @@
 #include "session/Navigation.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QApplication>

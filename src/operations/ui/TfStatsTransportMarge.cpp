@@ -9,7 +9,7 @@
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QDateEdit>
 #include <QFrame>

@@ -7,7 +7,7 @@
 #include "platform/fb/Database.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

@@ -13,7 +13,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QComboBox>

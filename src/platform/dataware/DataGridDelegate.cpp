@@ -1,7 +1,7 @@
 #include "platform/dataware/DataGridDelegate.h"
 
 #include "platform/dataware/RecordSetModel.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #include "platform/widgets/TKysDateTimePicker.h"
 
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include "platform/desktop/Desktop.h"
 

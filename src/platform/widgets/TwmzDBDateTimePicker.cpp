@@ -2,7 +2,7 @@
 
 #include "platform/dataware/DataAction.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QCalendarWidget>
 #include <QEvent>

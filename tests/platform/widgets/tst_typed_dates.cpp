@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "platform/recordset/RecordSet.h"
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 
 #include <QLineEdit>

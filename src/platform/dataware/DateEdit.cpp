@@ -1,4 +1,4 @@
-#include "platform/widgets/DateEdit.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
