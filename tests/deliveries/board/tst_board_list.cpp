@@ -236,7 +236,8 @@ private Q_SLOTS:
         BoardFixture f;
         TfLivraisons &w = f.open();
         w.layout()->setSizeConstraint(QLayout::SetNoConstraint); // narrower than its bars ask: the cards overflow
-        w.resize(w.DBCtrlGrid1->card(0)->minimumSizeHint().width() - 200, 420);
+        w.setMinimumSize(0, 0);
+        w.resize(w.DBCtrlGrid1->widget()->minimumSizeHint().width() - 150, 420);
         QTest::qWait(50);
         QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
         QVERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
