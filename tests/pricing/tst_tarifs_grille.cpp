@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "TarifSheets.h"
+#include "ProducerWorkbooks.h"
 #include "TestRegistry.h"
 
 #include "platform/Error.h"
@@ -309,18 +310,15 @@ private Q_SLOTS:
     void everyProducerGivesTheSameRows_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"openpyxl.xlsx", "xlsxwriter.xlsx", "xlsxwriter-constant-memory.xlsx", "xlwt.xls",
-                                 "libreoffice.xlsx", "libreoffice.ods", "libreoffice.xls", "gnumeric.xlsx",
-                                 "gnumeric.ods", "gnumeric.xls"})
-            QTest::newRow(file) << QString(file);
+        for (const QString &file : producerWorkbookFiles())
+            QTest::newRow(qPrintable(file)) << file;
     }
     void everyProducerGivesTheSameRows()
     {
         QFETCH(QString, file);
         PricingFixture f;
         f.addCarrier(10, Code, "Messagerie 01");
-        const QString path =
-            QString::fromUtf8(CADRELLE_TEST_DATA_DIR) + "/../tests/platform/office/fixtures/producers/" + file;
+        const QString path = producerWorkbook(file);
         QCOMPARE(pricing::ImporterTarif(f.base.db(), lyon("Messagerie 01"),
                                         {path, "Tarif", 2, 2147483647, "France", QDate(2019, 1, 1)}),
                  4);

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ProducerWorkbooks.h"
 #include "TestRegistry.h"
 
 #include "platform/Error.h"
@@ -13,12 +14,6 @@ using platform::SheetData;
 
 namespace
 {
-
-// The committed workbooks made by fixtures/make_producer_fixtures.py.
-QString producerFile(const QString &name)
-{
-    return QString::fromUtf8(CADRELLE_TEST_DATA_DIR) + "/../tests/platform/office/fixtures/producers/" + name;
-}
 
 struct Expected {
     CellType type;
@@ -78,15 +73,13 @@ private Q_SLOTS:
     void everyProducerGivesTheSameCells_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"openpyxl.xlsx", "xlsxwriter.xlsx", "xlsxwriter-constant-memory.xlsx", "xlwt.xls",
-                                 "libreoffice.xlsx", "libreoffice.ods", "libreoffice.xls", "gnumeric.xlsx",
-                                 "gnumeric.ods", "gnumeric.xls"})
-            QTest::newRow(file) << QString(file);
+        for (const QString &file : producerWorkbookFiles())
+            QTest::newRow(qPrintable(file)) << file;
     }
     void everyProducerGivesTheSameCells()
     {
         QFETCH(QString, file);
-        const QString path = producerFile(file);
+        const QString path = producerWorkbook(file);
         QCOMPARE(platform::SheetNames(path), (QStringList{"Tarif", "Clients", "Types"}));
         for (const auto &[name, rows] : expectedSheets()) {
             const SheetData sheet = platform::ReadSheet(path, name);
@@ -111,14 +104,14 @@ private Q_SLOTS:
 
     void formulasGiveTheValueTheFileHolds()
     {
-        const SheetData sheet = platform::ReadSheet(producerFile("formules-calculees.xlsx"), "Formules");
+        const SheetData sheet = platform::ReadSheet(producerWorkbook("formules-calculees.xlsx"), "Formules");
         const QList<Expected> expected{{N, "12.5"}, {N, "25"}, {T, "dép 75"}, {N, "1"}, {T, "#DIV/0!"}};
         for (int c = 0; c < expected.size(); ++c) {
             QVERIFY2(sheet.cell(0, c).type == expected.at(c).type, qPrintable(sheet.cell(0, c).text));
             QCOMPARE(sheet.cell(0, c).text, expected.at(c).text);
         }
         // openpyxl never computes: the formula is named as such, not read as an empty cell or a zero
-        const SheetData uncomputed = platform::ReadSheet(producerFile("formules-sans-valeur.xlsx"), "Formules");
+        const SheetData uncomputed = platform::ReadSheet(producerWorkbook("formules-sans-valeur.xlsx"), "Formules");
         QCOMPARE(uncomputed.cell(0, 1).type, CellType::Formula);
         QCOMPARE(uncomputed.cell(0, 1).text, QString("=A1*2"));
         QVERIFY(platform::UncomputedFormulaReason(uncomputed.cell(0, 1)).contains("=A1*2"));
@@ -126,7 +119,7 @@ private Q_SLOTS:
 
     void aSheetMissingFromItsPackageIsSaidNotReadEmpty()
     {
-        const QString path = producerFile("feuille-absente.xlsx");
+        const QString path = producerWorkbook("feuille-absente.xlsx");
         QCOMPARE(platform::SheetNames(path), QStringList{"Coin"});
         const QString message = errorOf<platform::Error>([&] { platform::ReadSheet(path, "Coin"); });
         QVERIFY2(message.contains("L'onglet « Coin »") && message.contains("ne peut pas être lu") &&
@@ -146,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QElapsedTimer clock;
         clock.start();
-        const SheetData sheet = platform::ReadSheet(producerFile(file), "Coin");
+        const SheetData sheet = platform::ReadSheet(producerWorkbook(file), "Coin");
         const qint64 elapsed = clock.elapsed();
         QVERIFY2(elapsed < 1000, qPrintable(QString("%1 ms").arg(elapsed)));
         QCOMPARE(sheet.rows.size(), std::size_t(2));

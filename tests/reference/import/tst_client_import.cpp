@@ -4,6 +4,7 @@
 #include "MessageRecorder.h"
 #include "Screenshots.h"
 #include "TestDatabase.h"
+#include "ProducerWorkbooks.h"
 #include "TestRegistry.h"
 
 #include "platform/fb/Statement.h"
@@ -61,12 +62,6 @@ Imported runImport(TestDatabase &tdb, const Workbook &book, const QString &first
     import.log = [&](const QString &line) { imported.log << line; };
     imported.result = import.run(tdb.db(), book.path, sheet, first, last, country);
     return imported;
-}
-
-// The committed workbooks made by tests/platform/office/fixtures/make_producer_fixtures.py.
-QString producerFile(const QString &name)
-{
-    return QString::fromUtf8(CADRELLE_TEST_DATA_DIR) + "/../tests/platform/office/fixtures/producers/" + name;
 }
 
 // Every client ("C|name|street|street|postal code|city|country|code") then every address ("A|client|name|...").
@@ -280,10 +275,8 @@ private Q_SLOTS:
     void everyProducerGivesTheSameClients_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"openpyxl.xlsx", "xlsxwriter.xlsx", "xlsxwriter-constant-memory.xlsx", "xlwt.xls",
-                                 "libreoffice.xlsx", "libreoffice.ods", "libreoffice.xls", "gnumeric.xlsx",
-                                 "gnumeric.ods", "gnumeric.xls"})
-            QTest::newRow(file) << QString(file);
+        for (const QString &file : producerWorkbookFiles())
+            QTest::newRow(qPrintable(file)) << file;
     }
     void everyProducerGivesTheSameClients()
     {
@@ -292,7 +285,7 @@ private Q_SLOTS:
         Imported imported;
         ClientImport import;
         import.log = [&](const QString &line) { imported.log << line; };
-        imported.result = import.run(tdb.db(), producerFile(file), "Clients", "2", "2147483647", "France");
+        imported.result = import.run(tdb.db(), producerWorkbook(file), "Clients", "2", "2147483647", "France");
         QVERIFY2(imported.result.done, qPrintable(imported.log.join('\n')));
         QCOMPARE(imported.log, QStringList({Opening, Closing}));
         QCOMPARE(importedClients(tdb), ProducerClients);
@@ -304,13 +297,13 @@ private Q_SLOTS:
     {
         TestDatabase tdb;
         ClientImport import;
-        QVERIFY(import.run(tdb.db(), producerFile("openpyxl.xlsx"), "Clients", "2", "6", "France").done);
+        QVERIFY(import.run(tdb.db(), producerWorkbook("openpyxl.xlsx"), "Clients", "2", "6", "France").done);
         const QStringList first = importedClients(tdb);
         QCOMPARE(first, ProducerClients);
 
         Imported again;
         import.log = [&](const QString &line) { again.log << line; };
-        again.result = import.run(tdb.db(), producerFile("xlsxwriter.xlsx"), "Clients", "2", "6", "France");
+        again.result = import.run(tdb.db(), producerWorkbook("xlsxwriter.xlsx"), "Clients", "2", "6", "France");
         QVERIFY(again.result.done);
         QCOMPARE(again.result.companies, 0);
         QCOMPARE(again.result.addresses, 0);
@@ -339,7 +332,7 @@ private Q_SLOTS:
                  1);
 
         import.importDuplicates = true;
-        QVERIFY(import.run(tdb.db(), producerFile("openpyxl.xlsx"), "Clients", "2", "6", "France").done);
+        QVERIFY(import.run(tdb.db(), producerWorkbook("openpyxl.xlsx"), "Clients", "2", "6", "France").done);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES", "NOM = 'Brasserie Dupuis'"), 2);
         QCOMPARE(tdb.count("ENTREPRISES"), 7);
     }
@@ -424,7 +417,7 @@ private Q_SLOTS:
         w.findChild<QLineEdit *>("JvVePreLigne")->setText("2");
         w.findChild<QLineEdit *>("JvVeDerLigne")->setText("6");
         QTest::keyClicks(w.findChild<QLineEdit *>("eOnglet"), "Clients");
-        desktop.chosen = producerFile("gnumeric.xlsx");
+        desktop.chosen = producerWorkbook("gnumeric.xlsx");
         auto *importer = w.findChild<QPushButton *>("Button1");
         QTest::mouseClick(importer, Qt::LeftButton);
         QCOMPARE(tdb.count("ENTREPRISES"), 3);
@@ -467,7 +460,7 @@ private Q_SLOTS:
         TestDatabase tdb;
         const QString base = tdb.path();
         tdb.db().disconnect();
-        const CliRun run = runCli({"import-clients", base, "--file", producerFile("openpyxl.xlsx"), "--sheet",
+        const CliRun run = runCli({"import-clients", base, "--file", producerWorkbook("openpyxl.xlsx"), "--sheet",
                                    "Clients", "--first", "2", "--last", "2147483647"});
         QVERIFY2(run.status == 0, qPrintable(run.err + run.out));
         QVERIFY2(run.elapsed < 60000, qPrintable(QString::number(run.elapsed)));
@@ -479,7 +472,7 @@ private Q_SLOTS:
         TestDatabase tdb;
         const QString base = tdb.path();
         tdb.db().disconnect();
-        const QStringList args{"import-clients", base,  "--file", producerFile("xlwt.xls"), "--sheet", "Clients",
+        const QStringList args{"import-clients", base,  "--file", producerWorkbook("xlwt.xls"), "--sheet", "Clients",
                                "--first",        "2",   "--last", "6"};
         QCOMPARE(runCli(args).status, 0);
         const CliRun again = runCli(args);
