@@ -167,6 +167,7 @@ Database::Database(QObject *parent) : QObject(parent) {}
 
 Database::~Database()
 {
+    unitTransaction_ = nullptr;
     try {
         close();
     } catch (const std::exception &) {
@@ -329,6 +330,9 @@ void Database::attachNew()
 
 void Database::endTransactions(bool &failed)
 {
+    // closing would roll the unit's work back and let its remaining statements start a transaction of their own
+    if (unitTransaction_)
+        throw Error(QStringLiteral("La connexion ne peut pas être fermée pendant un enregistrement en cours."));
     const std::vector<Transaction *> open = transactions_;
     for (Transaction *transaction : open) {
         try {
