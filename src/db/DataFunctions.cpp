@@ -74,6 +74,18 @@ qint64 NextID(fb::Database &db, const QString &table)
     return id;
 }
 
+qint64 NextIDs(fb::Database &db, const QString &table, int count)
+{
+    DbOperation op(db, true, fb::ReadCommittedRead);
+    auto statement = op.prepare("SELECT GEN_ID (GEN_" + identifier(table) + "_ID, cast(:sCount as bigint)) from rdb$database");
+    statement->setInt64("sCount", count);
+    statement->execute();
+    statement->fetch();
+    const qint64 last = statement->asInt64(0);
+    op.commit();
+    return last - count + 1;
+}
+
 QString CompanyCodeOf(const QString &category, qint64 counter)
 {
     const QString digits = QString::number(counter);

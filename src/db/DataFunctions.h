@@ -14,6 +14,9 @@ class RecordSet;
 
 // Next value of the generator GEN_<table>_ID; errors reach the caller.
 qint64 NextID(fb::Database &db, const QString &table);
+// The first of `count` consecutive values of GEN_<table>_ID taken in one request (the values NextID would give
+// `count` times running).
+qint64 NextIDs(fb::Database &db, const QString &table, int count);
 // Company code of a category: first three letters of the name and a ten-digit counter ("Cli0000000042").
 QString MakeCompanyCode(fb::Database &db, const QString &category);
 // The code of a counter value (no zeros added beyond ten digits).

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/fb/RowBatch.h"
 #include "platform/fb/Statement.h"
 #include "platform/money/Currency.h"
 #include "platform/recordset/FieldValue.h"
@@ -343,7 +344,13 @@ qint64 TStore::newKeyIfNeeded(DbOperation &op)
     Field *key = findField(keyField());
     if (!key || tableName().isEmpty() || (!key->isNull() && key->asInt64() > 0))
         return 0;
-    const qint64 id = NextID(*fUIBDatabase, tableName());
+    qint64 id = 0;
+    if (!reservedKeys_.empty()) {
+        id = reservedKeys_.front();
+        reservedKeys_.pop_front();
+    } else {
+        id = NextID(*fUIBDatabase, tableName());
+    }
     if (putNewKeyIntoRecord())
         key->setAsInt64(id);
     return id;
@@ -376,6 +383,10 @@ void TStore::writeRecord()
         return;
     checkBeforeWrite();
     Quiet quiet(*this);
+    if (batching_ && fUIBDatabase->unitTransaction()) {
+        keepRow();
+        return;
+    }
     runWrite([this](DbOperation &op) {
         auto statement = op.prepare(updateText());
         pendingKey_ = newKeyIfNeeded(op);
@@ -386,6 +397,49 @@ void TStore::writeRecord()
         afterWrite(*statement, op);
     });
     pendingKey_ = 0;
+}
+
+// The record being posted, kept in the write batch with the parameters its own write would bind.
+void TStore::keepRow()
+{
+    DbOperation op(*fUIBDatabase, fUIBdbConnected); // the unit's transaction
+    if (!keptRows_)
+        keptRows_ = std::make_shared<fb::RowBatch>(op.transaction(), updateText());
+    fb::Statement &row = keptRows_->row();
+    pendingKey_ = newKeyIfNeeded(op);
+    bindUpdateParams(row);
+    if (pendingKey_ > 0 && !putNewKeyIntoRecord() && row.hasParam("s" + keyField()))
+        row.setInt64("s" + keyField(), pendingKey_);
+    keptRows_->addRow();
+    pendingKey_ = 0;
+}
+
+TStore::WriteBatch::WriteBatch(TStore &store, int newRecords) : store_(store)
+{
+    store_.batching_ = true;
+    store_.keptRows_.reset();
+    store_.reservedKeys_.clear();
+    fb::Database *db = store_.fUIBDatabase;
+    if (newRecords <= 0 || !db || !db->unitTransaction() || store_.tableName().isEmpty())
+        return;
+    const qint64 first = NextIDs(*db, store_.tableName(), newRecords);
+    for (int k = 0; k < newRecords; ++k)
+        store_.reservedKeys_.push_back(first + k);
+}
+
+TStore::WriteBatch::~WriteBatch()
+{
+    store_.batching_ = false;
+    store_.keptRows_.reset();
+    store_.reservedKeys_.clear();
+}
+
+void TStore::WriteBatch::write()
+{
+    if (!store_.keptRows_)
+        return;
+    const std::shared_ptr<fb::RowBatch> rows = std::move(store_.keptRows_);
+    rows->execute();
 }
 
 void TStore::deleteRecord()

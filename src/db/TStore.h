@@ -5,12 +5,15 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fb
 {
 class Database;
+class RowBatch;
 class Statement;
 enum class ColumnType;
 } // namespace fb
@@ -61,6 +64,25 @@ public:
     // once the unit of work that posted it was rolled back: a new record posted meanwhile is inserted again, an
     // edit is resumed with its typed values. Nothing is written to the database.
     void restore(const Snapshot &snapshot);
+
+    // While it lives, and while a unit of work runs on the connection (DbUnit), the store's posts are written
+    // together: each post is kept, and write() sends the kept rows in few requests (a block of rows at a time) rather
+    // than one request per row; the keys of `newRecords` new records are taken from the generator in one request. A
+    // refused row is thrown by write() to the unit's owner, whose unit then undoes the whole. Outside a unit every
+    // post is written at once, as usual. Rows kept and not written when the batch ends are dropped (the unit is then
+    // being rolled back). For stores without afterWrite work.
+    class WriteBatch
+    {
+    public:
+        WriteBatch(TStore &store, int newRecords);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+        void write();
+
+    private:
+        TStore &store_;
+    };
 
 protected:
     // Declares the store over a table: adds a field for each column in the table's order and sets sqlSelect
@@ -125,6 +147,11 @@ protected:
     QString fsqlUpdate;
     QVariantMap fselectParams;
     qint64 pendingKey_ = 0; // the key taken for the record being written
+    // A write batch: the rows kept, and the keys taken ahead for its new records.
+    bool batching_ = false;
+    std::shared_ptr<fb::RowBatch> keptRows_;
+    std::deque<qint64> reservedKeys_;
+    void keepRow();
 };
 
 // Binds one field's value to a statement parameter, by the field's type.

@@ -9,6 +9,10 @@
 #include "platform/fb/Transaction.h"
 #include "platform/money/Currency.h"
 
+#include <QHash>
+#include <QStringList>
+
+#include <optional>
 #include <vector>
 
 using platform::Currency;
@@ -28,7 +32,6 @@ const QString TcdsLivraisonsBase::Enlevement = QStringLiteral("Enlèvement");
 
 namespace
 {
-
 
 // Where a field lives: a column written by both stores, a column written by the editing store only (read
 // by both), a column of the editing store only, a column both read and neither writes (another module's), or a
@@ -172,6 +175,17 @@ const char *const kPayerSql =
     "select C.ID_COURANT ,C.CATEGORIES, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS from "
     "entreprises_categories C join  Entreprises E on E.ID = C.id_entreprises where c.id_entreprises=:sID";
 
+// The payer's columns; each fills the order's field P_ + its name.
+const char *const kPayerColumns[] = {"ID_COURANT", "NOM", "RUE_1", "RUE_2", "CODE_POSTAL", "VILLE", "PAYS"};
+
+// The payers found during one load, by company identifier (emptied as each load starts).
+using PayerMemo = QHash<int, std::optional<QStringList>>;
+PayerMemo &payerMemo()
+{
+    thread_local PayerMemo memo;
+    return memo;
+}
+
 bool isEmptyDate(const Field &f)
 {
     return f.isNull() || !f.asDateTime().isValid() || f.asDate() == platform::ZeroDate;
@@ -282,6 +296,7 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
             payer = std::make_unique<fb::Statement>(*lookup);
             payer->prepare(kPayerSql);
         }
+        payerMemo().clear();
         BulkLoad load(*this);
         QString scratch;
         while (query.fetch()) {
@@ -362,18 +377,27 @@ void TcdsLivraisonsBase::bindKeptTimes(fb::Statement &statement) const
 
 void TcdsLivraisonsBase::lookUpPayer(fb::Statement &payer)
 {
-    payer.setInteger(QStringLiteral("sID"), field("P_ID").asInteger());
-    payer.execute();
-    if (payer.fetch()) {
-        field("P_ID_COURANT").setAsString(payer.asString("ID_COURANT"));
-        field("P_NOM").setAsString(payer.asString("NOM"));
-        field("P_RUE_1").setAsString(payer.asString("RUE_1"));
-        field("P_RUE_2").setAsString(payer.asString("RUE_2"));
-        field("P_CODE_POSTAL").setAsString(payer.asString("CODE_POSTAL"));
-        field("P_VILLE").setAsString(payer.asString("VILLE"));
-        field("P_PAYS").setAsString(payer.asString("PAYS"));
+    // the orders of a load share few payers: each is asked once per statement
+    const int id = field("P_ID").asInteger();
+    PayerMemo &memo = payerMemo();
+    auto known = memo.find(id);
+    if (known == memo.end()) {
+        std::optional<QStringList> found;
+        payer.setInteger(QStringLiteral("sID"), id);
+        payer.execute();
+        if (payer.fetch()) {
+            QStringList values;
+            for (const char *column : kPayerColumns)
+                values << payer.asString(QLatin1String(column));
+            found = values;
+        }
+        payer.close();
+        known = memo.insert(id, found);
     }
-    payer.close();
+    if (!known->has_value())
+        return;
+    for (std::size_t i = 0; i < std::size(kPayerColumns); ++i)
+        field(QStringLiteral("P_") + QLatin1String(kPayerColumns[i])).setAsString((**known).at(qsizetype(i)));
 }
 
 void TcdsLivraisonsBase::postOrder()

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Error.h"
+#include "platform/fb/RowBatch.h"
 #include "platform/fb/Statement.h"
 #include "reference/TCDSEntreprises2012.h"
 #include "reference/TcdsEntreprisesFacturation.h"
@@ -86,6 +87,9 @@ void setText(platform::RecordSet &set, const char *name, const QString &value)
 {
     setText(set.field(QLatin1String(name)), value);
 }
+
+// The lines a delivery makes on a standard invoice.
+constexpr int LignesStandard = 4;
 
 const QString kCompanyColumns = QStringLiteral(
     "E.ID as ID_E, E.ID_LOCAL, E.COMPTE_EXTERNE, E.SIRET, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS, "
@@ -450,7 +454,11 @@ bool Facturation::FactureUneLivraison(qint64 sId)
         if (!posterFacture())
             throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
         ChargerLignes();
-        ajouterLignesStandard(dernierGroupe() + 1, livraison);
+        {
+            TStore::WriteBatch lignes(lignes_, LignesStandard);
+            ajouterLignesStandard(dernierGroupe() + 1, livraison);
+            lignes.write();
+        }
         marquer({sId});
         ChargerLignes();
         Recalculer();
@@ -496,13 +504,19 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
         ChargerLignes();
         int groupe = dernierGroupe();
         QList<qint64> importees;
-        for (const QVariantMap &livraison : livraisons) {
-            ++groupe;
-            if (mode == ModeImport::Standard)
-                ajouterLignesStandard(groupe, livraison);
-            else
-                ajouterLigneListing(groupe, livraison);
-            importees << livraison.value(QStringLiteral("S_ID")).toLongLong();
+        {
+            // the lines go to the database together, in a few requests
+            TStore::WriteBatch lignes(lignes_,
+                                      int(livraisons.size()) * (mode == ModeImport::Standard ? LignesStandard : 1));
+            for (const QVariantMap &livraison : livraisons) {
+                ++groupe;
+                if (mode == ModeImport::Standard)
+                    ajouterLignesStandard(groupe, livraison);
+                else
+                    ajouterLigneListing(groupe, livraison);
+                importees << livraison.value(QStringLiteral("S_ID")).toLongLong();
+            }
+            lignes.write();
         }
         marquer(importees);
         ChargerLignes();
@@ -574,15 +588,16 @@ void Facturation::ajouterLigneListing(int groupe, const QVariantMap &l)
 void Facturation::marquer(const QList<qint64> &sIds)
 {
     DbOperation op(db_, false);
-    auto update = op.prepare(
-        QStringLiteral("update LIVRAISONS0 set S_FACTURE_DATE = :sDate, S_FACTURE_NUM = :sNum where S_ID = :sID"));
-    update->setDateTime(QStringLiteral("sDate"),
-                        QDateTime(factures_.field(QStringLiteral("F_DATECREATION")).asDate(), QTime(0, 0)));
-    update->setInt64(QStringLiteral("sNum"), IdFacture());
+    fb::RowBatch update(op.transaction(), QStringLiteral("update LIVRAISONS0 set S_FACTURE_DATE = :sDate, "
+                                                         "S_FACTURE_NUM = :sNum where S_ID = :sID"));
+    update.row().setDateTime(QStringLiteral("sDate"),
+                             QDateTime(factures_.field(QStringLiteral("F_DATECREATION")).asDate(), QTime(0, 0)));
+    update.row().setInt64(QStringLiteral("sNum"), IdFacture());
     for (const qint64 sId : sIds) {
-        update->setInt64(QStringLiteral("sID"), sId);
-        update->execute();
+        update.row().setInt64(QStringLiteral("sID"), sId);
+        update.addRow();
     }
+    update.execute(); // every order in a few requests
     op.commit();
 }
 

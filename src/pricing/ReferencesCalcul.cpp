@@ -7,7 +7,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // ":p0, :p1, ..." for a list of `count` values named after `prefix`.
 QString markers(const QString &prefix, qsizetype count)
@@ -124,8 +125,7 @@ void TdmCalculTrans::References::readGrids(fb::Transaction &transaction, const Q
                            "case when UPPER(T.L_VILLE) = UPPER('toutes') then 1 else 0 end as F_TOUTES, case when "
                            "UPPER(T.L_VILLE) = UPPER('Montagne') then 1 else 0 end as F_MONTAGNE, case when "
                            "UPPER(T.L_VILLE) = UPPER('Haute montagne') then 1 else 0 end as F_HAUTE") +
-                origins +
-                QStringLiteral(" from TRANSPORT_TARIFS T where T.ID_TRANSPORTEUR in (") +
+                origins + QStringLiteral(" from TRANSPORT_TARIFS T where T.ID_TRANSPORTEUR in (") +
                 markers(QStringLiteral("c"), codes.size()) +
                 QStringLiteral(") and T.L_DEPARTEMENT STARTING WITH :dep and UPPER(T.L_PAYS) = UPPER(:pays)"));
         st.setString(QStringLiteral("ville"), L_Ville);
@@ -209,14 +209,14 @@ bool TdmCalculTrans::References::covers(const pricing::TCalculState &request) co
 }
 
 const pricing::TarifRow *TdmCalculTrans::References::tarif(const QString &carrier, const QString &rCodePostal,
-                                                          const QString &rPays, const QString &ville, bool zone) const
+                                                           const QString &rPays, const QString &ville, bool zone) const
 {
     const int from = origin(rCodePostal, rPays);
     const QString code = CodeCompare(carrier);
     for (const GridRow &row : *grids) {
         if (row.carrier != code || !row.fromOrigin.value(from))
             continue;
-        const bool town = !zone                                    ? row.ville || row.toutes
+        const bool town = !zone                                      ? row.ville || row.toutes
                           : ville == QLatin1String("Montagne")       ? row.montagne
                           : ville == QLatin1String("Haute montagne") ? row.hauteMontagne
                                                                      : row.toutes;

@@ -9,7 +9,8 @@
 namespace fb
 {
 
-RowBatch::RowBatch(Transaction &transaction, const QString &sql) : transaction_(transaction), statement_(transaction, sql)
+RowBatch::RowBatch(Transaction &transaction, const QString &sql)
+    : transaction_(transaction), statement_(transaction, sql)
 {
 }
 
@@ -62,7 +63,9 @@ void RowBatch::runBlock(int first, int count, std::vector<int> &refused)
             inputs << QStringLiteral("P%1_%2 %3 = ?").arg(r).arg(m).arg(statement_.markerType(m));
         const QString one =
             replaceMarkers(statement_.serverSql(), [r](int m) { return QStringLiteral(":P%1_%2").arg(r).arg(m); });
-        body += QStringLiteral("  BEGIN\n    %1;\n    WHEN ANY DO BEGIN FAILED = %2; SUSPEND; END\n  END\n").arg(one).arg(r);
+        body += QStringLiteral("  BEGIN\n    %1;\n    WHEN ANY DO BEGIN FAILED = %2; SUSPEND; END\n  END\n")
+                    .arg(one)
+                    .arg(r);
     }
     QString sql = QStringLiteral("EXECUTE BLOCK ");
     if (!inputs.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "platform/fb/Database.h"
 #include "platform/fb/Error.h"
+#include "platform/fb/RowBatch.h"
 #include "platform/fb/Statement.h"
 #include "platform/fb/Transaction.h"
 
@@ -161,6 +162,107 @@ private:
     fb::Database other_;
 };
 CADRELLE_TEST(TestStatementReuse)
+
+// Rows written together: the same rows as one statement per row would write, and a refused row told with its own
+// error while the others are written.
+class TestRowBatch : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        t_ = std::make_unique<TestDatabase>(TestDatabase::Empty);
+        t_->exec("create table R (ID integer not null primary key, NOM varchar(30), PRIX numeric(15, 4), "
+                 "JOUR timestamp, NOTE blob sub_type text, constraint R_PRIX check (PRIX >= 0))");
+    }
+    void cleanup() { t_.reset(); }
+
+    void writesEachRowWithItsValues_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a few") << 7;
+        QTest::newRow("more than a block") << 1200;
+    }
+    void writesEachRowWithItsValues()
+    {
+        QFETCH(int, rows);
+        fb::Transaction tr(t_->db());
+        fb::RowBatch batch(tr, "insert into R (ID, NOM, PRIX, JOUR, NOTE) values (:id, :nom, :prix, :jour, :note)");
+        for (int i = 1; i <= rows; ++i) {
+            batch.row().setInteger("id", i);
+            i % 5 == 0 ? batch.row().setNull("nom") : batch.row().setString("nom", QString("Ligne n° %1 €").arg(i));
+            batch.row().setDecimal("prix", fb::Decimal{i * 12345LL, 4});
+            batch.row().setDateTime("jour", QDateTime(QDate(2026, 12, 1).addDays(i % 30), QTime(8, 30)));
+            batch.row().setString("note", i == 3 ? QString(5000, QChar(u'é')) : QString());
+            batch.addRow();
+        }
+        batch.execute();
+        tr.commit();
+        QCOMPARE(t_->count("R"), rows);
+        for (int i : {1, 3, 5, rows}) {
+            if (i > rows)
+                continue;
+            fb::Transaction read(t_->db(), fb::ReadCommittedRead);
+            fb::Statement st(read, "select NOM, PRIX, JOUR, char_length(NOTE) from R where ID = :id");
+            st.setInteger("id", i);
+            st.execute();
+            QVERIFY(st.fetch());
+            QCOMPARE(st.isNull(0), i % 5 == 0);
+            if (i % 5 != 0)
+                QCOMPARE(st.asString(0), QString("Ligne n° %1 €").arg(i));
+            QCOMPARE(st.asDecimal(1).value, i * 12345LL);
+            QCOMPARE(st.asDateTime(2), QDateTime(QDate(2026, 12, 1).addDays(i % 30), QTime(8, 30)));
+            QCOMPARE(st.asInteger(3), i == 3 ? 5000 : 0);
+        }
+    }
+
+    void aRefusedRowIsToldAndTheOthersWritten()
+    {
+        fb::Transaction tr(t_->db());
+        fb::RowBatch batch(tr, "insert into R (ID, PRIX) values (:id, :prix)");
+        for (int i = 1; i <= 6; ++i) {
+            batch.row().setInteger("id", i == 4 ? 2 : i);                    // row 3 repeats the key of row 1
+            batch.row().setDecimal("prix", fb::Decimal{i == 5 ? -1 : i, 0}); // row 4 breaks the check
+            batch.addRow();
+        }
+        QList<int> refused;
+        QStringList messages;
+        batch.execute([&](int row, const fb::Error &e) {
+            refused << row;
+            messages << e.message();
+        });
+        tr.commit();
+        QCOMPARE(refused, (QList<int>{3, 4}));
+        QVERIFY2(messages.value(0).contains("PRIMARY", Qt::CaseInsensitive) ||
+                     messages.value(0).contains("unique", Qt::CaseInsensitive),
+                 qPrintable(messages.value(0)));
+        QVERIFY2(messages.value(1).contains("R_PRIX"), qPrintable(messages.value(1)));
+        QCOMPARE(t_->count("R"), 4);
+        QCOMPARE(t_->scalar("select list(ID, ',') from (select ID from R order by ID)").toString(), "1,2,3,6");
+    }
+
+    void withoutAHandlerTheFirstRefusalIsThrownOnceTheOthersRan()
+    {
+        fb::Transaction tr(t_->db());
+        fb::RowBatch batch(tr, "update R set PRIX = :prix where ID = :id");
+        for (int i = 1; i <= 3; ++i)
+            t_->exec(QString("insert into R (ID, PRIX) values (%1, 0)").arg(i));
+        for (int i = 1; i <= 3; ++i) {
+            batch.row().setInteger("id", i);
+            batch.row().setDecimal("prix", fb::Decimal{i == 2 ? -5 : 10, 0});
+            batch.addRow();
+        }
+        QVERIFY_THROWS_EXCEPTION(fb::Error, batch.execute());
+        tr.commit();
+        QCOMPARE(t_->scalar("select list(PRIX, ',') from (select PRIX from R order by ID)").toString(),
+                 "10.0000,0.0000,10.0000");
+    }
+
+private:
+    std::unique_ptr<TestDatabase> t_;
+};
+CADRELLE_TEST(TestRowBatch)
 
 // A connection to a server set disconnected lets its attachment rest, and takes it up again at its next connection.
 class TestRestingLines : public QObject
