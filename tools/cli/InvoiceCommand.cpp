@@ -17,7 +17,8 @@ namespace
 {
 
 const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
-                                     "[--unbilled] [--listing] --pdf FICHIER [--user NOM --password MOT_DE_PASSE]");
+                                     "[--unbilled] [--listing] [--terms TEXTE] [--due JJ/MM/AAAA] --pdf FICHIER "
+                                     "[--user NOM --password MOT_DE_PASSE]");
 
 int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -29,6 +30,11 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     const QString pdf = cliOption(args, QStringLiteral("--pdf"));
+    const QString terms = cliTextOption(args, QStringLiteral("--terms"), 50).trimmed();
+    const QString dueText = cliOption(args, QStringLiteral("--due"));
+    const QDate due = cliDate(dueText);
+    if (!dueText.isEmpty() && !due.isValid())
+        throw CliRefusal(QStringLiteral("--due : la date « %1 » n'est pas de la forme JJ/MM/AAAA").arg(dueText));
     if (positional.size() != 1 || !siteOk || site <= 0 || client.isEmpty() || !du.isValid() || !au.isValid() ||
         pdf.isEmpty()) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
@@ -36,6 +42,8 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (au < du)
         throw CliRefusal(QStringLiteral("--au précède --du"));
+    if (due.isValid() && due < QDate::currentDate())
+        throw CliRefusal(QStringLiteral("--due précède la date de la facture (aujourd'hui)"));
     cliCheckPdfOutput(pdf, positional.first());
     const bool listing = cliFlag(args, QStringLiteral("--listing"));
     const bool unbilled = cliFlag(args, QStringLiteral("--unbilled"));
@@ -60,6 +68,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     facturation.AppliquerClient(
         company, operations::FacturationDe(database, company.value(QStringLiteral("ID_E")).toLongLong()));
+    facturation.AppliquerConditions(terms, due);
     const int taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard,
                                            du, au, unbilled);
     if (taken == 0) {
@@ -71,7 +80,8 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     platform::report::Report report;
     operations::PreparerImpressionFacture(report, factures, lignes,
                                           listing ? operations::ImpressionFacture::Listing
-                                                  : operations::ImpressionFacture::Standard);
+                                                  : operations::ImpressionFacture::Standard,
+                                          {}, operations::CompteBancaireSociete(database));
     platform::report::exportPdf(report, pdf);
 
     auto amount = [&](const char *field) {
@@ -92,6 +102,8 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "livrés au client CODE du JJ/MM/AAAA au JJ/MM/AAAA inclus (quatre lignes par transport, ou une "
                      "ligne par transport avec --listing, transports ramassés compris) ; --unbilled laisse de côté "
                      "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
-                     "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
+                     "est écrite en PDF dans FICHIER : la facture est un PDF Factur-X (voir export-invoice), le listing "
+                     "un PDF simple. --terms donne les conditions de paiement (sinon celles des données de facturation "
+                     "du client), --due la date d'échéance. Une ligne d'en-tête, puis le numéro de la facture et ses "
                      "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
                      "« Aucune livraison à facturer. », rien n'est créé, état 1.")

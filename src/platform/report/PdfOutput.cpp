@@ -3,10 +3,13 @@
 #include "platform/Error.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace platform::report
 {
@@ -33,6 +36,23 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
     painter.end();
 }
 
+namespace
+{
+
+// The document as Qt writes it: a PDF/A-1b file (fonts embedded, an sRGB output intent) when `pdfA`.
+void paintPdf(const RenderedDocument &document, QIODevice &device, bool pdfA)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(1200);
+    if (pdfA)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Cadrelle Transport"));
+    printDocument(document, writer, document.setup.copies);
+}
+
+} // namespace
+
 void writePdf(const RenderedDocument &document, const QString &path)
 {
     // Written beside the target and renamed when whole: a failure (a full disk) leaves the old file, or none.
@@ -41,18 +61,24 @@ void writePdf(const RenderedDocument &document, const QString &path)
         file.cancelWriting();
         return Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, reason));
     };
+    // what the PDF/A-3 file carries is asked first: a refusal leaves no file
+    const std::optional<pdf::PdfA3Content> content =
+        document.pdfA3 ? std::optional(document.pdfA3()) : std::optional<pdf::PdfA3Content>();
     if (!file.open(QIODevice::WriteOnly))
         throw failed(file.errorString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Cadrelle Transport"));
-        try {
-            printDocument(document, writer, document.setup.copies);
-        } catch (const Error &e) {
-            throw failed(e.message());
+    try {
+        if (content) {
+            QBuffer pages;
+            pages.open(QIODevice::WriteOnly);
+            paintPdf(document, pages, true);
+            const QByteArray bytes = pdf::ToPdfA3(pages.data(), *content);
+            if (file.write(bytes) != bytes.size())
+                throw Error(file.errorString());
+        } else {
+            paintPdf(document, file, false);
         }
+    } catch (const Error &e) {
+        throw failed(e.message());
     }
     if (file.error() != QFileDevice::NoError)
         throw failed(file.errorString());

@@ -14,7 +14,9 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
                    int last = 0);
 
 // Writes the document to a PDF file, as many copies as its page set-up asks: into a temporary file beside it,
-// renamed over `path` once complete. Raises platform::Error when the file cannot be written whole.
+// renamed over `path` once complete. A document whose report asks for PDF/A-3 (`Report::pdfA3`) is written as a
+// PDF/A-3b file with its attachments; when the report refuses, nothing is written. Raises platform::Error when the
+// file cannot be written whole, with the report's reason when it refuses.
 void writePdf(const RenderedDocument &document, const QString &path);
 
 // Lays the report out and writes it to a PDF file.
