@@ -23,7 +23,8 @@ qint64 TrouverFacture(fb::Database &db, const QString &numero);
 
 // Writes the current invoice of `facture` with the lines of `lignes` as a Factur-X PDF at `pdf` (the standard
 // invoice, with the logo when one is given), and its bare XML at `xml` when a path is given. The XML is made first:
-// an invoice that cannot be an electronic invoice raises platform::Error with the reason and no file is written.
+// an invoice that cannot be an electronic invoice raises FactureRefusee with the reason and no file is written;
+// a file that cannot be written raises platform::Error.
 void ExporterFactureElectronique(fb::Database &db, const platform::RecordSet &facture,
                                  const platform::RecordSet &lignes, const QString &pdf, const QString &xml = {},
                                  const QImage &logo = {});

@@ -11,7 +11,6 @@
 #include <QXmlStreamWriter>
 
 using platform::Currency;
-using platform::Error;
 
 namespace operations
 {
@@ -101,7 +100,7 @@ QString vatNumber(const QString &typed, const QString &whose)
         return v;
     static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[A-Z0-9+*]{2,13}$"));
     if (!form.match(v).hasMatch())
-        throw Error(QStringLiteral("Le numéro de TVA intracommunautaire « %1 » %2 n'en est pas un : il commence par "
+        throw FactureRefusee(QStringLiteral("Le numéro de TVA intracommunautaire « %1 » %2 n'en est pas un : il commence par "
                                    "le code de son pays (FR, DE…) suivi de 2 à 13 lettres ou chiffres.")
                         .arg(typed.trimmed(), whose));
     return v;
@@ -111,7 +110,7 @@ QString countryCode(const QString &pays, const QString &whose)
 {
     const QString code = CodePaysIso(pays);
     if (code.isEmpty())
-        throw Error(QStringLiteral("Le pays « %1 » %2 n'est pas reconnu : écrivez-le en toutes lettres (« Allemagne ») "
+        throw FactureRefusee(QStringLiteral("Le pays « %1 » %2 n'est pas reconnu : écrivez-le en toutes lettres (« Allemagne ») "
                                    "ou par son code ISO (« DE »).")
                         .arg(pays.trimmed(), whose));
     return code;
@@ -140,16 +139,16 @@ Partie vendeur(const platform::RecordSet &f)
     p.telephone = field(f, "V_TELEPHONE");
     p.mentions = field(f, "V_RCS");
     if (p.nom.isEmpty())
-        throw Error(QStringLiteral("La facture n'a pas le nom du vendeur : cliquez sur « Ajouter nos en-têtes »."));
+        throw FactureRefusee(QStringLiteral("La facture n'a pas le nom du vendeur : cliquez sur « Ajouter nos en-têtes »."));
     if (p.siren.isEmpty())
-        throw Error(QStringLiteral("La facture n'a pas le SIREN du vendeur : renseignez le SIREN du site dans ses "
+        throw FactureRefusee(QStringLiteral("La facture n'a pas le SIREN du vendeur : renseignez le SIREN du site dans ses "
                                    "données de facturation, puis cliquez sur « Ajouter nos en-têtes »."));
     if (!isSiren(p.siren))
-        throw Error(QStringLiteral("Le SIREN du vendeur « %1 » n'a pas neuf chiffres : corrigez-le dans les données "
+        throw FactureRefusee(QStringLiteral("Le SIREN du vendeur « %1 » n'a pas neuf chiffres : corrigez-le dans les données "
                                    "de facturation du site, puis cliquez sur « Ajouter nos en-têtes ».")
                         .arg(p.siren));
     if (p.tva.isEmpty())
-        throw Error(QStringLiteral("La facture n'a pas le numéro de TVA intracommunautaire du vendeur : renseignez-le "
+        throw FactureRefusee(QStringLiteral("La facture n'a pas le numéro de TVA intracommunautaire du vendeur : renseignez-le "
                                    "dans les données de facturation du site, puis cliquez sur « Ajouter nos "
                                    "en-têtes »."));
     return p;
@@ -161,7 +160,7 @@ Partie acheteur(const platform::RecordSet &f)
     // the printed client block: its name and address, the billing name when the client has none
     p.nom = field(f, "C_NOM").isEmpty() ? field(f, "F_NOM") : field(f, "C_NOM");
     if (p.nom.isEmpty())
-        throw Error(QStringLiteral("La facture n'a pas le nom du client : choisissez le client avec le bouton "
+        throw FactureRefusee(QStringLiteral("La facture n'a pas le nom du client : choisissez le client avec le bouton "
                                    "« Client »."));
     p.identifiant = digits(field(f, "C_SIRET"));
     p.siren = siren(field(f, "F_SIREN"));
@@ -217,7 +216,7 @@ void lignes(const platform::RecordSet &set, FactureValeurs &v)
                 continue;
             }
             if (!l.prixTotal)
-                throw Error(QStringLiteral("La ligne « %1 » n'a pas de montant : saisissez son prix, puis cliquez sur "
+                throw FactureRefusee(QStringLiteral("La ligne « %1 » n'a pas de montant : saisissez son prix, puis cliquez sur "
                                            "« Calcul Facture ».")
                                 .arg(xmlText(l.reference)));
             priced << ligneCii(l);
@@ -235,7 +234,7 @@ void lignes(const platform::RecordSet &set, FactureValeurs &v)
         v.lignes += priced;
     }
     if (v.lignes.isEmpty())
-        throw Error(QStringLiteral("La facture n'a aucune ligne avec un prix : importez ses transports."));
+        throw FactureRefusee(QStringLiteral("La facture n'a aucune ligne avec un prix : importez ses transports."));
 }
 
 void totaux(const platform::RecordSet &f, FactureValeurs &v)
@@ -243,7 +242,7 @@ void totaux(const platform::RecordSet &f, FactureValeurs &v)
     const QString typedRate = field(f, "F_TVA");
     const std::optional<Currency> rate = LireTaux(typedRate.isEmpty() ? TvaParDefaut : typedRate);
     if (!rate || !rate->raw() || rate->isNegative())
-        throw Error(QStringLiteral("Le taux de TVA « %1 » de la facture ne convient pas à une facture électronique : "
+        throw FactureRefusee(QStringLiteral("Le taux de TVA « %1 » de la facture ne convient pas à une facture électronique : "
                                    "il faut un taux positif.")
                         .arg(typedRate));
     v.taux = *rate;
@@ -258,29 +257,29 @@ void totaux(const platform::RecordSet &f, FactureValeurs &v)
     const Currency expectedVat = PourcentAuCentime(v.ht + v.majc, v.taux);
     const Currency vatGap = (v.tva - expectedVat).abs();
     if (lines != v.ht || v.ht + v.majc + v.tva != v.ttc || vatGap > Currency::fromScaled(1, 2))
-        throw Error(QStringLiteral("Les totaux de la facture ne correspondent plus à ses lignes : cliquez sur "
+        throw FactureRefusee(QStringLiteral("Les totaux de la facture ne correspondent plus à ses lignes : cliquez sur "
                                    "« Calcul Facture »."));
 }
 
 FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &lignesSet)
 {
     if (!f.isActive() || (f.isEmpty() && !f.isEditing()))
-        throw Error(QStringLiteral("Aucune facture à exporter."));
+        throw FactureRefusee(QStringLiteral("Aucune facture à exporter."));
     FactureValeurs v;
     v.numero = xmlText(NumeroFactureClient(f.field(QStringLiteral("F_ID")).asString(),
                                            f.field(QStringLiteral("ID")).asInt64()));
     if (v.numero.isEmpty())
-        throw Error(QStringLiteral("La facture n'a pas de numéro : enregistrez-la d'abord."));
+        throw FactureRefusee(QStringLiteral("La facture n'a pas de numéro : enregistrez-la d'abord."));
     v.typeCode = typeCode(field(f, "F_TYPE"));
     v.date = f.field(QStringLiteral("F_DATECREATION")).asDate();
     if (!v.date.isValid())
-        throw Error(QStringLiteral("La facture n'a pas de date de création : renseignez « Date de création »."));
+        throw FactureRefusee(QStringLiteral("La facture n'a pas de date de création : renseignez « Date de création »."));
     v.terme = f.field(QStringLiteral("F_TERME")).asDate();
     v.echeance = field(f, "F_ECHEANCE");
     const QString sign = field(f, "F_MONNAIE");
     v.monnaie = CodeMonnaieIso(sign);
     if (v.monnaie.isEmpty())
-        throw Error(QStringLiteral("La monnaie « %1 » de la facture n'a pas de code ISO connu : écrivez « € » ou le "
+        throw FactureRefusee(QStringLiteral("La monnaie « %1 » de la facture n'a pas de code ISO connu : écrivez « € » ou le "
                                    "code de la monnaie (« EUR », « CHF »…) dans « Monnaie de la facture ».")
                         .arg(sign));
     v.note = field(f, "V_PIED_FACTURE");
@@ -289,7 +288,7 @@ FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &
     lignes(lignesSet, v);
     totaux(f, v);
     if (v.ttc > Currency() && v.echeance.isEmpty() && !v.terme.isValid())
-        throw Error(QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
+        throw FactureRefusee(QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
                                    "(« Terme ») : renseignez l'une ou l'autre."));
     return v;
 }
@@ -299,15 +298,6 @@ FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &
 QString amount(const Currency &c)
 {
     return cents(c).toString(2, QLatin1Char('.'));
-}
-
-// Up to four decimals, at least two: 12.50, 0.3333.
-QString price(const Currency &c)
-{
-    QString text = c.toString(4, QLatin1Char('.'));
-    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
-        text.chop(1);
-    return text;
 }
 
 QString percent(const Currency &c)
@@ -410,7 +400,7 @@ private:
         close();
         open("SpecifiedLineTradeAgreement");
         open("NetPriceProductTradePrice");
-        text("ChargeAmount", price(l.prix));
+        text("ChargeAmount", PrixDecimal(l.prix));
         close();
         close();
         open("SpecifiedLineTradeDelivery");
@@ -544,6 +534,14 @@ private:
 };
 
 } // namespace
+
+QString PrixDecimal(const Currency &price)
+{
+    QString text = price.toString(4, QLatin1Char('.'));
+    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
+        text.chop(1);
+    return text;
+}
 
 // ---- the bank account -----------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+#include "platform/money/Currency.h"
 #include "platform/pdf/PdfA3.h"
 
 #include <QByteArray>
@@ -18,6 +20,13 @@ class RecordSet;
 // and what a Factur-X PDF carries besides its pages.
 namespace operations
 {
+
+// An invoice that cannot make a valid electronic invoice, and what to fill.
+class FactureRefusee : public platform::Error
+{
+public:
+    using platform::Error::Error;
+};
 
 // The seller's bank account (general parameters IBAN and BIC), printed on the invoices and written as their payment
 // means.
@@ -38,11 +47,15 @@ bool IbanValide(const QString &iban);
 // Whether the BIC has the form of one: 8 or 11 letters and digits, its country in letters.
 bool BicValide(const QString &bic);
 
+// A unit price as electronic invoices write it: a decimal point, two decimals at least, four at most ("12.50",
+// "0.3333").
+QString PrixDecimal(const platform::Currency &price);
+
 // Names of the Factur-X attachment and of its metadata.
 inline const QString FichierFacturX = QStringLiteral("factur-x.xml");
 
 // The XML of the current invoice of `facture` with the lines of `lignes`, from their stored fields, every amount
-// to the cent as printed. Raises platform::Error, in French and naming the field to fill, when the invoice cannot
+// to the cent as printed. Raises FactureRefusee, in French and naming the field to fill, when the invoice cannot
 // make a valid EN 16931 invoice: no seller SIREN or VAT number, no buyer name, a line without amount, neither due
 // date nor payment terms while something is due, a currency or country without ISO code, totals that no longer
 // match the lines.

@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "operations/ExportFacture.h"
+#include "operations/FactureElectronique.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -42,7 +43,11 @@ int exportInvoice(const QStringList &args, QTextStream &out, QTextStream &err)
     TcdsFactureDetails lignes;
     lignes.SetUIBDatabase(&database);
     lignes.SelectByFacture(id);
-    operations::ExporterFactureElectronique(database, facture, lignes, pdf, xml);
+    try {
+        operations::ExporterFactureElectronique(database, facture, lignes, pdf, xml);
+    } catch (const operations::FactureRefusee &e) {
+        throw CliRefusal(e.message());
+    }
 
     auto amount = [&](const char *field) {
         return facture.field(QLatin1String(field)).asCurrency().toString(2, QLatin1Char('.'));

@@ -1,6 +1,7 @@
 // cadrelle-cli read-invoice: what an electronic invoice says (a Factur-X PDF or a bare CII XML), tab-separated.
 #include "CliCommand.h"
 
+#include "operations/FactureElectronique.h"
 #include "operations/LectureFacture.h"
 
 namespace
@@ -27,15 +28,6 @@ QString money(const platform::Currency &amount)
     return amount.toString(2, QLatin1Char('.'));
 }
 
-// A price as written on invoices: two decimals at least, four at most.
-QString price(const platform::Currency &amount)
-{
-    QString text = amount.toString(4, QLatin1Char('.'));
-    while (text.endsWith(QLatin1Char('0')) && text.indexOf(QLatin1Char('.')) < text.size() - 3)
-        text.chop(1);
-    return text;
-}
-
 void party(QTextStream &out, const char *role, const operations::PartieLue &p)
 {
     out << role << '\t' << cell(p.nom) << '\t' << cell(p.siren) << '\t' << cell(p.identifiant) << '\t' << cell(p.tva)
@@ -57,7 +49,7 @@ int readInvoice(const QStringList &args, QTextStream &out, QTextStream &err)
         << cell(f.referenceAcheteur) << Qt::endl;
     for (const operations::LigneLue &l : f.lignes)
         out << "Ligne\t" << cell(l.id) << '\t' << cell(l.nom) << '\t' << cell(l.quantite) << '\t'
-            << (l.prix ? price(*l.prix) : QString()) << '\t' << money(l.montant) << '\t'
+            << (l.prix ? operations::PrixDecimal(*l.prix) : QString()) << '\t' << money(l.montant) << '\t'
             << cell(l.reference.isEmpty() ? f.referenceAcheteur : l.reference) << Qt::endl;
     out << "Totaux\t" << money(f.totalLignes) << '\t' << money(f.charges) << '\t' << money(f.remises) << '\t'
         << money(f.totalHt) << '\t' << money(f.tva) << '\t' << money(f.totalTtc) << '\t' << money(f.aPayer)

@@ -1,5 +1,7 @@
 #include "operations/ui/ImportFactureTransporteurDialog.h"
 
+#include "operations/CodesIso.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,7 +49,7 @@ ImportFactureTransporteurDialog::ImportFactureTransporteurDialog(const operation
                               .arg(facture.numero, facture.date.toString(QStringLiteral("dd/MM/yyyy")),
                                    rapprochement.transporteur)
                               .arg(facture.lignes.size())
-                              .arg(money(facture.totalHt) + QLatin1Char(' ') + facture.monnaie));
+                              .arg(money(facture.totalHt) + QLatin1Char(' ') + operations::SigneMonnaie(facture.monnaie)));
     lFacture->setObjectName(QStringLiteral("lFacture"));
     lFacture->setWordWrap(true);
 
