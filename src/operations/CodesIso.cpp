@@ -153,11 +153,11 @@ QString CodePaysIso(const QString &pays)
 QString CodeMonnaieIso(const QString &monnaie)
 {
     static const QHash<QString, QString> signs{
-        {QStringLiteral("€"), QStringLiteral("EUR")},      {QStringLiteral("E"), QStringLiteral("EUR")},
-        {QStringLiteral("EURO"), QStringLiteral("EUR")},   {QStringLiteral("EUROS"), QStringLiteral("EUR")},
-        {QStringLiteral("£"), QStringLiteral("GBP")},      {QStringLiteral("$"), QStringLiteral("USD")},
-        {QStringLiteral("US$"), QStringLiteral("USD")},    {QStringLiteral("FS"), QStringLiteral("CHF")},
-        {QStringLiteral("SFR"), QStringLiteral("CHF")},    {QStringLiteral("¥"), QStringLiteral("JPY")},
+        {QStringLiteral("€"), QStringLiteral("EUR")},    {QStringLiteral("E"), QStringLiteral("EUR")},
+        {QStringLiteral("EURO"), QStringLiteral("EUR")}, {QStringLiteral("EUROS"), QStringLiteral("EUR")},
+        {QStringLiteral("£"), QStringLiteral("GBP")},    {QStringLiteral("$"), QStringLiteral("USD")},
+        {QStringLiteral("US$"), QStringLiteral("USD")},  {QStringLiteral("FS"), QStringLiteral("CHF")},
+        {QStringLiteral("SFR"), QStringLiteral("CHF")},  {QStringLiteral("¥"), QStringLiteral("JPY")},
     };
     static const QStringList codes{
         QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"), QStringLiteral("CHF"),

@@ -34,8 +34,9 @@ qint64 TrouverFacture(fb::Database &db, const QString &numero)
 {
     const QString typed = numero.trimmed();
     DbOperation op(db, false, fb::ReadCommittedRead);
-    auto query = op.prepare(QStringLiteral("select ID from FACTURES where F_ID = :sNumero or "
-                                           "((F_ID is null or trim(F_ID) = '') and cast(ID as varchar(20)) = :sNumero)"));
+    auto query =
+        op.prepare(QStringLiteral("select ID from FACTURES where F_ID = :sNumero or "
+                                  "((F_ID is null or trim(F_ID) = '') and cast(ID as varchar(20)) = :sNumero)"));
     query->setString(QStringLiteral("sNumero"), typed);
     query->execute();
     QList<qint64> found;

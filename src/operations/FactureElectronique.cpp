@@ -33,7 +33,7 @@ struct Partie {
 struct LigneCii {
     QString nom, description, codeArticle;
     qint64 quantite = 1;
-    Currency prix;   // net price, never negative
+    Currency prix;    // net price, never negative
     Currency montant; // to the cent
 };
 
@@ -100,9 +100,10 @@ QString vatNumber(const QString &typed, const QString &whose)
         return v;
     static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[A-Z0-9+*]{2,13}$"));
     if (!form.match(v).hasMatch())
-        throw FactureRefusee(QStringLiteral("Le numéro de TVA intracommunautaire « %1 » %2 n'en est pas un : il commence par "
-                                   "le code de son pays (FR, DE…) suivi de 2 à 13 lettres ou chiffres.")
-                        .arg(typed.trimmed(), whose));
+        throw FactureRefusee(
+            QStringLiteral("Le numéro de TVA intracommunautaire « %1 » %2 n'en est pas un : il commence par "
+                           "le code de son pays (FR, DE…) suivi de 2 à 13 lettres ou chiffres.")
+                .arg(typed.trimmed(), whose));
     return v;
 }
 
@@ -110,9 +111,10 @@ QString countryCode(const QString &pays, const QString &whose)
 {
     const QString code = CodePaysIso(pays);
     if (code.isEmpty())
-        throw FactureRefusee(QStringLiteral("Le pays « %1 » %2 n'est pas reconnu : écrivez-le en toutes lettres (« Allemagne ») "
-                                   "ou par son code ISO (« DE »).")
-                        .arg(pays.trimmed(), whose));
+        throw FactureRefusee(
+            QStringLiteral("Le pays « %1 » %2 n'est pas reconnu : écrivez-le en toutes lettres (« Allemagne ») "
+                           "ou par son code ISO (« DE »).")
+                .arg(pays.trimmed(), whose));
     return code;
 }
 
@@ -139,18 +141,22 @@ Partie vendeur(const platform::RecordSet &f)
     p.telephone = field(f, "V_TELEPHONE");
     p.mentions = field(f, "V_RCS");
     if (p.nom.isEmpty())
-        throw FactureRefusee(QStringLiteral("La facture n'a pas le nom du vendeur : cliquez sur « Ajouter nos en-têtes »."));
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a pas le nom du vendeur : cliquez sur « Ajouter nos en-têtes »."));
     if (p.siren.isEmpty())
-        throw FactureRefusee(QStringLiteral("La facture n'a pas le SIREN du vendeur : renseignez le SIREN du site dans ses "
-                                   "données de facturation, puis cliquez sur « Ajouter nos en-têtes »."));
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a pas le SIREN du vendeur : renseignez le SIREN du site dans ses "
+                           "données de facturation, puis cliquez sur « Ajouter nos en-têtes »."));
     if (!isSiren(p.siren))
-        throw FactureRefusee(QStringLiteral("Le SIREN du vendeur « %1 » n'a pas neuf chiffres : corrigez-le dans les données "
-                                   "de facturation du site, puis cliquez sur « Ajouter nos en-têtes ».")
-                        .arg(p.siren));
+        throw FactureRefusee(
+            QStringLiteral("Le SIREN du vendeur « %1 » n'a pas neuf chiffres : corrigez-le dans les données "
+                           "de facturation du site, puis cliquez sur « Ajouter nos en-têtes ».")
+                .arg(p.siren));
     if (p.tva.isEmpty())
-        throw FactureRefusee(QStringLiteral("La facture n'a pas le numéro de TVA intracommunautaire du vendeur : renseignez-le "
-                                   "dans les données de facturation du site, puis cliquez sur « Ajouter nos "
-                                   "en-têtes »."));
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a pas le numéro de TVA intracommunautaire du vendeur : renseignez-le "
+                           "dans les données de facturation du site, puis cliquez sur « Ajouter nos "
+                           "en-têtes »."));
     return p;
 }
 
@@ -161,7 +167,7 @@ Partie acheteur(const platform::RecordSet &f)
     p.nom = field(f, "C_NOM").isEmpty() ? field(f, "F_NOM") : field(f, "C_NOM");
     if (p.nom.isEmpty())
         throw FactureRefusee(QStringLiteral("La facture n'a pas le nom du client : choisissez le client avec le bouton "
-                                   "« Client »."));
+                                            "« Client »."));
     p.identifiant = digits(field(f, "C_SIRET"));
     p.siren = siren(field(f, "F_SIREN"));
     const QString whose = QStringLiteral("du client");
@@ -210,15 +216,16 @@ void lignes(const platform::RecordSet &set, FactureValeurs &v)
                     if (priced.isEmpty())
                         texts << xmlText(l.reference);
                     else
-                        priced.last().description += (priced.last().description.isEmpty() ? "" : "\n") +
-                                                     xmlText(l.reference);
+                        priced.last().description +=
+                            (priced.last().description.isEmpty() ? "" : "\n") + xmlText(l.reference);
                 }
                 continue;
             }
             if (!l.prixTotal)
-                throw FactureRefusee(QStringLiteral("La ligne « %1 » n'a pas de montant : saisissez son prix, puis cliquez sur "
-                                           "« Calcul Facture ».")
-                                .arg(xmlText(l.reference)));
+                throw FactureRefusee(
+                    QStringLiteral("La ligne « %1 » n'a pas de montant : saisissez son prix, puis cliquez sur "
+                                   "« Calcul Facture ».")
+                        .arg(xmlText(l.reference)));
             priced << ligneCii(l);
         }
         if (priced.isEmpty()) {
@@ -242,9 +249,10 @@ void totaux(const platform::RecordSet &f, FactureValeurs &v)
     const QString typedRate = field(f, "F_TVA");
     const std::optional<Currency> rate = LireTaux(typedRate.isEmpty() ? TvaParDefaut : typedRate);
     if (!rate || !rate->raw() || rate->isNegative())
-        throw FactureRefusee(QStringLiteral("Le taux de TVA « %1 » de la facture ne convient pas à une facture électronique : "
-                                   "il faut un taux positif.")
-                        .arg(typedRate));
+        throw FactureRefusee(
+            QStringLiteral("Le taux de TVA « %1 » de la facture ne convient pas à une facture électronique : "
+                           "il faut un taux positif.")
+                .arg(typedRate));
     v.taux = *rate;
     v.tauxMajc = f.field(QStringLiteral("F_MAJC")).asCurrency();
     v.ht = cents(f.field(QStringLiteral("F_PRIX_HT")).asCurrency());
@@ -258,7 +266,7 @@ void totaux(const platform::RecordSet &f, FactureValeurs &v)
     const Currency vatGap = (v.tva - expectedVat).abs();
     if (lines != v.ht || v.ht + v.majc + v.tva != v.ttc || vatGap > Currency::fromScaled(1, 2))
         throw FactureRefusee(QStringLiteral("Les totaux de la facture ne correspondent plus à ses lignes : cliquez sur "
-                                   "« Calcul Facture »."));
+                                            "« Calcul Facture »."));
 }
 
 FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &lignesSet)
@@ -266,30 +274,33 @@ FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &
     if (!f.isActive() || (f.isEmpty() && !f.isEditing()))
         throw FactureRefusee(QStringLiteral("Aucune facture à exporter."));
     FactureValeurs v;
-    v.numero = xmlText(NumeroFactureClient(f.field(QStringLiteral("F_ID")).asString(),
-                                           f.field(QStringLiteral("ID")).asInt64()));
+    v.numero = xmlText(
+        NumeroFactureClient(f.field(QStringLiteral("F_ID")).asString(), f.field(QStringLiteral("ID")).asInt64()));
     if (v.numero.isEmpty())
         throw FactureRefusee(QStringLiteral("La facture n'a pas de numéro : enregistrez-la d'abord."));
     v.typeCode = typeCode(field(f, "F_TYPE"));
     v.date = f.field(QStringLiteral("F_DATECREATION")).asDate();
     if (!v.date.isValid())
-        throw FactureRefusee(QStringLiteral("La facture n'a pas de date de création : renseignez « Date de création »."));
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a pas de date de création : renseignez « Date de création »."));
     v.terme = f.field(QStringLiteral("F_TERME")).asDate();
     v.echeance = field(f, "F_ECHEANCE");
     const QString sign = field(f, "F_MONNAIE");
     v.monnaie = CodeMonnaieIso(sign);
     if (v.monnaie.isEmpty())
-        throw FactureRefusee(QStringLiteral("La monnaie « %1 » de la facture n'a pas de code ISO connu : écrivez « € » ou le "
-                                   "code de la monnaie (« EUR », « CHF »…) dans « Monnaie de la facture ».")
-                        .arg(sign));
+        throw FactureRefusee(
+            QStringLiteral("La monnaie « %1 » de la facture n'a pas de code ISO connu : écrivez « € » ou le "
+                           "code de la monnaie (« EUR », « CHF »…) dans « Monnaie de la facture ».")
+                .arg(sign));
     v.note = field(f, "V_PIED_FACTURE");
     v.vendeur = vendeur(f);
     v.acheteur = acheteur(f);
     lignes(lignesSet, v);
     totaux(f, v);
     if (v.ttc > Currency() && v.echeance.isEmpty() && !v.terme.isValid())
-        throw FactureRefusee(QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
-                                   "(« Terme ») : renseignez l'une ou l'autre."));
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
+                           "(« Terme ») : renseignez l'une ou l'autre."));
     return v;
 }
 

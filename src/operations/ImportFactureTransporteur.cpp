@@ -73,8 +73,8 @@ Carrier findCarrier(fb::Database &db, const PartieLue &seller)
         const QString vatNumber = query->asString(QStringLiteral("F_TVA_INTRACOMMUNAUTAIRE")).isEmpty()
                                       ? query->asString(QStringLiteral("F_TVA"))
                                       : query->asString(QStringLiteral("F_TVA_INTRACOMMUNAUTAIRE"));
-        const QString carrierSiren = sirenOf(query->asString(QStringLiteral("F_SIREN")),
-                                             query->asString(QStringLiteral("SIRET")), vatNumber);
+        const QString carrierSiren =
+            sirenOf(query->asString(QStringLiteral("F_SIREN")), query->asString(QStringLiteral("SIRET")), vatNumber);
         const bool sameSiren = !siren.isEmpty() && carrierSiren == siren;
         const bool sameVat = !vat.isEmpty() && vatKey(vatNumber) == vat;
         const Carrier carrier{query->asInt64(QStringLiteral("ID")), query->asString(QStringLiteral("NOM"))};

@@ -3,8 +3,8 @@
 #include "db/DbOperation.h"
 #include "operations/Facturation.h"
 #include "operations/LignesFacture.h"
-#include "platform/fb/Statement.h"
 #include "platform/Error.h"
+#include "platform/fb/Statement.h"
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/Report.h"
 
@@ -128,14 +128,15 @@ std::unique_ptr<ListDataSource> lineSource(const RecordSet &lignes, bool listing
     };
     auto source = std::make_unique<ListDataSource>();
     for (const LigneFacture &l : LignesFacture(lignes, listing ? OrdreLignes::Listing : OrdreLignes::Facture)) {
-        source->appendRecord({{"QUANTITE", l.quantite ? QString::number(*l.quantite) : QString()},
-                              {"REFERENCE", l.reference},
-                              {"PRIX_UNITAIRE", money(l.prixUnitaire)},
-                              {"PRIX_TOTAL", money(l.prixTotal)},
-                              {"JB_DATE", l.jbDate.isValid() ? l.jbDate.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
-                              {"JB_CMR", l.jbCmr},
-                              {"JB_RAMASSE", l.jbRamasse},
-                              {"JB_LIVRAISON", l.jbLivraison}});
+        source->appendRecord(
+            {{"QUANTITE", l.quantite ? QString::number(*l.quantite) : QString()},
+             {"REFERENCE", l.reference},
+             {"PRIX_UNITAIRE", money(l.prixUnitaire)},
+             {"PRIX_TOTAL", money(l.prixTotal)},
+             {"JB_DATE", l.jbDate.isValid() ? l.jbDate.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+             {"JB_CMR", l.jbCmr},
+             {"JB_RAMASSE", l.jbRamasse},
+             {"JB_LIVRAISON", l.jbLivraison}});
     }
     return source;
 }
@@ -316,7 +317,7 @@ void layoutListing(Report &report, const Values &values)
 // The Factur-X content of the invoice, made now from the stores as they are; an invoice that cannot make one
 // refuses its PDF with the reason, while the preview still shows and prints it.
 std::function<platform::pdf::PdfA3Content()> facturXContent(const RecordSet &facture, const RecordSet &lignes,
-                                                             const CompteBancaire &compte)
+                                                            const CompteBancaire &compte)
 {
     try {
         const QByteArray xml = FactureCii(facture, lignes, compte);

@@ -36,8 +36,8 @@ struct FactureLue {
     QString numero;
     QString typeCode; // 380 an invoice, 381 a credit note, …
     QDate date, echeance;
-    QString conditions; // payment terms
-    QString monnaie;    // ISO code
+    QString conditions;        // payment terms
+    QString monnaie;           // ISO code
     QString referenceAcheteur; // the order the whole invoice names (order reference, else buyer reference)
     PartieLue vendeur, acheteur;
     QList<LigneLue> lignes;

@@ -30,7 +30,9 @@ QList<LigneFacture> LignesFacture(const platform::RecordSet &lignes, OrdreLignes
     QList<Row> rows;
     if (lignes.isActive()) {
         for (int row = 0; row < lignes.rowCount(); ++row) {
-            auto value = [&](const char *name) { return lignes.valueAt(row, lignes.field(QLatin1String(name)).index()); };
+            auto value = [&](const char *name) {
+                return lignes.valueAt(row, lignes.field(QLatin1String(name)).index());
+            };
             LigneFacture l;
             l.groupe = value("ID_GROUPE_TRI").toInt();
             l.position = value("ID_TRI").toInt();

@@ -81,8 +81,8 @@ QStringList schemaErrors(const QStringList &files)
 {
     int status = 0;
     const QString out =
-        run(QStringLiteral("xmllint"), QStringList{QStringLiteral("--noout"), QStringLiteral("--schema"), schema()} + files,
-            &status);
+        run(QStringLiteral("xmllint"),
+            QStringList{QStringLiteral("--noout"), QStringLiteral("--schema"), schema()} + files, &status);
     if (status == 0)
         return {};
     QStringList complaints;
@@ -106,9 +106,10 @@ QHash<QString, QStringList> fatalAssertions(const QStringList &files)
         QFile::copy(files[i], in + QLatin1Char('/') + name);
         names.insert(name, files[i]);
     }
-    const QString log = run(QStringLiteral("java"), {QStringLiteral("-cp"), QString::fromLatin1(SaxonJar),
-                                                     QStringLiteral("net.sf.saxon.Transform"), QStringLiteral("-s:") + in,
-                                                     QStringLiteral("-xsl:") + rules(), QStringLiteral("-o:") + out});
+    const QString log =
+        run(QStringLiteral("java"),
+            {QStringLiteral("-cp"), QString::fromLatin1(SaxonJar), QStringLiteral("net.sf.saxon.Transform"),
+             QStringLiteral("-s:") + in, QStringLiteral("-xsl:") + rules(), QStringLiteral("-o:") + out});
     const QString svrl = QStringLiteral("http://purl.oclc.org/dsdl/svrl");
     for (auto it = names.begin(); it != names.end(); ++it) {
         QFile report(out + QLatin1Char('/') + it.key());
@@ -144,8 +145,9 @@ PdfFacts inspectPdf(const QString &path)
         if (af.isArray()) {
             for (int i = 0; i < af.getArrayNItems(); ++i) {
                 QPDFObjectHandle spec = af.getArrayItem(i);
-                facts.afNames << QString::fromStdString(spec.getKey("/UF").isString() ? spec.getKey("/UF").getUTF8Value()
-                                                                                      : spec.getKey("/F").getUTF8Value());
+                facts.afNames << QString::fromStdString(spec.getKey("/UF").isString()
+                                                            ? spec.getKey("/UF").getUTF8Value()
+                                                            : spec.getKey("/F").getUTF8Value());
                 if (i > 0)
                     continue;
                 if (spec.getKey("/AFRelationship").isName())
@@ -156,8 +158,8 @@ PdfFacts inspectPdf(const QString &path)
                     if (subtype.isName())
                         facts.mimeType = QString::fromStdString(subtype.getName());
                     const auto data = stream.getStreamData(qpdf_dl_all);
-                    facts.attachment = QByteArray(reinterpret_cast<const char *>(data->getBuffer()),
-                                                  qsizetype(data->getSize()));
+                    facts.attachment =
+                        QByteArray(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
                 }
             }
         }
@@ -165,7 +167,8 @@ PdfFacts inspectPdf(const QString &path)
         if (metadata.isStream()) {
             facts.metadataFiltered = metadata.getDict().hasKey("/Filter");
             const auto data = metadata.getStreamData(qpdf_dl_all);
-            facts.xmp = QString::fromUtf8(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
+            facts.xmp =
+                QString::fromUtf8(reinterpret_cast<const char *>(data->getBuffer()), qsizetype(data->getSize()));
         }
         QPDFObjectHandle intents = root.getKey("/OutputIntents");
         facts.outputIntent = intents.isArray() && intents.getArrayNItems() > 0 &&
@@ -176,8 +179,8 @@ PdfFacts inspectPdf(const QString &path)
             if (!object.isDictionary() || !object.getKey("/Type").isNameAndEquals("/FontDescriptor"))
                 continue;
             sawFont = true;
-            allEmbedded = allEmbedded && (object.hasKey("/FontFile") || object.hasKey("/FontFile2") ||
-                                          object.hasKey("/FontFile3"));
+            allEmbedded = allEmbedded &&
+                          (object.hasKey("/FontFile") || object.hasKey("/FontFile2") || object.hasKey("/FontFile3"));
         }
         facts.fontsEmbedded = sawFont && allEmbedded;
     } catch (const std::exception &e) {

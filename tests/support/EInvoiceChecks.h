@@ -25,15 +25,15 @@ QHash<QString, QStringList> fatalAssertions(const QStringList &files);
 // What a PDF/A-3 invoice file carries, as qpdf reads it.
 struct PdfFacts {
     bool readable = false;
-    QString version;                // "1.7"
-    QStringList afNames;            // the file specifications of the catalogue's /AF
-    QString relationship;           // /AFRelationship of the first one
-    QString mimeType;               // /Subtype of its embedded file stream
-    QByteArray attachment;          // its content
-    QString xmp;                    // the catalogue's metadata
-    bool metadataFiltered = false;  // the metadata stream carries a /Filter
-    bool outputIntent = false;      // an output intent with an ICC profile
-    bool fontsEmbedded = false;     // every font descriptor has its font file
+    QString version;               // "1.7"
+    QStringList afNames;           // the file specifications of the catalogue's /AF
+    QString relationship;          // /AFRelationship of the first one
+    QString mimeType;              // /Subtype of its embedded file stream
+    QByteArray attachment;         // its content
+    QString xmp;                   // the catalogue's metadata
+    bool metadataFiltered = false; // the metadata stream carries a /Filter
+    bool outputIntent = false;     // an output intent with an ICC profile
+    bool fontsEmbedded = false;    // every font descriptor has its font file
     int pages = 0;
 };
 PdfFacts inspectPdf(const QString &path);

@@ -55,7 +55,8 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches)
 
 QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-namespace {
+namespace
+{
 
 // Refuses an output file that is the database itself, an existing file of another kind than `looksRight` accepts,
 // or one in a folder that does not exist or cannot be written.
@@ -85,7 +86,8 @@ void checkOutput(const QString &path, const QString &database, const QString &op
 
 void cliCheckPdfOutput(const QString &pdf, const QString &database, const QString &option)
 {
-    checkOutput(pdf, database, option, QStringLiteral("PDF"), [](const QByteArray &start) { return start.startsWith("%PDF-"); });
+    checkOutput(pdf, database, option, QStringLiteral("PDF"),
+                [](const QByteArray &start) { return start.startsWith("%PDF-"); });
 }
 
 void cliCheckXmlOutput(const QString &xml, const QString &database, const QString &option)

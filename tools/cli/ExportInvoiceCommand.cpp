@@ -3,8 +3,8 @@
 #include "CliCommand.h"
 
 #include "operations/ExportFacture.h"
-#include "operations/FactureElectronique.h"
 #include "operations/Facturation.h"
+#include "operations/FactureElectronique.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
 #include "platform/fb/Database.h"
@@ -12,8 +12,8 @@
 namespace
 {
 
-const QString Usage = QStringLiteral(
-    "export-invoice BASE NUMERO --pdf FICHIER [--xml FICHIER] [--user NOM --password MOT_DE_PASSE]");
+const QString Usage =
+    QStringLiteral("export-invoice BASE NUMERO --pdf FICHIER [--xml FICHIER] [--user NOM --password MOT_DE_PASSE]");
 
 int exportInvoice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -54,8 +54,8 @@ int exportInvoice(const QStringList &args, QTextStream &out, QTextStream &err)
     };
     out << "Facture\tPrix HT\tMAJC\tTVA\tTTC" << Qt::endl;
     out << operations::NumeroFactureClient(facture.field(QStringLiteral("F_ID")).asString(), id) << '\t'
-        << amount("F_PRIX_HT") << '\t' << amount("F_PMAJC") << '\t' << amount("F_PTVA") << '\t'
-        << amount("F_PRIX_TTC") << Qt::endl;
+        << amount("F_PRIX_HT") << '\t' << amount("F_PMAJC") << '\t' << amount("F_PTVA") << '\t' << amount("F_PRIX_TTC")
+        << Qt::endl;
     return CliStatus::Success;
 }
 

@@ -97,13 +97,14 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
-                     "Fait une facture client, vendue par le site dont l'adresse a l'identifiant ID, des transports "
-                     "livrés au client CODE du JJ/MM/AAAA au JJ/MM/AAAA inclus (quatre lignes par transport, ou une "
-                     "ligne par transport avec --listing, transports ramassés compris) ; --unbilled laisse de côté "
-                     "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
-                     "est écrite en PDF dans FICHIER : la facture est un PDF Factur-X (voir export-invoice), le listing "
-                     "un PDF simple. --terms donne les conditions de paiement (sinon celles des données de facturation "
-                     "du client), --due la date d'échéance. Une ligne d'en-tête, puis le numéro de la facture et ses "
-                     "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
-                     "« Aucune livraison à facturer. », rien n'est créé, état 1.")
+CADRELLE_CLI_COMMAND(
+    invoice, QStringLiteral("invoice"), Usage, invoice,
+    "Fait une facture client, vendue par le site dont l'adresse a l'identifiant ID, des transports "
+    "livrés au client CODE du JJ/MM/AAAA au JJ/MM/AAAA inclus (quatre lignes par transport, ou une "
+    "ligne par transport avec --listing, transports ramassés compris) ; --unbilled laisse de côté "
+    "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
+    "est écrite en PDF dans FICHIER : la facture est un PDF Factur-X (voir export-invoice), le listing "
+    "un PDF simple. --terms donne les conditions de paiement (sinon celles des données de facturation "
+    "du client), --due la date d'échéance. Une ligne d'en-tête, puis le numéro de la facture et ses "
+    "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
+    "« Aucune livraison à facturer. », rien n'est créé, état 1.")

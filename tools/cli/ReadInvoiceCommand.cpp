@@ -44,16 +44,14 @@ int readInvoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const operations::FactureLue f = operations::LireFichierFacture(positional.first());
     party(out, "Vendeur", f.vendeur);
     party(out, "Acheteur", f.acheteur);
-    out << "Facture\t" << cell(f.numero) << '\t' << cell(f.typeCode) << '\t' << day(f.date) << '\t'
-        << day(f.echeance) << '\t' << cell(f.monnaie) << '\t' << cell(f.conditions) << '\t'
-        << cell(f.referenceAcheteur) << Qt::endl;
+    out << "Facture\t" << cell(f.numero) << '\t' << cell(f.typeCode) << '\t' << day(f.date) << '\t' << day(f.echeance)
+        << '\t' << cell(f.monnaie) << '\t' << cell(f.conditions) << '\t' << cell(f.referenceAcheteur) << Qt::endl;
     for (const operations::LigneLue &l : f.lignes)
         out << "Ligne\t" << cell(l.id) << '\t' << cell(l.nom) << '\t' << cell(l.quantite) << '\t'
             << (l.prix ? operations::PrixDecimal(*l.prix) : QString()) << '\t' << money(l.montant) << '\t'
             << cell(l.reference.isEmpty() ? f.referenceAcheteur : l.reference) << Qt::endl;
     out << "Totaux\t" << money(f.totalLignes) << '\t' << money(f.charges) << '\t' << money(f.remises) << '\t'
-        << money(f.totalHt) << '\t' << money(f.tva) << '\t' << money(f.totalTtc) << '\t' << money(f.aPayer)
-        << Qt::endl;
+        << money(f.totalHt) << '\t' << money(f.tva) << '\t' << money(f.totalTtc) << '\t' << money(f.aPayer) << Qt::endl;
     return CliStatus::Success;
 }
 

@@ -44,12 +44,12 @@ ImportFactureTransporteurDialog::ImportFactureTransporteurDialog(const operation
 {
     setObjectName(QStringLiteral("ImportFactureTransporteurDialog"));
     setWindowTitle(QStringLiteral("Importer une facture transporteur"));
-    lFacture = new QLabel(QStringLiteral("Facture %1 du %2 de %3 : %4 lignes, %5 HT. Cochez les coûts réels à "
-                                         "enregistrer.")
-                              .arg(facture.numero, facture.date.toString(QStringLiteral("dd/MM/yyyy")),
-                                   rapprochement.transporteur)
-                              .arg(facture.lignes.size())
-                              .arg(money(facture.totalHt) + QLatin1Char(' ') + operations::SigneMonnaie(facture.monnaie)));
+    lFacture = new QLabel(
+        QStringLiteral("Facture %1 du %2 de %3 : %4 lignes, %5 HT. Cochez les coûts réels à "
+                       "enregistrer.")
+            .arg(facture.numero, facture.date.toString(QStringLiteral("dd/MM/yyyy")), rapprochement.transporteur)
+            .arg(facture.lignes.size())
+            .arg(money(facture.totalHt) + QLatin1Char(' ') + operations::SigneMonnaie(facture.monnaie)));
     lFacture->setObjectName(QStringLiteral("lFacture"));
     lFacture->setWordWrap(true);
 
@@ -70,7 +70,8 @@ ImportFactureTransporteurDialog::ImportFactureTransporteurDialog(const operation
         tbCouts->setItem(row, 2, cell(p.date.toString(QStringLiteral("dd/MM/yyyy"))));
         tbCouts->setItem(row, 3, cell(p.livraison));
         tbCouts->setItem(row, 4, cell(p.lignes.join(QStringLiteral(", "))));
-        tbCouts->setItem(row, 5, cell(p.coutActuel ? money(*p.coutActuel) + QLatin1Char(' ') + p.monnaie : QString(), true));
+        tbCouts->setItem(row, 5,
+                         cell(p.coutActuel ? money(*p.coutActuel) + QLatin1Char(' ') + p.monnaie : QString(), true));
         tbCouts->setItem(row, 6, cell(money(p.montant) + QLatin1Char(' ') + p.monnaie, true));
     }
     tbCouts->resizeColumnsToContents();

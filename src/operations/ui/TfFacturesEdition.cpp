@@ -346,8 +346,8 @@ QWidget *TfFacturesEdition::buildTotals()
     connect(aImprimerFactureLogo, &QAction::triggered, this,
             [this] { Imprimer(operations::ImpressionFacture::AvecLogo); });
     connect(aImprimerListing, &QAction::triggered, this, [this] { Imprimer(operations::ImpressionFacture::Listing); });
-    aExporterFacturX = named(new QAction(QStringLiteral("Exporter la facture électronique (Factur-X)"), this),
-                             "aExporterFacturX");
+    aExporterFacturX =
+        named(new QAction(QStringLiteral("Exporter la facture électronique (Factur-X)"), this), "aExporterFacturX");
     connect(aExporterFacturX, &QAction::triggered, this, [this] { ExporterFacturX(); });
     auto *printMenu = new QMenu(bImprimer);
     printMenu->setObjectName(QStringLiteral("pmImprimer"));
@@ -675,9 +675,8 @@ void TfFacturesEdition::ExporterFacturX()
         }
         if (!facturation_->Valider() || (cdsFactureDetails1->isEditing() && !cdsFactureDetails1->post()))
             return;
-        const QString numero =
-            operations::NumeroFactureClient(cdsFacturesEditions->field(QStringLiteral("F_ID")).asString(),
-                                            facturation_->IdFacture());
+        const QString numero = operations::NumeroFactureClient(
+            cdsFacturesEditions->field(QStringLiteral("F_ID")).asString(), facturation_->IdFacture());
         const QString path = platform::chooseFileToSave(QStringLiteral("Exporter la facture électronique (Factur-X)"),
                                                         QStringLiteral("Documents PDF (*.pdf)"),
                                                         QStringLiteral("Facture %1.pdf").arg(numero));

@@ -378,9 +378,9 @@ void TfTransFactverif::ImporterFacture()
 {
     if (!cdsLivraisons->checkBrowseMode())
         return;
-    const QString path = platform::chooseFileToOpen(
-        QStringLiteral("Importer une facture transporteur"),
-        QStringLiteral("Factures électroniques (*.pdf *.xml);;Tous les fichiers (*)"));
+    const QString path =
+        platform::chooseFileToOpen(QStringLiteral("Importer une facture transporteur"),
+                                   QStringLiteral("Factures électroniques (*.pdf *.xml);;Tous les fichiers (*)"));
     if (path.isEmpty())
         return;
     try {
@@ -396,7 +396,8 @@ void TfTransFactverif::ImporterFacture()
         // window-modal without blocking: the accepted costs are written when the user confirms
         auto *dialog = new ImportFactureTransporteurDialog(facture, matched, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QDialog::accepted, this, [this, dialog, matched] { recordCosts(dialog->acceptes(), matched); });
+        connect(dialog, &QDialog::accepted, this,
+                [this, dialog, matched] { recordCosts(dialog->acceptes(), matched); });
         dialog->open();
     } catch (const std::exception &e) {
         platform::ShowWarning(platform::errorText(e));

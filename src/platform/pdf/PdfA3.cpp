@@ -156,9 +156,8 @@ QByteArray xmpPacket(const DocumentInfo &info, const QList<XmpExtension> &extens
     QByteArray packet;
     QXmlStreamWriter xml(&packet);
     xml.setAutoFormatting(true);
-    xml.writeProcessingInstruction(QStringLiteral("xpacket"),
-                                   QStringLiteral("begin=\"") + QChar(0xFEFF) +
-                                       QStringLiteral("\" id=\"W5M0MpCehiHzreSzNTczkc9d\""));
+    xml.writeProcessingInstruction(QStringLiteral("xpacket"), QStringLiteral("begin=\"") + QChar(0xFEFF) +
+                                                                  QStringLiteral("\" id=\"W5M0MpCehiHzreSzNTczkc9d\""));
     xml.writeStartElement(QStringLiteral("x:xmpmeta"));
     xml.writeAttribute(QStringLiteral("xmlns:x"), QStringLiteral("adobe:ns:meta/"));
     xml.writeNamespace(RdfNs, QStringLiteral("rdf")); // on the next element
@@ -194,8 +193,9 @@ QByteArray xmpPacket(const DocumentInfo &info, const QList<XmpExtension> &extens
                      {QStringLiteral("MetadataDate"), xmpDate(info.modified)}});
     writeProperties(xml, QStringLiteral("http://ns.adobe.com/pdf/1.3/"), QStringLiteral("pdf"),
                     {{QStringLiteral("Producer"), info.producer}});
-    writeProperties(xml, QStringLiteral("http://www.aiim.org/pdfa/ns/id/"), QStringLiteral("pdfaid"),
-                    {{QStringLiteral("part"), QStringLiteral("3")}, {QStringLiteral("conformance"), QStringLiteral("B")}});
+    writeProperties(
+        xml, QStringLiteral("http://www.aiim.org/pdfa/ns/id/"), QStringLiteral("pdfaid"),
+        {{QStringLiteral("part"), QStringLiteral("3")}, {QStringLiteral("conformance"), QStringLiteral("B")}});
     if (!extensions.isEmpty())
         writeExtensionSchemas(xml, extensions);
     for (const XmpExtension &e : extensions) {
@@ -242,8 +242,7 @@ void attach(QPDF &qpdf, const EmbeddedFile &file, const QString &now, QPDFObject
     auto spec = QPDFFileSpecObjectHelper::createFileSpec(qpdf, bytes(file.name), stream);
     if (!file.description.isEmpty())
         spec.setDescription(bytes(file.description));
-    spec.getObjectHandle().replaceKey("/AFRelationship",
-                                      QPDFObjectHandle::newName("/" + bytes(file.relationship)));
+    spec.getObjectHandle().replaceKey("/AFRelationship", QPDFObjectHandle::newName("/" + bytes(file.relationship)));
     QPDFEmbeddedFileDocumentHelper(qpdf).replaceEmbeddedFile(bytes(file.name), spec);
     af.appendItem(spec.getObjectHandle());
 }
@@ -305,8 +304,8 @@ QList<EmbeddedFile> EmbeddedFiles(const QByteArray &pdf)
             file.relationship = relationship.isName() ? text(relationship.getName()).mid(1) : QString();
             file.mimeType = text(QPDFEFStreamObjectHelper(stream).getSubtype());
             const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_all);
-            file.content = QByteArray(reinterpret_cast<const char *>(data->getBuffer()),
-                                      static_cast<qsizetype>(data->getSize()));
+            file.content =
+                QByteArray(reinterpret_cast<const char *>(data->getBuffer()), static_cast<qsizetype>(data->getSize()));
             files << file;
         }
     } catch (const std::exception &e) {

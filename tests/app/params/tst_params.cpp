@@ -151,18 +151,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bic");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("storedIban");
-        QTest::newRow("IBAN groupé et BIC") << "fr76 3000 6000 0112 3456 7890 189" << "agrifrpp"
+        QTest::newRow("IBAN groupé et BIC") << "fr76 3000 6000 0112 3456 7890 189"
+                                            << "agrifrpp"
                                             << "Le compte bancaire des factures est bien enregistré"
                                             << "FR7630006000011234567890189";
-        QTest::newRow("clé fausse") << "FR76 3000 6000 0112 3456 7890 188" << ""
+        QTest::newRow("clé fausse") << "FR76 3000 6000 0112 3456 7890 188"
+                                    << ""
                                     << "L'IBAN « FR76 3000 6000 0112 3456 7890 188 » n'est pas valide : vérifiez-le, "
                                        "lettres et chiffres, clé comprise."
                                     << "ancien";
-        QTest::newRow("BIC mal formé") << "DE89 3704 0044 0532 0130 00" << "DEUT1"
+        QTest::newRow("BIC mal formé") << "DE89 3704 0044 0532 0130 00"
+                                       << "DEUT1"
                                        << "Le BIC « DEUT1 » n'est pas valide : il a 8 ou 11 lettres et chiffres."
                                        << "ancien";
-        QTest::newRow("BIC sans IBAN") << "" << "AGRIFRPP" << "Donnez l'IBAN du compte avec son BIC." << "ancien";
-        QTest::newRow("compte retiré") << "" << "" << "Le compte bancaire des factures est retiré" << "";
+        QTest::newRow("BIC sans IBAN") << ""
+                                       << "AGRIFRPP"
+                                       << "Donnez l'IBAN du compte avec son BIC."
+                                       << "ancien";
+        QTest::newRow("compte retiré") << ""
+                                       << ""
+                                       << "Le compte bancaire des factures est retiré"
+                                       << "";
     }
     void theBankAccountIsCheckedBeforeItIsSaved()
     {

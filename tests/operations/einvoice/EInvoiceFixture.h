@@ -31,8 +31,8 @@ inline qint64 makeInvoice(TestDatabase &base, const QString &client, const QDate
     operations::Facturation facturation(base.db(), factures, lignes, 1, QString());
     facturation.NouvelleFacture();
     const QVariantMap company = operations::ClientParCode(base.db(), client);
-    facturation.AppliquerClient(company,
-                                operations::FacturationDe(base.db(), company.value(QStringLiteral("ID_E")).toLongLong()));
+    facturation.AppliquerClient(
+        company, operations::FacturationDe(base.db(), company.value(QStringLiteral("ID_E")).toLongLong()));
     if (facturation.Importer(operations::ModeImport::Standard, du, au, false) == 0)
         return 0;
     if (adjust) {

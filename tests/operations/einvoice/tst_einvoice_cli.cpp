@@ -78,14 +78,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("message");
         QTest::newRow("sans SIREN du vendeur") << "update FACTURES set V_SIREN = null where F_ID = 'LYO1'"
-                                               << "LYO1" << "" << "SIREN du vendeur";
+                                               << "LYO1"
+                                               << ""
+                                               << "SIREN du vendeur";
         QTest::newRow("sans échéance ni conditions")
-            << "update FACTURES set F_ECHEANCE = '', F_TERME = null where F_ID = 'LYO1'" << "LYO1" << ""
+            << "update FACTURES set F_ECHEANCE = '', F_TERME = null where F_ID = 'LYO1'"
+            << "LYO1"
+            << ""
             << "ni conditions de paiement";
-        QTest::newRow("numéro inconnu") << "" << "LYO99" << "" << "Aucune facture ne porte le numéro « LYO99 »";
-        QTest::newRow("numéro en double") << "update FACTURES set F_ID = 'LYO1' where F_ID = 'LYO2'" << "LYO1" << ""
+        QTest::newRow("numéro inconnu") << ""
+                                        << "LYO99"
+                                        << ""
+                                        << "Aucune facture ne porte le numéro « LYO99 »";
+        QTest::newRow("numéro en double") << "update FACTURES set F_ID = 'LYO1' where F_ID = 'LYO2'"
+                                          << "LYO1"
+                                          << ""
                                           << "Plusieurs factures portent le numéro « LYO1 »";
-        QTest::newRow("--xml sur un autre fichier") << "" << "LYO1" << "notes.txt"
+        QTest::newRow("--xml sur un autre fichier") << ""
+                                                    << "LYO1"
+                                                    << "notes.txt"
                                                     << "--xml désigne un fichier existant qui n'est pas un fichier XML";
     }
     void exportInvoiceRefusesWithoutWriting()
@@ -105,7 +116,8 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("mes notes");
         }
-        const CliRun run = runCli({"export-invoice", base.path(), number, "--pdf", dir.filePath("f.pdf"), "--xml", xml});
+        const CliRun run =
+            runCli({"export-invoice", base.path(), number, "--pdf", dir.filePath("f.pdf"), "--xml", xml});
         QCOMPARE(run.status, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -124,11 +136,11 @@ private Q_SLOTS:
         const QStringList lines = linesOf(run.out);
         QCOMPARE(startingWith(lines, "Vendeur"),
                  QStringList{"Vendeur\tCadrelle Transport SAS\t812345678\t81234567800011\tFR45812345678\tFR"});
-        QCOMPARE(startingWith(lines, "Acheteur"),
-                 QStringList{"Acheteur\tBrauerei Hoffmann\t\t\t" +
-                             stored(base, "select F_TVA_INTRACOMMUNAUTAIRE from FACTURES where F_ID = 'LYO2'")
-                                 .remove(' ') +
-                             "\tDE"});
+        QCOMPARE(
+            startingWith(lines, "Acheteur"),
+            QStringList{"Acheteur\tBrauerei Hoffmann\t\t\t" +
+                        stored(base, "select F_TVA_INTRACOMMUNAUTAIRE from FACTURES where F_ID = 'LYO2'").remove(' ') +
+                        "\tDE"});
         const QString header = startingWith(lines, "Facture").value(0);
         QCOMPARE(header.section('\t', 1, 2), QString("LYO2\t380"));
         QCOMPARE(header.section('\t', 3, 3),

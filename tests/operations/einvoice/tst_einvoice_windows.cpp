@@ -88,11 +88,10 @@ QList<qint64> orders(TestDatabase &base, const QString &where, int count)
 {
     QList<qint64> list;
     for (int i = 0; i < count; ++i)
-        list << base
-                    .scalar(QString("select first 1 skip %1 S_ID from LIVRAISONS0 where %2 order by S_ID")
-                                .arg(i)
-                                .arg(where))
-                    .toLongLong();
+        list
+            << base.scalar(
+                       QString("select first 1 skip %1 S_ID from LIVRAISONS0 where %2 order by S_ID").arg(i).arg(where))
+                   .toLongLong();
     base.db().disconnect();
     return list;
 }
@@ -136,7 +135,8 @@ private Q_SLOTS:
         w.cdsFacturesEditions->field("F_ECHEANCE").setAsString("");
         desktop.chosen = dir.filePath("refusee.pdf");
         exportAction->trigger();
-        QVERIFY2(messages.last().contains("ni conditions de paiement (« Code échéance »)"), qPrintable(messages.last()));
+        QVERIFY2(messages.last().contains("ni conditions de paiement (« Code échéance »)"),
+                 qPrintable(messages.last()));
         QVERIFY(QDir(dir.path()).isEmpty());
 
         w.cdsFacturesEditions->edit();
@@ -166,10 +166,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString path;
         nav.onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, path); };
-        for (const auto &[action, name, facturX] :
-             {std::tuple{w.aImprimerFacture, QString("facture.pdf"), true},
-              std::tuple{w.aImprimerFactureLogo, QString("logo.pdf"), true},
-              std::tuple{w.aImprimerListing, QString("listing.pdf"), false}}) {
+        for (const auto &[action, name, facturX] : {std::tuple{w.aImprimerFacture, QString("facture.pdf"), true},
+                                                    std::tuple{w.aImprimerFactureLogo, QString("logo.pdf"), true},
+                                                    std::tuple{w.aImprimerListing, QString("listing.pdf"), false}}) {
             path = dir.filePath(name);
             action->trigger();
             const einvoice::PdfFacts facts = einvoice::inspectPdf(path);
@@ -197,15 +196,15 @@ private Q_SLOTS:
         const qint64 other = orders(base, "T_ID = 20 and S_SUIVI = 'Livrée'", 1).first();
         const QString untouched = cost(base, own[2]);
         QTemporaryDir dir;
-        const QString file = writeFile(
-            dir, "martin.xml",
-            carrierInvoice("510203040", "", "380", QString("Ordre %1").arg(own[2]),
-                           {{"Transport Lyon - Paris", "120.00", QString::number(own[0])},
-                            {"Transport Lyon - Nice", "80.00", QString("Cde n° %1").arg(own[1])},
-                            {"Surcharge gasoil", "8.40", QString::number(own[1])},
-                            {"Transport d'un autre", "55.00", QString::number(other)},
-                            {"Transport inconnu", "12.00", "999999"},
-                            {"Transport du mois", "64.10", ""}}));
+        const QString file =
+            writeFile(dir, "martin.xml",
+                      carrierInvoice("510203040", "", "380", QString("Ordre %1").arg(own[2]),
+                                     {{"Transport Lyon - Paris", "120.00", QString::number(own[0])},
+                                      {"Transport Lyon - Nice", "80.00", QString("Cde n° %1").arg(own[1])},
+                                      {"Surcharge gasoil", "8.40", QString::number(own[1])},
+                                      {"Transport d'un autre", "55.00", QString::number(other)},
+                                      {"Transport inconnu", "12.00", "999999"},
+                                      {"Transport du mois", "64.10", ""}}));
         AppValues values;
         values.aID_Sites = 1;
         TfTransFactverif w(WorkContext{.database = &base.db(), .values = &values});
@@ -249,11 +248,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vat");
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("SIREN inconnu") << "111222333" << "" << "380"
+        QTest::newRow("SIREN inconnu") << "111222333"
+                                       << ""
+                                       << "380"
                                        << "Aucun transporteur n'a les numéros du vendeur « Transports Martin Europe » "
                                           "(SIREN 111222333)";
-        QTest::newRow("un avoir") << "" << "FR 57 510203040" << "381" << "est un avoir";
-        QTest::newRow("sans numéro") << "" << "" << "380" << "ne donne ni le SIREN ni le numéro de TVA";
+        QTest::newRow("un avoir") << ""
+                                  << "FR 57 510203040"
+                                  << "381"
+                                  << "est un avoir";
+        QTest::newRow("sans numéro") << ""
+                                     << ""
+                                     << "380"
+                                     << "ne donne ni le SIREN ni le numéro de TVA";
     }
     void anInvoiceOfNoKnownCarrierOrACreditNoteIsRefused()
     {

@@ -198,8 +198,9 @@ private Q_SLOTS:
         QCOMPARE(einvoice::inspectPdf(cases[1].pdf).pages, einvoice::inspectPdf(cases[0].pdf).pages);
         QVERIFY(operations::LireFichierFacture(cases[1].pdf).charges > Currency());
         QCOMPARE(operations::LireFichierFacture(cases[3].pdf).acheteur.nom, QString("Vins & Spiritueux \"Zoé\" <Été>"));
-        QVERIFY(operations::LireFichierFacture(cases[3].pdf).lignes.first().description.contains(
-            "Épicerie l'Œuf & Cie <Noël>"));
+        QVERIFY(operations::LireFichierFacture(cases[3].pdf)
+                    .lignes.first()
+                    .description.contains("Épicerie l'Œuf & Cie <Noël>"));
         QVERIFY2(einvoice::inspectPdf(cases[4].pdf).pages >= 2, "la longue facture tient sur une page");
     }
 
@@ -291,8 +292,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("XML d'autre chose") << QByteArray("<?xml version=\"1.0\"?><commande/>")
-                                          << "n'est ni un PDF ni une facture XML CII";
+        QTest::newRow("XML d'autre chose")
+            << QByteArray("<?xml version=\"1.0\"?><commande/>") << "n'est ni un PDF ni une facture XML CII";
         QTest::newRow("texte") << QByteArray("bonjour") << "n'est ni un PDF ni une facture XML CII";
     }
     void whatIsNoInvoiceIsSaidPlainly()
@@ -340,15 +341,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("code");
-        QTest::newRow("France") << "France" << "FR";
-        QTest::newRow("Italie") << "Italie" << "IT";
-        QTest::newRow("sans accent ni trait") << "royaume uni" << "GB";
-        QTest::newRow("accents et apostrophe") << "côte d’Ivoire" << "CI";
-        QTest::newRow("Pays-Bas") << "PAYS-BAS" << "NL";
-        QTest::newRow("anglais") << "Germany" << "DE";
-        QTest::newRow("code") << "ch" << "CH";
-        QTest::newRow("vide") << "" << "FR";
-        QTest::newRow("inconnu") << "Atlantide" << "";
+        QTest::newRow("France") << "France"
+                                << "FR";
+        QTest::newRow("Italie") << "Italie"
+                                << "IT";
+        QTest::newRow("sans accent ni trait") << "royaume uni"
+                                              << "GB";
+        QTest::newRow("accents et apostrophe") << "côte d’Ivoire"
+                                               << "CI";
+        QTest::newRow("Pays-Bas") << "PAYS-BAS"
+                                  << "NL";
+        QTest::newRow("anglais") << "Germany"
+                                 << "DE";
+        QTest::newRow("code") << "ch"
+                              << "CH";
+        QTest::newRow("vide") << ""
+                              << "FR";
+        QTest::newRow("inconnu") << "Atlantide"
+                                 << "";
     }
     void countries()
     {
@@ -361,12 +371,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("code");
-        QTest::newRow("euro") << "€" << "EUR";
-        QTest::newRow("EUR") << "eur" << "EUR";
-        QTest::newRow("livre") << "£" << "GBP";
-        QTest::newRow("franc suisse") << "CHF" << "CHF";
-        QTest::newRow("inconnue") << "¤" << "";
-        QTest::newRow("trois lettres inconnues") << "ABC" << "";
+        QTest::newRow("euro") << "€"
+                              << "EUR";
+        QTest::newRow("EUR") << "eur"
+                             << "EUR";
+        QTest::newRow("livre") << "£"
+                               << "GBP";
+        QTest::newRow("franc suisse") << "CHF"
+                                      << "CHF";
+        QTest::newRow("inconnue") << "¤"
+                                  << "";
+        QTest::newRow("trois lettres inconnues") << "ABC"
+                                                 << "";
     }
     void currencies()
     {

@@ -31,8 +31,12 @@ void smallReport(Report &report)
 pdf::PdfA3Content content(const QByteArray &data)
 {
     pdf::PdfA3Content c;
-    c.files << pdf::EmbeddedFile{QStringLiteral("données.xml"), QStringLiteral("text/xml"),
-                                 QStringLiteral("les données"), QStringLiteral("Data"), {}, data};
+    c.files << pdf::EmbeddedFile{QStringLiteral("données.xml"),
+                                 QStringLiteral("text/xml"),
+                                 QStringLiteral("les données"),
+                                 QStringLiteral("Data"),
+                                 {},
+                                 data};
     c.extensions << pdf::XmpExtension{QStringLiteral("Test Schema"),
                                       Fx,
                                       QStringLiteral("fx"),
