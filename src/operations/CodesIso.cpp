@@ -179,4 +179,20 @@ QString SigneMonnaie(const QString &codeIso)
     return codeIso == QLatin1String("EUR") ? QStringLiteral("€") : codeIso;
 }
 
+QString Chiffres(const QString &typed)
+{
+    QString digits;
+    for (const QChar c : typed)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+QString NumeroTvaCompact(const QString &typed)
+{
+    QString v = typed.toUpper();
+    v.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
+    return v;
+}
+
 } // namespace operations

@@ -18,4 +18,9 @@ QString CodeMonnaieIso(const QString &monnaie);
 // The currency sign the program stores for an ISO 4217 code ("EUR" → "€"); the code itself for others.
 QString SigneMonnaie(const QString &codeIso);
 
+// The digits of a number typed with spaces, dots or dashes ("812 345 678" → "812345678").
+QString Chiffres(const QString &typed);
+// A VAT number as its letters and digits, in upper case ("fr 45 812.345.678" → "FR45812345678").
+QString NumeroTvaCompact(const QString &typed);
+
 } // namespace operations

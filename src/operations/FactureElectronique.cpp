@@ -68,20 +68,11 @@ Currency cents(const Currency &amount)
     return amount.rounded(2);
 }
 
-QString digits(const QString &text)
-{
-    QString only;
-    for (const QChar c : text)
-        if (c.isDigit())
-            only += c;
-    return only;
-}
-
 // A SIREN written with spaces ("812 345 678") as its nine digits; the text as typed when it is not one.
 QString siren(const QString &typed)
 {
     static const QRegularExpression spacedDigits(QStringLiteral("^[0-9 ]+$"));
-    const QString d = digits(typed);
+    const QString d = Chiffres(typed);
     return d.size() == 9 && spacedDigits.match(typed.trimmed()).hasMatch() ? d : typed.trimmed();
 }
 
@@ -94,11 +85,10 @@ bool isSiren(const QString &text)
 // A VAT number without its spaces, dots and dashes; it must start with its country's two letters.
 QString vatNumber(const QString &typed, const QString &whose)
 {
-    QString v = typed.toUpper();
-    v.remove(QRegularExpression(QStringLiteral("[\\s.\\-]")));
+    const QString v = NumeroTvaCompact(typed);
     if (v.isEmpty())
         return v;
-    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[A-Z0-9+*]{2,13}$"));
+    static const QRegularExpression form(QStringLiteral("^[A-Z]{2}[A-Z0-9]{2,13}$"));
     if (!form.match(v).hasMatch())
         throw FactureRefusee(
             QStringLiteral("Le numéro de TVA intracommunautaire « %1 » %2 n'en est pas un : il commence par "
@@ -127,7 +117,7 @@ Partie vendeur(const platform::RecordSet &f)
 {
     Partie p;
     p.nom = field(f, "V_NOM");
-    p.identifiant = digits(field(f, "V_SIRET"));
+    p.identifiant = Chiffres(field(f, "V_SIRET"));
     p.siren = siren(field(f, "V_SIREN"));
     const QString whose = QStringLiteral("du vendeur");
     p.tva = vatNumber(field(f, "V_TVA_INTRACOMMUNAUTAIRE").isEmpty() ? field(f, "V_TVA")
@@ -168,7 +158,7 @@ Partie acheteur(const platform::RecordSet &f)
     if (p.nom.isEmpty())
         throw FactureRefusee(QStringLiteral("La facture n'a pas le nom du client : choisissez le client avec le bouton "
                                             "« Client »."));
-    p.identifiant = digits(field(f, "C_SIRET"));
+    p.identifiant = Chiffres(field(f, "C_SIRET"));
     p.siren = siren(field(f, "F_SIREN"));
     const QString whose = QStringLiteral("du client");
     p.tva = vatNumber(field(f, "F_TVA_INTRACOMMUNAUTAIRE"), whose);

@@ -17,33 +17,17 @@ namespace operations
 namespace
 {
 
-QString digitsOf(const QString &text)
-{
-    QString only;
-    for (const QChar c : text)
-        if (c.isDigit())
-            only += c;
-    return only;
-}
-
-QString vatKey(const QString &typed)
-{
-    QString v = typed.toUpper();
-    v.remove(QRegularExpression(QStringLiteral("[^A-Z0-9]")));
-    return v;
-}
-
 // The SIREN a company's numbers give: its own, the first nine digits of its SIRET, or the last nine of its French
 // VAT number.
 QString sirenOf(const QString &siren, const QString &siret, const QString &vat)
 {
-    const QString own = digitsOf(siren);
+    const QString own = Chiffres(siren);
     if (own.size() == 9)
         return own;
-    const QString establishment = digitsOf(siret);
+    const QString establishment = Chiffres(siret);
     if (establishment.size() == 14)
         return establishment.left(9);
-    const QString v = vatKey(vat);
+    const QString v = NumeroTvaCompact(vat);
     if (v.startsWith(QLatin1String("FR")) && v.size() == 13)
         return v.right(9);
     return {};
@@ -57,7 +41,7 @@ struct Carrier {
 Carrier findCarrier(fb::Database &db, const PartieLue &seller)
 {
     const QString siren = sirenOf(seller.siren, seller.identifiant, seller.tva);
-    const QString vat = vatKey(seller.tva);
+    const QString vat = NumeroTvaCompact(seller.tva);
     if (siren.isEmpty() && vat.isEmpty())
         throw Error(QStringLiteral("La facture ne donne ni le SIREN ni le numéro de TVA de son vendeur « %1 » : le "
                                    "transporteur ne peut pas être reconnu.")
@@ -76,7 +60,7 @@ Carrier findCarrier(fb::Database &db, const PartieLue &seller)
         const QString carrierSiren =
             sirenOf(query->asString(QStringLiteral("F_SIREN")), query->asString(QStringLiteral("SIRET")), vatNumber);
         const bool sameSiren = !siren.isEmpty() && carrierSiren == siren;
-        const bool sameVat = !vat.isEmpty() && vatKey(vatNumber) == vat;
+        const bool sameVat = !vat.isEmpty() && NumeroTvaCompact(vatNumber) == vat;
         const Carrier carrier{query->asInt64(QStringLiteral("ID")), query->asString(QStringLiteral("NOM"))};
         if ((sameSiren || sameVat) &&
             std::none_of(found.begin(), found.end(), [&](const Carrier &c) { return c.id == carrier.id; }))

@@ -189,6 +189,29 @@ PdfFacts inspectPdf(const QString &path)
     return facts;
 }
 
+QStringList pdfA3Faults(const PdfFacts &facts, const QString &name, const QByteArray &content)
+{
+    if (!facts.readable)
+        return {QStringLiteral("illisible")};
+    QStringList faults;
+    auto expect = [&](bool ok, const QString &what) {
+        if (!ok)
+            faults << what;
+    };
+    const QString pdfaId = QStringLiteral("http://www.aiim.org/pdfa/ns/id/");
+    expect(facts.afNames == QStringList{name}, QStringLiteral("/AF : ") + facts.afNames.join(QLatin1Char(',')));
+    expect(facts.relationship == QLatin1String("/Data"), QStringLiteral("/AFRelationship ") + facts.relationship);
+    expect(facts.mimeType == QLatin1String("/text/xml"), QStringLiteral("/Subtype ") + facts.mimeType);
+    expect(facts.attachment == content, QStringLiteral("pièce jointe différente"));
+    expect(facts.outputIntent, QStringLiteral("pas de profil de sortie"));
+    expect(facts.fontsEmbedded, QStringLiteral("polices non incluses"));
+    expect(!facts.metadataFiltered, QStringLiteral("XMP compressé"));
+    expect(xmpValue(facts.xmp, pdfaId, QStringLiteral("part")) == QLatin1String("3"), QStringLiteral("pdfaid:part"));
+    expect(xmpValue(facts.xmp, pdfaId, QStringLiteral("conformance")) == QLatin1String("B"),
+           QStringLiteral("pdfaid:conformance"));
+    return faults;
+}
+
 QString xmpValue(const QString &xmp, const QString &ns, const QString &name)
 {
     QDomDocument document;

@@ -37,6 +37,10 @@ struct PdfFacts {
     int pages = 0;
 };
 PdfFacts inspectPdf(const QString &path);
+// What keeps the file from being the PDF/A-3b carrier of `content` under `name` (one attachment, relationship Data,
+// MIME text/xml, in /AF; fonts embedded; an sRGB output intent; unfiltered XMP saying part 3, conformance B);
+// empty when nothing does.
+QStringList pdfA3Faults(const PdfFacts &facts, const QString &name, const QByteArray &content);
 
 // The text of the XMP element `name` of namespace `ns` (first one), empty when absent.
 QString xmpValue(const QString &xmp, const QString &ns, const QString &name);

@@ -21,7 +21,6 @@ namespace
 {
 
 const QString Fx = QStringLiteral("urn:factur-x:pdfa:CrossIndustryDocument:invoice:1p0#");
-const QString PdfaId = QStringLiteral("http://www.aiim.org/pdfa/ns/id/");
 
 struct Busiest {
     QString client;
@@ -164,16 +163,8 @@ private Q_SLOTS:
         for (const Case &c : cases) {
             const QByteArray xml = contentOf(c.xml);
             const einvoice::PdfFacts facts = einvoice::inspectPdf(c.pdf);
-            QVERIFY2(facts.readable, qPrintable(c.name));
-            QCOMPARE(facts.afNames, QStringList{"factur-x.xml"});
-            QCOMPARE(facts.relationship, QString("/Data"));
-            QCOMPARE(facts.mimeType, QString("/text/xml"));
-            QCOMPARE(facts.attachment, xml);
-            QVERIFY(facts.outputIntent);
-            QVERIFY(facts.fontsEmbedded);
-            QVERIFY(!facts.metadataFiltered);
-            QCOMPARE(einvoice::xmpValue(facts.xmp, PdfaId, "part"), QString("3"));
-            QCOMPARE(einvoice::xmpValue(facts.xmp, PdfaId, "conformance"), QString("B"));
+            const QStringList faults = einvoice::pdfA3Faults(facts, "factur-x.xml", xml);
+            QVERIFY2(faults.isEmpty(), qPrintable(c.name + " : " + faults.join(", ")));
             QCOMPARE(einvoice::xmpValue(facts.xmp, Fx, "DocumentType"), QString("INVOICE"));
             QCOMPARE(einvoice::xmpValue(facts.xmp, Fx, "DocumentFileName"), QString("factur-x.xml"));
             QCOMPARE(einvoice::xmpValue(facts.xmp, Fx, "Version"), QString("1.0"));

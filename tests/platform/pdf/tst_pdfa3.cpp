@@ -71,17 +71,9 @@ private Q_SLOTS:
         exportPdf(report, path);
 
         const einvoice::PdfFacts facts = einvoice::inspectPdf(path);
-        QVERIFY(facts.readable);
+        const QStringList faults = einvoice::pdfA3Faults(facts, "données.xml", xml);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(", ")));
         QCOMPARE(facts.version, QString("1.7"));
-        QCOMPARE(facts.afNames, QStringList{"données.xml"});
-        QCOMPARE(facts.relationship, QString("/Data"));
-        QCOMPARE(facts.mimeType, QString("/text/xml"));
-        QCOMPARE(facts.attachment, xml);
-        QVERIFY(facts.outputIntent);
-        QVERIFY(facts.fontsEmbedded);
-        QVERIFY(!facts.metadataFiltered);
-        QCOMPARE(einvoice::xmpValue(facts.xmp, PdfaId, "part"), QString("3"));
-        QCOMPARE(einvoice::xmpValue(facts.xmp, PdfaId, "conformance"), QString("B"));
         QCOMPARE(einvoice::xmpValue(facts.xmp, "http://purl.org/dc/elements/1.1/", "title"), report.title);
         QCOMPARE(einvoice::xmpValue(facts.xmp, Fx, "ConformanceLevel"), QString("EN 16931"));
         QCOMPARE(einvoice::xmpValue(facts.xmp, "http://www.aiim.org/pdfa/ns/schema#", "namespaceURI"), Fx);
