@@ -259,14 +259,23 @@ void totaux(const platform::RecordSet &f, FactureValeurs &v)
                                             "« Calcul Facture »."));
 }
 
-FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &lignesSet)
+void termsOrDueDate(const FactureValeurs &v)
+{
+    if (v.echeance.isEmpty() && !v.terme.isValid())
+        throw FactureRefusee(
+            QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
+                           "(« Terme ») : renseignez l'une ou l'autre."));
+}
+
+// What the invoice says besides its lines and totals; the number only once it has one.
+FactureValeurs header(const platform::RecordSet &f, bool numbered)
 {
     if (!f.isActive() || (f.isEmpty() && !f.isEditing()))
         throw FactureRefusee(QStringLiteral("Aucune facture à exporter."));
     FactureValeurs v;
     v.numero = xmlText(
         NumeroFactureClient(f.field(QStringLiteral("F_ID")).asString(), f.field(QStringLiteral("ID")).asInt64()));
-    if (v.numero.isEmpty())
+    if (numbered && v.numero.isEmpty())
         throw FactureRefusee(QStringLiteral("La facture n'a pas de numéro : enregistrez-la d'abord."));
     v.typeCode = typeCode(field(f, "F_TYPE"));
     v.date = f.field(QStringLiteral("F_DATECREATION")).asDate();
@@ -285,12 +294,17 @@ FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &
     v.note = field(f, "V_PIED_FACTURE");
     v.vendeur = vendeur(f);
     v.acheteur = acheteur(f);
+    return v;
+}
+
+FactureValeurs valeurs(const platform::RecordSet &f, const platform::RecordSet &lignesSet)
+{
+    FactureValeurs v = header(f, true);
     lignes(lignesSet, v);
     totaux(f, v);
-    if (v.ttc > Currency() && v.echeance.isEmpty() && !v.terme.isValid())
-        throw FactureRefusee(
-            QStringLiteral("La facture n'a ni conditions de paiement (« Code échéance ») ni date d'échéance "
-                           "(« Terme ») : renseignez l'une ou l'autre."));
+    // the rules want one of them when something is due
+    if (v.ttc > Currency())
+        termsOrDueDate(v);
     return v;
 }
 
@@ -597,6 +611,11 @@ QByteArray FactureCii(const platform::RecordSet &facture, const platform::Record
     QByteArray xml;
     CiiWriter(&xml).write(v, compte);
     return xml;
+}
+
+void VerifierEnTeteCii(const platform::RecordSet &facture)
+{
+    termsOrDueDate(header(facture, false));
 }
 
 platform::pdf::PdfA3Content ContenuFacturX(const QByteArray &xml)

@@ -62,6 +62,10 @@ inline const QString FichierFacturX = QStringLiteral("factur-x.xml");
 QByteArray FactureCii(const platform::RecordSet &facture, const platform::RecordSet &lignes,
                       const CompteBancaire &compte = {});
 
+// The checks FactureCii makes of the invoice's header (seller, buyer, date, currency, payment terms or due date),
+// for an invoice whose lines are still to come: raises FactureRefusee the same way.
+void VerifierEnTeteCii(const platform::RecordSet &facture);
+
 // What the Factur-X PDF of that XML carries: the file factur-x.xml (text/xml, relationship Data) and the Factur-X
 // metadata at the EN 16931 level.
 platform::pdf::PdfA3Content ContenuFacturX(const QByteArray &xml);

@@ -2,6 +2,7 @@
 // window does; its number and totals tab-separated after a header line.
 #include "CliCommand.h"
 
+#include "operations/FactureElectronique.h"
 #include "operations/Facturation.h"
 #include "operations/ImpressionFacture.h"
 #include "operations/TcdsFactureDetails.h"
@@ -69,6 +70,15 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     facturation.AppliquerClient(
         company, operations::FacturationDe(database, company.value(QStringLiteral("ID_E")).toLongLong()));
     facturation.AppliquerConditions(terms, due);
+    if (!listing) {
+        // the electronic invoice's header is checked before anything is written: a refusal leaves no invoice
+        try {
+            operations::VerifierEnTeteCii(factures);
+        } catch (const operations::FactureRefusee &e) {
+            factures.cancel();
+            throw CliRefusal(e.message());
+        }
+    }
     const int taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard,
                                            du, au, unbilled);
     if (taken == 0) {

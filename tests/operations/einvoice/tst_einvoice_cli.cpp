@@ -191,14 +191,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("terms");
         QTest::addColumn<QDate>("due");
+        QTest::addColumn<bool>("clientHasTerms");
         const QDate inTen = QDate::currentDate().addDays(10);
-        QTest::newRow("les conditions du client") << QStringList{} << 0 << "" << QDate();
+        QTest::newRow("les conditions du client") << QStringList{} << 0 << "" << QDate() << true;
         QTest::newRow("--terms et --due") << QStringList{"--terms", "Virement à 10 jours", "--due", day(inTen)} << 0
-                                          << "Virement à 10 jours" << inTen;
-        QTest::newRow("--due mal écrite") << QStringList{"--due", "2026-01-31"} << 2 << "" << QDate();
+                                          << "Virement à 10 jours" << inTen << true;
+        QTest::newRow("--due seule, client sans conditions")
+            << QStringList{"--due", day(inTen)} << 0 << "" << inTen << false;
+        QTest::newRow("ni conditions ni échéance") << QStringList{} << 2 << "" << QDate() << false;
+        QTest::newRow("--due mal écrite") << QStringList{"--due", "2026-01-31"} << 2 << "" << QDate() << true;
         QTest::newRow("--due passée") << QStringList{"--due", day(QDate::currentDate().addDays(-1))} << 2 << ""
-                                      << QDate();
-        QTest::newRow("--terms trop longues") << QStringList{"--terms", QString(51, 'x')} << 2 << "" << QDate();
+                                      << QDate() << true;
+        QTest::newRow("--terms trop longues") << QStringList{"--terms", QString(51, 'x')} << 2 << "" << QDate() << true;
     }
     void invoiceTakesTermsAndDueDate()
     {
@@ -206,7 +210,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, terms);
         QFETCH(QDate, due);
+        QFETCH(bool, clientHasTerms);
         TestDatabase base(TestDatabase::Demo);
+        if (!clientHasTerms)
+            base.exec("update ENTREPRISES_FACTURATION set F_ECHEANCE = null");
         const QString client = stored(base, "select first 1 P_ID_COURANT from LIVRAISONS0 where S_SUIVI = 'Livrée' "
                                             "and S_ID_SITE = 1 and P_ID_COURANT is not null group by 1 order by "
                                             "count(*) desc, 1");
@@ -222,13 +229,15 @@ private Q_SLOTS:
                                   options);
         QVERIFY2(run.status == status, qPrintable(run.err));
         if (status != 0) {
+            if (!clientHasTerms)
+                QVERIFY2(run.err.contains("ni conditions de paiement"), qPrintable(run.err));
             QCOMPARE(stored(base, "select count(*) from FACTURES").toInt(), before);
             QVERIFY(!QFile::exists(pdf));
             return;
         }
         const QString id = stored(base, "select max(ID) from FACTURES");
         const QString expected = terms.isEmpty() ? clientTerms : terms;
-        QVERIFY(!expected.isEmpty());
+        QVERIFY(!expected.isEmpty() || due.isValid());
         QCOMPARE(stored(base, "select F_ECHEANCE from FACTURES where ID = " + id), expected);
         QCOMPARE(base.scalar("select F_TERME from FACTURES where ID = " + id).toDate(), due);
         base.db().disconnect();
