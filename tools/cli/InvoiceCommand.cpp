@@ -2,8 +2,8 @@
 // window does; its number and totals tab-separated after a header line.
 #include "CliCommand.h"
 
-#include "operations/FactureElectronique.h"
 #include "operations/Facturation.h"
+#include "operations/FactureElectronique.h"
 #include "operations/ImpressionFacture.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
