@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "deliveries/tcp/TdmTcpClient.h"
+#include "operations/FactureElectronique.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
@@ -83,6 +84,7 @@ void TfParamsGlobal::buildControls()
     auto *diversLayout = new QVBoxLayout(divers);
     diversLayout->addWidget(fieldGroup(QStringLiteral("Monnaie par défaut"), eMonnaie, BitBtn1));
     diversLayout->addWidget(fieldGroup(QStringLiteral("N° de Licence Transport"), eLicenceTransport, btnLicenceTransport));
+    diversLayout->addWidget(bankGroup());
     diversLayout->addStretch();
 
     eServeur = named(new QLineEdit, "eServeur");
@@ -129,12 +131,35 @@ void TfParamsGlobal::buildControls()
     connect(btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
 }
 
+// The bank account printed on the invoices and written in their electronic form.
+QGroupBox *TfParamsGlobal::bankGroup()
+{
+    eIBAN = named(new QLineEdit, "eIBAN");
+    eIBAN->setPlaceholderText(QStringLiteral("FR76 …"));
+    eIBAN->setMinimumWidth(260);
+    eBIC = named(new QLineEdit, "eBIC");
+    eBIC->setPlaceholderText(QStringLiteral("8 ou 11 caractères"));
+    btnCompteBancaire = saveButton("btnCompteBancaire");
+    auto *group = new QGroupBox(QStringLiteral("Compte bancaire des factures"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("IBAN :"), eIBAN);
+    form->addRow(QStringLiteral("BIC :"), eBIC);
+    auto *row = new QHBoxLayout(group);
+    row->addLayout(form, 1);
+    row->addWidget(btnCompteBancaire, 0, Qt::AlignBottom);
+    connect(btnCompteBancaire, &QPushButton::clicked, this, [this] { btnCompteBancaireClick(); });
+    return group;
+}
+
 void TfParamsGlobal::loadParameters()
 {
     try {
         fb::Database &db = context_.db();
         eMonnaie->setText(ReadCompanyParameter(db, "MONNAIE"));
         eLicenceTransport->setText(ReadCompanyParameter(db, "LicTransport"));
+        const operations::CompteBancaire account = operations::CompteBancaireSociete(db);
+        eIBAN->setText(account.ibanImprime());
+        eBIC->setText(account.bic);
         eServeur->setText(ReadCompanyParameter(db, "IDHost"));
         ePort->setText(ReadCompanyParameter(db, "IDPort"));
         ePassword->setText(ReadCompanyParameter(db, "TCPPassword"));
@@ -160,6 +185,37 @@ void TfParamsGlobal::btnLicenceTransportClick()
         platform::ShowWarning(QStringLiteral("problèmes : ") + error);
     else
         platform::ShowMessage(QStringLiteral("Le numéro de licence transport est bien enregistré"));
+}
+
+void TfParamsGlobal::btnCompteBancaireClick()
+{
+    const QString iban = operations::IbanNormalise(eIBAN->text());
+    const QString bic = eBIC->text().trimmed().toUpper();
+    if (iban.isEmpty() && !bic.isEmpty()) {
+        platform::ShowWarning(QStringLiteral("Donnez l'IBAN du compte avec son BIC."));
+        return;
+    }
+    if (!iban.isEmpty() && !operations::IbanValide(iban)) {
+        platform::ShowWarning(QStringLiteral("L'IBAN « %1 » n'est pas valide : vérifiez-le, lettres et chiffres, "
+                                             "clé comprise.")
+                                  .arg(eIBAN->text().trimmed()));
+        return;
+    }
+    if (!bic.isEmpty() && !operations::BicValide(bic)) {
+        platform::ShowWarning(
+            QStringLiteral("Le BIC « %1 » n'est pas valide : il a 8 ou 11 lettres et chiffres.").arg(bic));
+        return;
+    }
+    fb::Database &db = context_.db();
+    const QString errors = WriteCompanyParameter(db, "IBAN", iban) + WriteCompanyParameter(db, "BIC", bic);
+    if (!errors.isEmpty()) {
+        platform::ShowWarning(QStringLiteral("problèmes : ") + errors);
+        return;
+    }
+    eIBAN->setText(operations::CompteBancaire{iban, bic}.ibanImprime());
+    eBIC->setText(bic);
+    platform::ShowMessage(iban.isEmpty() ? QStringLiteral("Le compte bancaire des factures est retiré")
+                                         : QStringLiteral("Le compte bancaire des factures est bien enregistré"));
 }
 
 void TfParamsGlobal::btnRecTCPClientClick()

@@ -94,25 +94,45 @@ QString cliNonUtf8Argument(int argc, char **argv)
 
 QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
-void cliCheckPdfOutput(const QString &pdf, const QString &database)
+namespace
 {
-    const QFileInfo target(pdf);
+
+// Refuses an output file that is the database itself, an existing file of another kind than `looksRight` accepts,
+// or one in a folder that does not exist or cannot be written.
+void checkOutput(const QString &path, const QString &database, const QString &option, const QString &kind,
+                 const std::function<bool(const QByteArray &start)> &looksRight)
+{
+    const QFileInfo target(path);
     if (!target.exists()) {
-        // refused before any work: an invoice or a status change must not be left behind a PDF never written
+        // refused before any work: an invoice or a status change must not be left behind a file never written
         const QFileInfo folder(target.absolutePath());
         if (!folder.isDir() || !folder.isWritable())
-            throw CliRefusal(
-                QStringLiteral("--pdf : le dossier « %1 » n'existe pas ou n'est pas accessible en écriture")
-                    .arg(folder.filePath()));
+            throw CliRefusal(QStringLiteral("%1 : le dossier « %2 » n'existe pas ou n'est pas accessible en écriture")
+                                 .arg(option, folder.filePath()));
         return;
     }
     const QFileInfo db(database);
     if (db.exists() && target.canonicalFilePath() == db.canonicalFilePath())
-        throw CliRefusal(QStringLiteral("--pdf désigne la base de données elle-même : « %1 »").arg(pdf));
-    QFile existing(pdf);
-    const bool isPdf = target.isFile() && existing.open(QIODevice::ReadOnly) && existing.read(5) == "%PDF-";
-    if (!isPdf)
-        throw CliRefusal(QStringLiteral("--pdf désigne un fichier existant qui n'est pas un PDF : « %1 »").arg(pdf));
+        throw CliRefusal(QStringLiteral("%1 désigne la base de données elle-même : « %2 »").arg(option, path));
+    QFile existing(path);
+    const bool right = target.isFile() && existing.open(QIODevice::ReadOnly) && looksRight(existing.read(64));
+    if (!right)
+        throw CliRefusal(
+            QStringLiteral("%1 désigne un fichier existant qui n'est pas un %2 : « %3 »").arg(option, kind, path));
+}
+
+} // namespace
+
+void cliCheckPdfOutput(const QString &pdf, const QString &database, const QString &option)
+{
+    checkOutput(pdf, database, option, QStringLiteral("PDF"),
+                [](const QByteArray &start) { return start.startsWith("%PDF-"); });
+}
+
+void cliCheckXmlOutput(const QString &xml, const QString &database, const QString &option)
+{
+    checkOutput(xml, database, option, QStringLiteral("fichier XML"),
+                [](const QByteArray &start) { return start.trimmed().startsWith("<"); });
 }
 
 void cliConfigureConnection(fb::Database &db, const QString &databaseName, const QStringList &args)

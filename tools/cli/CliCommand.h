@@ -65,7 +65,9 @@ QDate cliDate(const QString &text);
 // Refuses (CliRefusal) a "--pdf" file that is the database itself, an existing file that is not a PDF, or one in a
 // folder that does not exist or cannot be written: the PDF goes to a new file or replaces a PDF, never a document or
 // a device.
-void cliCheckPdfOutput(const QString &pdf, const QString &database);
+void cliCheckPdfOutput(const QString &pdf, const QString &database, const QString &option = QStringLiteral("--pdf"));
+// The same for an XML file: a new file or one that holds XML.
+void cliCheckXmlOutput(const QString &xml, const QString &database, const QString &option = QStringLiteral("--xml"));
 
 // The first argument that is not UTF-8 text, shown as it is with each byte that is not UTF-8 written \xHH
 // ("tarif-\xE9t\xE9.xlsx"); empty when every argument is. Qt reads arguments as UTF-8, so a file of such a name

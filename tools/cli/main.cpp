@@ -39,7 +39,8 @@ int main(int argc, char **argv)
     platform::installStopSignals([](int) { platform::endProcessAfter(1500, [] { fb::shutdownEngines(1000); }); });
 
     // Printing lays text out with fonts, which needs a (headless) GUI application.
-    const bool painting = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "invoice") == 0);
+    const bool painting = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "invoice") == 0 ||
+                                       qstrcmp(argv[1], "export-invoice") == 0);
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = painting ? std::make_unique<QGuiApplication>(argc, argv)

@@ -1,5 +1,6 @@
 #include "operations/ui/TfFacturesEdition.h"
 
+#include "operations/ExportFacture.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -10,6 +11,7 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/dataware/GridMenu.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/TFloatingWindow.h"
@@ -345,9 +347,14 @@ QWidget *TfFacturesEdition::buildTotals()
     connect(aImprimerFactureLogo, &QAction::triggered, this,
             [this] { Imprimer(operations::ImpressionFacture::AvecLogo); });
     connect(aImprimerListing, &QAction::triggered, this, [this] { Imprimer(operations::ImpressionFacture::Listing); });
+    aExporterFacturX =
+        named(new QAction(QStringLiteral("Exporter la facture électronique (Factur-X)"), this), "aExporterFacturX");
+    connect(aExporterFacturX, &QAction::triggered, this, [this] { ExporterFacturX(); });
     auto *printMenu = new QMenu(bImprimer);
     printMenu->setObjectName(QStringLiteral("pmImprimer"));
     printMenu->addActions({aImprimerFacture, aImprimerFactureLogo, aImprimerListing});
+    printMenu->addSeparator();
+    printMenu->addAction(aExporterFacturX);
     bImprimer->setMenu(printMenu);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(bCalculFacture);
@@ -651,11 +658,35 @@ void TfFacturesEdition::Imprimer(operations::ImpressionFacture kind)
         QImage logo;
         if (kind == operations::ImpressionFacture::AvecLogo)
             logo = operations::LogoDuSite(context_.db(), context_.app().aID_Sites);
-        operations::PreparerImpressionFacture(report, *cdsFacturesEditions, *cdsFactureDetails1, kind, logo);
+        operations::PreparerImpressionFacture(report, *cdsFacturesEditions, *cdsFactureDetails1, kind, logo,
+                                              operations::CompteBancaireSociete(context_.db()));
         session::navigation().showReport(report, this);
     } catch (const std::exception &e) {
         if (kind != operations::ImpressionFacture::Listing)
             platform::ShowWarning(platform::errorText(e));
+    }
+}
+
+void TfFacturesEdition::ExporterFacturX()
+{
+    try {
+        if (cdsFacturesEditions->isEmpty() && !cdsFacturesEditions->isEditing()) {
+            platform::ShowMessage(QStringLiteral("Aucune facture à exporter."));
+            return;
+        }
+        if (!facturation_->Valider() || (cdsFactureDetails1->isEditing() && !cdsFactureDetails1->post()))
+            return;
+        const QString numero = operations::NumeroFactureClient(
+            cdsFacturesEditions->field(QStringLiteral("F_ID")).asString(), facturation_->IdFacture());
+        const QString path = platform::chooseFileToSave(QStringLiteral("Exporter la facture électronique (Factur-X)"),
+                                                        QStringLiteral("Documents PDF (*.pdf)"),
+                                                        QStringLiteral("Facture %1.pdf").arg(numero));
+        if (path.isEmpty())
+            return;
+        operations::ExporterFactureElectronique(context_.db(), *cdsFacturesEditions, *cdsFactureDetails1, path);
+        platform::ShowMessage(QStringLiteral("La facture électronique %1 est écrite dans « %2 ».").arg(numero, path));
+    } catch (const std::exception &e) {
+        platform::ShowWarning(platform::errorText(e));
     }
 }
 

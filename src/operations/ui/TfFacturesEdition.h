@@ -100,6 +100,7 @@ public:
     QAction *aImprimerFacture;
     QAction *aImprimerFactureLogo;
     QAction *aImprimerListing;
+    QAction *aExporterFacturX;
 
     TcdsFactures *cdsFacturesEditions;
     TcdsFactureDetails *cdsFactureDetails1;
@@ -118,6 +119,8 @@ public:
     void AffichageClick();
     // The chosen print, in the report preview.
     void Imprimer(operations::ImpressionFacture kind);
+    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
+    void ExporterFacturX();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -2,11 +2,14 @@
 
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "operations/ImportFactureTransporteur.h"
+#include "operations/ui/ImportFactureTransporteurDialog.h"
 #include "platform/Error.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/dataware/GridMenu.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "pricing/TransporteursFavoris.h"
@@ -21,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -149,6 +153,12 @@ void TfTransFactverif::buildControls()
         action("aShowDetailsPoidsEtDep", QStringLiteral("Détails"), [this] { ShowDetail(*cdsPoidsEtDep); });
     aShowDetailParClient =
         action("aShowDetailParClient", QStringLiteral("Détails"), [this] { ShowDetail(*cdsParClient); });
+    aImporterFacture =
+        action("aImporterFacture", QStringLiteral("Importer une facture transporteur"), [this] { ImporterFacture(); });
+    bImporterFacture = named(new QPushButton(aImporterFacture->text()), "bImporterFacture");
+    bImporterFacture->setToolTip(QStringLiteral("Lit la facture électronique d'un transporteur (PDF Factur-X ou XML) "
+                                                "et propose ses montants comme coûts réels des transports"));
+    connect(bImporterFacture, &QPushButton::clicked, aImporterFacture, &QAction::trigger);
 
     auto grid = [this](const char *name, platform::RecordSet *store, const QList<DataColumn> &columns, QAction *details,
                        const QString &file) {
@@ -203,6 +213,8 @@ void TfTransFactverif::buildControls()
     filters->addWidget(dtpFin);
     filters->addSpacing(12);
     filters->addWidget(DBNavigator1);
+    filters->addSpacing(12);
+    filters->addWidget(bImporterFacture);
 
     auto section = [](QLabel *heading, QWidget *body) {
         auto *box = new QWidget;
@@ -361,4 +373,63 @@ void TfTransFactverif::ShowDetail(platform::RecordSet &list)
     if (!list.checkBrowseMode())
         return;
     session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64());
+}
+
+void TfTransFactverif::ImporterFacture()
+{
+    if (!cdsLivraisons->checkBrowseMode())
+        return;
+    const QString path =
+        platform::chooseFileToOpen(QStringLiteral("Importer une facture transporteur"),
+                                   QStringLiteral("Factures électroniques (*.pdf *.xml);;Tous les fichiers (*)"));
+    if (path.isEmpty())
+        return;
+    try {
+        const operations::FactureLue facture = operations::LireFichierFacture(path);
+        const operations::RapprochementFacture matched =
+            operations::RapprocherFactureTransporteur(context_.db(), facture);
+        if (matched.propositions.isEmpty()) {
+            platform::ShowWarning(QStringLiteral("Aucune ligne de la facture %1 ne désigne un transport de %2 :\n")
+                                      .arg(facture.numero, matched.transporteur) +
+                                  DescriptionNonRapprochees(matched.nonRapprochees));
+            return;
+        }
+        // window-modal without blocking: the accepted costs are written when the user confirms
+        auto *dialog = new ImportFactureTransporteurDialog(facture, matched, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this,
+                [this, dialog, matched] { recordCosts(dialog->acceptes(), matched); });
+        dialog->open();
+    } catch (const std::exception &e) {
+        platform::ShowWarning(platform::errorText(e));
+    }
+}
+
+void TfTransFactverif::recordCosts(const QList<operations::CoutPropose> &costs,
+                                   const operations::RapprochementFacture &matched)
+{
+    int written = 0;
+    try {
+        written = operations::EnregistrerCoutsReels(context_.db(), costs);
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("Les coûts réels n'ont pas été enregistrés : ") + platform::errorText(e));
+        return;
+    }
+    // the list shows the carrier's transports from the oldest one billed on
+    QDate first = dtpDebut->date();
+    for (const operations::CoutPropose &cost : costs)
+        if (cost.date.isValid() && cost.date < first)
+            first = cost.date;
+    {
+        const QSignalBlocker carrier(cbTransporteurs);
+        const QSignalBlocker from(dtpDebut);
+        if (const int index = cbTransporteurs->findText(matched.transporteur); index >= 0)
+            cbTransporteurs->setCurrentIndex(index);
+        dtpDebut->setDate(first);
+    }
+    carrierChanged();
+    QString message = QStringLiteral("%1 coût(s) réel(s) enregistré(s).").arg(written);
+    if (!matched.nonRapprochees.isEmpty())
+        message += QStringLiteral("\nLignes non rapprochées :\n") + DescriptionNonRapprochees(matched.nonRapprochees);
+    platform::ShowMessage(message);
 }

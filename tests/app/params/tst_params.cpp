@@ -145,6 +145,63 @@ private Q_SLOTS:
         QCOMPARE(w.ePort->text(), QString(300, '9')); // the typed value stays
     }
 
+    void theBankAccountIsCheckedBeforeItIsSaved_data()
+    {
+        QTest::addColumn<QString>("iban");
+        QTest::addColumn<QString>("bic");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedIban");
+        QTest::newRow("IBAN groupé et BIC") << "fr76 3000 6000 0112 3456 7890 189"
+                                            << "agrifrpp"
+                                            << "Le compte bancaire des factures est bien enregistré"
+                                            << "FR7630006000011234567890189";
+        QTest::newRow("clé fausse") << "FR76 3000 6000 0112 3456 7890 188"
+                                    << ""
+                                    << "L'IBAN « FR76 3000 6000 0112 3456 7890 188 » n'est pas valide : vérifiez-le, "
+                                       "lettres et chiffres, clé comprise."
+                                    << "ancien";
+        QTest::newRow("BIC mal formé") << "DE89 3704 0044 0532 0130 00"
+                                       << "DEUT1"
+                                       << "Le BIC « DEUT1 » n'est pas valide : il a 8 ou 11 lettres et chiffres."
+                                       << "ancien";
+        QTest::newRow("BIC sans IBAN") << ""
+                                       << "AGRIFRPP"
+                                       << "Donnez l'IBAN du compte avec son BIC."
+                                       << "ancien";
+        QTest::newRow("compte retiré") << ""
+                                       << ""
+                                       << "Le compte bancaire des factures est retiré"
+                                       << "";
+    }
+    void theBankAccountIsCheckedBeforeItIsSaved()
+    {
+        QFETCH(QString, iban);
+        QFETCH(QString, bic);
+        QFETCH(QString, message);
+        QFETCH(QString, storedIban);
+        TestDatabase tdb;
+        setParameter(tdb, "IBAN", "ancien");
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        auto *ibanEdit = w.findChild<QLineEdit *>("eIBAN");
+        auto *bicEdit = w.findChild<QLineEdit *>("eBIC");
+        QVERIFY(ibanEdit && bicEdit);
+        ibanEdit->clear();
+        QTest::keyClicks(ibanEdit, iban);
+        bicEdit->clear();
+        QTest::keyClicks(bicEdit, bic);
+        QTest::mouseClick(w.findChild<QPushButton *>("btnCompteBancaire"), Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(stored(tdb, "IBAN"), storedIban);
+        if (storedIban == "FR7630006000011234567890189") {
+            QCOMPARE(stored(tdb, "BIC"), QString("AGRIFRPP"));
+            TfParamsGlobal again(WorkContext{.database = &tdb.db()});
+            QCOMPARE(again.findChild<QLineEdit *>("eIBAN")->text(), QString("FR76 3000 6000 0112 3456 7890 189"));
+            again.show();
+            SaveScreenshot(again, "parametres-compte-bancaire");
+        }
+    }
+
     void testReportsTheConnection()
     {
         PartnerThread partner;
