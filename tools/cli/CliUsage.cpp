@@ -9,10 +9,13 @@ const QList<CliExitStatus> &cliExitStatuses()
 {
     static const QList<CliExitStatus> statuses{
         {0, QStringLiteral("la commande a réussi")},
-        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix), ou "
-                           "invoice n'a trouvé aucune livraison à facturer ; le message d'erreur est écrit sur la "
-                           "sortie d'erreur")},
-        {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
+        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix, sauvegarde "
+                           "incomplète, compte refusé par le serveur), ou invoice n'a trouvé aucune livraison à "
+                           "facturer ; le message d'erreur est écrit sur la sortie d'erreur")},
+        {2, QStringLiteral("demande refusée : commande inconnue, option inconnue, donnée deux fois ou sans sa valeur, "
+                           "argument manquant ou invalide, base de serveur sans mot de passe (--password, "
+                           "ISC_PASSWORD ou préférences), sauvegarde sur la base elle-même, restauration sur la "
+                           "sauvegarde elle-même ou sur une base existante sans --replace, demande impossible "
                            "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
                            "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "
                            "rien n'a été fait")},

@@ -41,4 +41,6 @@ CADRELLE_CLI_COMMAND(importClients, QStringLiteral("import-clients"), Usage, imp
                      "Importe comme clients, avec leurs adresses de livraison, les lignes N à M de l'onglet ONGLET "
                      "du classeur FICHIER (.xls, .xlsx, .ods) : colonne A le nom d'un client (vide : une adresse du "
                      "client lu avant), B et C la rue, D le code postal, E la ville, F le pays (vide : PAYS, "
-                     "« France » par défaut) ; affiche le journal de l'import.")
+                     "« France » par défaut) ; affiche le journal de l'import.",
+                     QList<CliOption>{cliValue("--file"), cliValue("--sheet"), cliValue("--first"), cliValue("--last"),
+                                      cliValue("--country", CliColumn::Country)} + cliAccountOptions())

@@ -25,7 +25,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QStringList positional = cliPositional(args, switches);
     bool siteOk = false;
     const int site = cliOption(args, QStringLiteral("--site")).toInt(&siteOk);
-    const QString client = cliTextOption(args, QStringLiteral("--client"), 20);
+    const QString client = cliOption(args, QStringLiteral("--client"));
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     const QString pdf = cliOption(args, QStringLiteral("--pdf"));
@@ -94,4 +94,7 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
                      "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
                      "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
-                     "« Aucune livraison à facturer. », rien n'est créé, état 1.")
+                     "« Aucune livraison à facturer. », rien n'est créé, état 1.",
+                     QList<CliOption>{cliValue("--site"), cliValue("--client", CliColumn::CompanyCode),
+                                      cliValue("--du"), cliValue("--au"), cliSwitch("--unbilled"),
+                                      cliSwitch("--listing"), cliValue("--pdf")} + cliAccountOptions())
