@@ -218,6 +218,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("Restauration KO - "), 120000);
         const QStringList problems = log->toPlainText().split('\n').filter(QRegularExpression("^problème :."));
         QVERIFY2(problems.size() == 1, qPrintable(log->toPlainText()));
+        SaveScreenshot(w, "sauvegarde-restauration-incomplete");
         QCOMPARE(TableChecksums(target.db()), before);
         QCOMPARE(QDir(QFileInfo(target.path()).path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(target.path()).fileName()});
