@@ -93,6 +93,11 @@ QDate cliDate(const QString &text);
 // a device.
 void cliCheckPdfOutput(const QString &pdf, const QString &database);
 
+// The first argument that is not UTF-8 text, shown as it is with each byte that is not UTF-8 written \xHH
+// ("tarif-\xE9t\xE9.xlsx"); empty when every argument is. Qt reads arguments as UTF-8, so a file of such a name
+// could only be reported as missing: the command refuses it under its real name instead.
+QString cliNonUtf8Argument(int argc, char **argv);
+
 // The account `databaseName` is opened with. A plain path opens with the embedded engine, which needs no password
 // (--user, when given, names the user). A server ("host:path") takes --user and --password, else Firebird's
 // ISC_USER and ISC_PASSWORD, else the user's own preference file; without a password from any of them the request
