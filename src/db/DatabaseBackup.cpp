@@ -27,17 +27,17 @@ ServiceAccount AccountOf(const fb::Database &db)
 namespace
 {
 
-// Firebird's code for a file that is no database.
+// Firebird's codes for a file that is no database, and for a file that cannot be opened (a missing one).
 constexpr long NotADatabase = 335544323L; // isc_bad_db_format
+constexpr long CannotOpen = 335544344L;   // isc_io_error
 
 // Whether two names of the same kind (plain paths, or paths on one server) name one file. The files of a server
 // are compared by their names, since this machine cannot look at them.
 bool sameFile(const QString &first, const QString &second)
 {
     if (fb::Services::onServer(first) || fb::Services::onServer(second)) {
-        QString host;
         QString path;
-        fb::namesServer(first, &host, &path);
+        fb::namesServer(first, nullptr, &path);
         QString otherPath;
         fb::namesServer(second, nullptr, &otherPath);
         return QDir::cleanPath(path) == QDir::cleanPath(otherPath);
@@ -81,7 +81,9 @@ void checkRestored(const ServiceAccount &account, const QString &database)
             QStringLiteral("la sauvegarde est incomplète : le moteur n'a pas pu la relire jusqu'au bout"));
 }
 
-// Whether a database exists on a server: it opens, or the server says it is not a database.
+// Whether a database exists on a server: it opens, or the server says it is not a database; it does not when the
+// server cannot open the file. Any other answer (an account refused, a database shut down) is raised: a restore
+// could not tell what it would create or drop.
 bool existsOnServer(const ServiceAccount &account, const QString &database)
 {
     fb::Database probe;
@@ -89,7 +91,11 @@ bool existsOnServer(const ServiceAccount &account, const QString &database)
     try {
         probe.connect();
     } catch (const fb::Error &e) {
-        return e.gdsCode() == NotADatabase;
+        if (e.gdsCode() == NotADatabase)
+            return true;
+        if (e.gdsCode() == CannotOpen)
+            return false;
+        throw;
     }
     probe.disconnect();
     return true;
