@@ -3,7 +3,11 @@
 #include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
+#include "deliveries/PremiereEtape.h"
+#include "deliveries/PrixConvenu.h"
+
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -72,6 +76,7 @@ public:
     platform::DBComboBox *cbNature;
     QLabel *lPrixClient;  // "Prix Client HT :"
     QLabel *lDevis;       // "Devis Affrêté : "
+    QLabel *lSansPrix;    // why "Recalculer" found no price
     QPushButton *bAidePort;
     QPushButton *bRecalculer;
     QPushButton *bResetFacture;
@@ -116,6 +121,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void windowClosing() override;
 
 private:
@@ -130,7 +136,14 @@ private:
     void buildClientsWindow();
     platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
     void newOrder(platform::RecordSet &order);
+    void beforeSave();
     void afterSave();
+    bool priceOrder(QString *raisonSansPrix);
+    void showWithoutPrice(const QString &raison);
+    void offerRecalculation();
+    void warnTransmitted();
+    void noteComputedPrice();
+    void followFirstStage();
     void updateMargin(int fieldIndex);
     void pageShown();
     void reloadDocuments();
@@ -140,4 +153,6 @@ private:
     WorkContext context_;
     std::unique_ptr<TdmCalculTrans> ownEngine_;
     bool hasStage_ = false;
+    std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
+    livraisons::PremiereEtape stageBefore_;            // the first stage and the stored order, read before a save
 };

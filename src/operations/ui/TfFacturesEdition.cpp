@@ -19,6 +19,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -69,7 +70,7 @@ QLabel *note(const QString &text)
 
 QDateEdit *datePicker(const char *name)
 {
-    auto *edit = new QDateEdit(QDate::currentDate());
+    auto *edit = new platform::DateEdit(QDate::currentDate());
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

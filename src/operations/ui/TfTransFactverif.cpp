@@ -13,6 +13,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -122,7 +123,7 @@ void TfTransFactverif::buildControls()
     lTelephone->setMinimumWidth(120);
     const QDate today = QDate::currentDate();
     auto picker = [&](const char *name) {
-        auto *edit = named(new QDateEdit(today), name);
+        auto *edit = named(new platform::DateEdit(today), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace platform {
@@ -27,8 +28,18 @@ void installMessageDialogs()
         case MessageKind::Error:
             QMessageBox::critical(parent, title, text);
             return true;
-        case MessageKind::Confirmation:
-            return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        case MessageKind::Confirmation: {
+            const auto [yesCaption, noCaption] = ConfirmCaptions();
+            if (yesCaption.isEmpty())
+                return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+                       QMessageBox::Yes;
+            QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+            QPushButton *yes = box.addButton(yesCaption, QMessageBox::YesRole);
+            box.addButton(noCaption, QMessageBox::NoRole);
+            box.setDefaultButton(yes);
+            box.exec();
+            return box.clickedButton() == yes;
+        }
         }
         return false;
     });
