@@ -1,6 +1,7 @@
 #include "platform/files/StagedFile.h"
 
 #include "platform/Error.h"
+#include "platform/files/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +28,7 @@ QString partPrefix(const QFileInfo &target)
 
 QString systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return FileErrorReason(errno);
 }
 
 } // namespace
