@@ -199,7 +199,8 @@ private Q_SLOTS:
         QVERIFY(!BackupDatabase(Account, onServer, dir.filePath("serveur.fdb"), {}, &reason));
         QVERIFY2(reason.contains("sur la base elle-même"), qPrintable(reason));
         QCOMPARE(TableChecksumsOf(onServer), sums);
-        QCOMPARE(filesIn(dir.path()), QStringList({"demo.fbk", "half.fbk", "serveur.fdb"}));
+        const QStringList left = filesIn(dir.path());
+        QVERIFY2(left == QStringList({"demo.fbk", "half.fbk", "serveur.fdb"}), qPrintable(left.join(", ")));
         fb::Database::dropDatabase(onServer, Account.user, Account.password);
     }
 
