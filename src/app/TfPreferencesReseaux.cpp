@@ -86,7 +86,8 @@ void TfPreferencesReseaux::buildControls()
     eUser->setPlaceholderText("Utilisateur Firebird");
     ePassword = edit("ePassword", QString());
     ePassword->setEchoMode(QLineEdit::Password);
-    ePassword->setToolTip("par defaut \"plumbrook\"");
+    // no password is built in: a server's is given by its administrator; the local database needs none
+    ePassword->setToolTip("le mot de passe Firebird du serveur (aucun par défaut ; inutile pour une base locale)");
     ePassword->setPlaceholderText("Mot de passe");
     b5 = button("b5", ">>");
     b4 = button("b4", ">>");
@@ -222,7 +223,7 @@ void TfPreferencesReseaux::TestDatabase()
     shown.password = ePassword->text();
     fb::Database test;
     test.setObjectName("UIBdbTest");
-    ConfigureConnection(test, QString());
+    ConfigureConnection(test, QString(), EmbeddedAccount());
     ApplyDatabaseSettings(test, shown, context_.app().adBDD);
     try {
         test.connect();

@@ -67,4 +67,5 @@ CADRELLE_CLI_COMMAND(export_invoice, QStringLiteral("export-invoice"), Usage, ex
                      "et le XML seul dans le fichier de --xml. Une facture qui ne peut pas être une facture "
                      "électronique valide (SIREN ou numéro de TVA du vendeur, nom du client, échéance ou conditions "
                      "de paiement, totaux à recalculer) est refusée avec ce qu'il faut renseigner, état 2, sans "
-                     "écrire de fichier. Une ligne d'en-tête, puis le numéro et les montants HT, MAJC, TVA et TTC.")
+                     "écrire de fichier. Une ligne d'en-tête, puis le numéro et les montants HT, MAJC, TVA et TTC.",
+                     QList<CliOption>{cliValue("--pdf"), cliValue("--xml")} + cliAccountOptions())

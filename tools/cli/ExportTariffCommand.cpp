@@ -30,4 +30,6 @@ int exportTariff(const QStringList &args, QTextStream &out, QTextStream &err)
 CADRELLE_CLI_COMMAND(exportTariff, QStringLiteral("export-tariff"), ExportUsage, exportTariff,
                      "Écrit le tarif d'un transporteur pour un site dans un classeur .xlsx, comme la fenêtre des "
                      "tarifs l'exporte : une ligne de titres (Département, Ville, les colonnes de prix du modèle, "
-                     "Pays, Date) puis une ligne par ligne du tarif ; import-tariff --first 2 relit ce classeur.")
+                     "Pays, Date) puis une ligne par ligne du tarif ; import-tariff --first 2 relit ce classeur.",
+                     QList<CliOption>{cliValue("--carrier"), cliValue("--site"),
+                                      cliValue("--file")} + cliAccountOptions())

@@ -41,7 +41,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QStringList positional = cliPositional(args, switches);
     bool siteOk = false;
     const int site = cliOption(args, QStringLiteral("--site")).toInt(&siteOk);
-    const QString client = cliTextOption(args, QStringLiteral("--client"), 20);
+    const QString client = cliOption(args, QStringLiteral("--client"));
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     const QString pdf = cliOption(args, QStringLiteral("--pdf"));
@@ -144,4 +144,9 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "ses totaux, son PDF et les marques de ses transports sont faits ensemble ou pas du tout : le "
                      "PDF est écrit entier avant que la facture ne soit enregistrée. Deux facturations simultanées "
                      "des mêmes transports ne les facturent qu'une fois : la seconde attend la première, puis ne "
-                     "trouve plus que ce qui reste à facturer.")
+                     "trouve plus que ce qui reste à facturer.",
+                     QList<CliOption>{cliValue("--site"), cliValue("--client", CliColumn::CompanyCode),
+                                      cliValue("--du"), cliValue("--au"), cliSwitch("--unbilled"),
+                                      cliSwitch("--listing"), cliValue("--terms"), cliValue("--due"),
+                                      cliValue("--pdf")} +
+                         cliAccountOptions())

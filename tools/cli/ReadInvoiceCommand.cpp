@@ -65,4 +65,5 @@ CADRELLE_CLI_COMMAND(read_invoice, QStringLiteral("read-invoice"), Usage, readIn
                      "« Ligne » par ligne de la facture (numéro, désignation, quantité, prix net, montant, référence "
                      "de la commande qu'elle nomme, ou celle de la facture), puis « Totaux » (lignes, charges, "
                      "remises, HT, TVA, TTC, à payer). Un PDF sans facture ou un XML qui n'est pas une facture CII : "
-                     "message, état 1.")
+                     "message, état 1.",
+                     QList<CliOption>{})

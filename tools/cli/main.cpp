@@ -20,6 +20,7 @@ int usage(QTextStream &err)
 int run(const CliCommand &command, const QStringList &args, QTextStream &out, QTextStream &err)
 {
     try {
+        cliCheckOptions(command, args); // before any work
         return command.run(args, out, err);
     } catch (const CliRefusal &e) {
         err << e.message() << Qt::endl;

@@ -73,7 +73,7 @@ TfSauvegarde::TfSauvegarde(const WorkContext &context, Purpose purpose, QWidget 
 {
     setObjectName("TfSauvegarde");
     setWindowTitle(QStringLiteral("Sauvegarde"));
-    account_ = context.database ? AccountOf(*context.database) : ServiceAccount{QString(), DefaultUser, DefaultPassword};
+    account_ = context.database ? AccountOf(*context.database) : ServiceAccount{QString(), EmbeddedUser, QString()};
     backupShown_ = purpose == Purpose::Backup;
     restoreShown_ = purpose == Purpose::Restore;
     buildControls();

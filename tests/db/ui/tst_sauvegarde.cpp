@@ -12,7 +12,9 @@
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,7 +27,7 @@
 namespace
 {
 
-const ServiceAccount Account{QString(), "SYSDBA", "plumbrook"};
+const ServiceAccount Account{QString(), TestServerAccount.user, TestServerAccount.password};
 const QRegularExpression Outcome(R"(^(Sauvegarde|Restauration) (OK|KO) - durée de l'opération : \d\d:\d\d:\d\d:\d\d\d$)");
 
 QStringList logLines(const TfSauvegarde &w)
@@ -189,6 +191,37 @@ private Q_SLOTS:
         QVERIFY(logLines(w).last().startsWith("Restauration KO"));
         other.disconnect();
         QCOMPARE(TableChecksums(target.db()), before);
+    }
+
+    // A backup cut in half: the restore fails, the window says "problème :" with the reason, and the database it
+    // would have replaced is as it was.
+    void restoreOfAHalfBackupSaysTheProblemAndKeepsTheDatabase()
+    {
+        TestDatabase demo(TestDatabase::Demo);
+        QTemporaryDir dir;
+        QVERIFY(BackupDatabase(Account, demo.path(), dir.filePath("demo.fbk")));
+        QFile whole(dir.filePath("demo.fbk"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile half(dir.filePath("half.fbk"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write(whole.read(whole.size() / 2));
+        half.close();
+        TestDatabase target(TestDatabase::Empty);
+        target.exec("create table GARDE (V varchar(10))");
+        target.exec("insert into GARDE values ('intacte')");
+        const auto before = TableChecksums(target.db());
+        TfSauvegarde w(WorkContext{.database = &target.db()}, TfSauvegarde::Purpose::Restore);
+        w.findChild<QLineEdit *>("eBRZ")->setText(target.path());
+        w.findChild<QLineEdit *>("eFBK")->setText(half.fileName());
+        QTest::mouseClick(w.findChild<QPushButton *>("bbRestauration"), Qt::LeftButton);
+        auto *log = w.findChild<QPlainTextEdit *>("mLog");
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("Restauration KO - "), 120000);
+        const QStringList problems = log->toPlainText().split('\n').filter(QRegularExpression("^problème :."));
+        QVERIFY2(problems.size() == 1, qPrintable(log->toPlainText()));
+        SaveScreenshot(w, "sauvegarde-restauration-incomplete");
+        QCOMPARE(TableChecksums(target.db()), before);
+        QCOMPARE(QDir(QFileInfo(target.path()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(target.path()).fileName()});
     }
 
     void hotKeyDeletesTheDemonstrationDatabaseOnlyWhenConfirmed()
