@@ -129,10 +129,14 @@ private:
     QWidget *buildDocumentsPage();
     void buildClientsWindow();
     platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
+    platform::DBEdit *accountEdit(const QString &fieldName); // a company code, read-only, shown whole
     void newOrder(platform::RecordSet &order);
     void afterSave();
     void updateMargin(int fieldIndex);
     void pageShown();
+    // Brings forward the page (of either row of pages) captioned `caption`; an empty or unknown caption changes
+    // nothing.
+    void showPage(const QString &caption);
     void reloadDocuments();
     qint64 orderId() const;
     TdmCalculTrans &engine();

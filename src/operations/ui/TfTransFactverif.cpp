@@ -34,6 +34,20 @@ namespace
 
 const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 ");
 
+// The headings of the histories while no transport is current.
+const QString PoidsEtDepTitle = QStringLiteral("Derniers prix payés pour la même destination et le même poids");
+const QString ParClientTitle = QStringLiteral("Derniers prix payés par le même client");
+
+// A load of a list: a failure shows "Requète non exécutée :" and its text, and the action goes on.
+void load(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const std::exception &e) {
+        platform::ShowError(QStringLiteral("Requète non exécutée :") + platform::errorText(e));
+    }
+}
+
 using platform::DataColumn;
 
 // An amount column and its currency column.
@@ -120,15 +134,16 @@ void TfTransFactverif::buildControls()
     cbTransporteurs->setMinimumWidth(240);
     lTelephone = named(new QLabel, "lTelephone");
     lTelephone->setMinimumWidth(120);
+    // the month to date: the transports whose bills arrive now
     const QDate today = QDate::currentDate();
-    auto picker = [&](const char *name) {
-        auto *edit = named(new QDateEdit(today), name);
+    auto picker = [&](const char *name, const QDate &day) {
+        auto *edit = named(new QDateEdit(day), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;
     };
-    dtpDebut = picker("dtpDebut");
-    dtpFin = picker("dtpFin");
+    dtpDebut = picker("dtpDebut", QDate(today.year(), today.month(), 1));
+    dtpFin = picker("dtpFin", today);
 
     auto action = [this](const char *name, const QString &text, std::function<void()> run) {
         auto *a = named(new QAction(text, this), name);
@@ -182,9 +197,10 @@ void TfTransFactverif::buildControls()
                                      platform::DataNavigator::Cancel});
     bind(DBNavigator1, cdsLivraisons);
 
-    lPoidsEtDep = named(new QLabel, "lPoidsEtDep");
-    lParClient = named(new QLabel, "lParClient");
-    for (QLabel *heading : {lPoidsEtDep, lParClient}) {
+    lLivraisons = named(new QLabel(QStringLiteral("Transports livrés du transporteur sur la période")), "lLivraisons");
+    lPoidsEtDep = named(new QLabel(PoidsEtDepTitle), "lPoidsEtDep");
+    lParClient = named(new QLabel(ParClientTitle), "lParClient");
+    for (QLabel *heading : {lLivraisons, lPoidsEtDep, lParClient}) {
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
@@ -213,7 +229,7 @@ void TfTransFactverif::buildControls()
         return box;
     };
     auto *split = named(new QSplitter(Qt::Vertical), "splitter");
-    split->addWidget(section(nullptr, DBGrid1));
+    split->addWidget(section(lLivraisons, DBGrid1));
     split->addWidget(section(lPoidsEtDep, DBGridPoidsEtDep));
     split->addWidget(section(lParClient, DBGridParClient));
     split->setStretchFactor(0, 3);
@@ -258,9 +274,12 @@ void TfTransFactverif::aFiltreLivraisonsExecute()
             if (cdsLivraisons->isActive())
                 cdsLivraisons->emptyDataSet();
         } else {
-            cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
-                                              dtpDebut->date(), dtpFin->date());
-            cdsLivraisons->first();
+            load([this] {
+                cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
+                                                  dtpDebut->date(), dtpFin->date());
+            });
+            if (cdsLivraisons->isActive())
+                cdsLivraisons->first();
         }
     } catch (const std::exception &e) {
         failure = platform::errorText(e);
@@ -288,14 +307,14 @@ void TfTransFactverif::aFiltrePoidsEtDepExecute()
 {
     if (!hasCurrent()) {
         cdsPoidsEtDep->close();
-        lPoidsEtDep->clear();
+        lPoidsEtDep->setText(PoidsEtDepTitle);
         return;
     }
     const QString cp = cdsLivraisons->field(QStringLiteral("L_CODE_POSTAL")).asString();
     const int poids = cdsLivraisons->field(QStringLiteral("C_POIDS")).asInteger();
     lPoidsEtDep->setText(QStringLiteral("Derniers prix payés pour le ") + cp + QStringLiteral(" par ") +
                          QString::number(poids) + QStringLiteral(" Kg"));
-    platform::runDataAction([&] {
+    load([&] {
         cdsPoidsEtDep->SelectData(
             QStringLiteral("Select * from LIVRAISONS0 Where (L_CODE_POSTAL =:sDep and S_DATE_CREATION >=:sDate1 and "
                            "C_POIDS =:sPoids1) order By S_DATE_CREATION, S_ID asc"),
@@ -310,7 +329,7 @@ void TfTransFactverif::aFiltreParClientsExecute()
 {
     if (!hasCurrent()) {
         cdsParClient->close();
-        lParClient->clear();
+        lParClient->setText(ParClientTitle);
         return;
     }
     // a delivery to a site or a supplier has no client history: the previous one stays
@@ -318,7 +337,7 @@ void TfTransFactverif::aFiltreParClientsExecute()
             .asString()
             .compare(QLatin1String("CLIENTS"), Qt::CaseInsensitive) != 0)
         return;
-    platform::runDataAction([&] {
+    load([&] {
         cdsParClient->SelectData(
             QStringLiteral("Select * from LIVRAISONS0 where ( L_ID_COURANT =:sClient and "
                            "S_DATE_CREATION >=:sDate )  order by S_DATE_CREATION, S_ID asc"),
@@ -359,5 +378,5 @@ void TfTransFactverif::ShowDetail(platform::RecordSet &list)
     }
     if (!list.checkBrowseMode())
         return;
-    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64());
+    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64(), QStringLiteral("Logistique"));
 }
