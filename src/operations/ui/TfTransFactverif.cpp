@@ -38,16 +38,6 @@ const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 "
 const QString PoidsEtDepTitle = QStringLiteral("Derniers prix payés pour la même destination et le même poids");
 const QString ParClientTitle = QStringLiteral("Derniers prix payés par le même client");
 
-// A load of a list: a failure shows "Requète non exécutée :" and its text, and the action goes on.
-void load(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        platform::ShowError(QStringLiteral("Requète non exécutée :") + platform::errorText(e));
-    }
-}
-
 using platform::DataColumn;
 
 // An amount column and its currency column.
@@ -104,8 +94,10 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Enregistrement de prix"));
     for (TcdsLivraisonsBase *store :
          {static_cast<TcdsLivraisonsBase *>(cdsLivraisons), static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
-          static_cast<TcdsLivraisonsBase *>(cdsParClient)})
+          static_cast<TcdsLivraisonsBase *>(cdsParClient)}) {
         store->SetUIBDatabase(context_.database);
+        store->SetLoadFailurePrefix(QStringLiteral("Requète non exécutée :")); // the lists' loads, in its words
+    }
     // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
     cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
     cdsLivraisons->setFiltered(true);
@@ -274,12 +266,9 @@ void TfTransFactverif::aFiltreLivraisonsExecute()
             if (cdsLivraisons->isActive())
                 cdsLivraisons->emptyDataSet();
         } else {
-            load([this] {
-                cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
-                                                  dtpDebut->date(), dtpFin->date());
-            });
-            if (cdsLivraisons->isActive())
-                cdsLivraisons->first();
+            cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
+                                              dtpDebut->date(), dtpFin->date());
+            cdsLivraisons->first();
         }
     } catch (const std::exception &e) {
         failure = platform::errorText(e);
@@ -314,7 +303,7 @@ void TfTransFactverif::aFiltrePoidsEtDepExecute()
     const int poids = cdsLivraisons->field(QStringLiteral("C_POIDS")).asInteger();
     lPoidsEtDep->setText(QStringLiteral("Derniers prix payés pour le ") + cp + QStringLiteral(" par ") +
                          QString::number(poids) + QStringLiteral(" Kg"));
-    load([&] {
+    platform::runDataAction([&] {
         cdsPoidsEtDep->SelectData(
             QStringLiteral("Select * from LIVRAISONS0 Where (L_CODE_POSTAL =:sDep and S_DATE_CREATION >=:sDate1 and "
                            "C_POIDS =:sPoids1) order By S_DATE_CREATION, S_ID asc"),
@@ -337,7 +326,7 @@ void TfTransFactverif::aFiltreParClientsExecute()
             .asString()
             .compare(QLatin1String("CLIENTS"), Qt::CaseInsensitive) != 0)
         return;
-    load([&] {
+    platform::runDataAction([&] {
         cdsParClient->SelectData(
             QStringLiteral("Select * from LIVRAISONS0 where ( L_ID_COURANT =:sClient and "
                            "S_DATE_CREATION >=:sDate )  order by S_DATE_CREATION, S_ID asc"),

@@ -6,7 +6,6 @@
 #include "platform/desktop/Messages.h"
 #include "platform/recordset/RecordSet.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
@@ -36,9 +35,9 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new RecordSetMo
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("\u25B6")) + 10);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     // a title border dragged (or double-clicked) with the mouse
+    horizontalHeader()->viewport()->installEventFilter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
-        if (!fitting_ && (QGuiApplication::mouseButtons() & Qt::LeftButton) &&
-            horizontalHeader()->viewport()->underMouse())
+        if (!fitting_ && mouseOnTitles_)
             userSized_ = true;
     });
     connect(model_, &RecordSetModel::currentRowChanged, this, &DataGrid::followRecordSet);
@@ -155,6 +154,17 @@ void DataGrid::fitColumnsToRoom()
         if (all.at(i).width >= 0 && columnWidth(i) != widths.at(i))
             setColumnWidth(i, widths.at(i));
     fitting_ = false;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            mouseOnTitles_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseOnTitles_ = false;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void DataGrid::resizeEvent(QResizeEvent *event)

@@ -45,6 +45,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumns();
@@ -64,6 +65,7 @@ private:
     bool sizedToContent_ = false;
     bool fitting_ = false;   // the grid is sizing its columns itself
     bool userSized_ = false; // the user sized a column by hand
+    bool mouseOnTitles_ = false; // a mouse button is down on the titles
 };
 
 } // namespace platform

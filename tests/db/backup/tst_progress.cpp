@@ -23,7 +23,7 @@ private Q_SLOTS:
                                    << "Base /d/demo.fdb : pages de 8192 octets";
         QTest::newRow("table") << "gbak:    writing table LIVRAISONS0 "
                                << "Structure de la table LIVRAISONS0";
-        QTest::newRow("data") << "gbak:writing data for table LIVRAISONS0 "
+        QTest::newRow("data") << "gbak:    writing data for table LIVRAISONS0 "
                               << "Données de la table LIVRAISONS0";
         QTest::newRow("written") << "gbak:       279 records written "
                                  << "279 enregistrements écrits";

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString logged = QString::fromUtf8(log.readAll());
         QVERIFY(logged.contains("Sauvegarde de " + tdb.path() + " dans " + dir.filePath("BRISANE.FBK")));
-        QVERIFY(logged.contains("gbak:writing data for table LIVRAISONS0"));
+        QVERIFY(logged.contains("gbak:    writing data for table LIVRAISONS0"));
         QVERIFY(logged.contains("gbak:restoring data for table LIVRAISONS0"));
     }
 

@@ -228,13 +228,14 @@ private Q_SLOTS:
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
-    // A board narrower than its cards: choosing another card, or another status group, scrolls up or down but
-    // never sideways.
+    // A list narrower than its cards (the cards go on two rows on a narrow board, and a list squeezed further
+    // scrolls sideways): choosing another card, or another status group, scrolls up or down but never sideways.
     void sidewaysScrollStaysWhereTheUserLeftIt()
     {
         BoardFixture f;
         TfLivraisons &w = f.open();
         w.resize(w.minimumSizeHint().width(), 420);
+        w.DBCtrlGrid1->setFixedWidth(360);
         QTest::qWait(50);
         QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
         QVERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
