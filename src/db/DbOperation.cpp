@@ -4,12 +4,16 @@
 #include "platform/fb/Statement.h"
 
 DbOperation::DbOperation(fb::Database &db, bool keepConnected, fb::TransactionOptions options)
-    : db_(db), keepConnected_(keepConnected), transaction_(std::make_unique<fb::Transaction>(db, options))
+    : db_(db), keepConnected_(keepConnected), joined_(db.unitTransaction())
 {
+    if (!joined_)
+        transaction_ = std::make_unique<fb::Transaction>(db, options);
 }
 
 DbOperation::~DbOperation()
 {
+    if (joined_)
+        return;
     try {
         if (transaction_->active())
             transaction_->rollback();
@@ -27,13 +31,13 @@ DbOperation::~DbOperation()
 
 std::unique_ptr<fb::Statement> DbOperation::prepare(const QString &sql)
 {
-    auto statement = std::make_unique<fb::Statement>(*transaction_);
+    auto statement = std::make_unique<fb::Statement>(transaction());
     statement->prepare(sql);
     return statement;
 }
 
 void DbOperation::commit()
 {
-    if (transaction_->active())
+    if (!joined_ && transaction_->active())
         transaction_->commit();
 }

@@ -2,10 +2,12 @@
 
 #include "db/DbOperation.h"
 #include "platform/Error.h"
+#include "platform/desktop/RegularFile.h"
 #include "platform/fb/Statement.h"
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <algorithm>
@@ -92,6 +94,28 @@ QString FrenchPostalCodesText()
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Référence des codes postaux introuvable"));
     return QString::fromUtf8(file.readAll());
+}
+
+QString PostalCodesFileText(const QString &path)
+{
+    const QByteArray content = platform::ReadRegularFile(path);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(content);
+    if (!decoder.hasError())
+        return text;
+    // the first line that is not UTF-8, for the message
+    const QList<QByteArray> lines = content.split('\n');
+    for (int l = 0; l < lines.size(); ++l) {
+        QStringDecoder line(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = line.decode(lines.at(l));
+        if (line.hasError())
+            throw platform::Error(QStringLiteral("Fichier des codes postaux %1, ligne %2 : le texte n'est pas en UTF-8 "
+                                                 "(enregistrez le fichier en UTF-8)")
+                                      .arg(platform::ShownFileName(path))
+                                      .arg(l + 1));
+    }
+    throw platform::Error(QStringLiteral("Fichier des codes postaux %1 : le texte n'est pas en UTF-8")
+                              .arg(platform::ShownFileName(path)));
 }
 
 int LoadPostalCodes(fb::Database &db, const QString &text, const std::function<void(int lines)> &progress)

@@ -4,6 +4,7 @@
 #include "db/DbOperation.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
+#include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
 #include "platform/money/Currency.h"
 
@@ -270,6 +271,12 @@ qint64 TStore::newKeyIfNeeded(DbOperation &op)
 
 bool TStore::runWrite(const std::function<void(DbOperation &)> &work)
 {
+    if (fUIBDatabase->unitTransaction()) {
+        // the unit's owner decides: the whole unit is rolled back
+        DbOperation op(*fUIBDatabase, fUIBdbConnected);
+        work(op);
+        return true;
+    }
     try {
         DbOperation op(*fUIBDatabase, fUIBdbConnected);
         work(op);
@@ -311,4 +318,43 @@ void TStore::deleteRecord()
         bindDeleteParams(*statement);
         statement->execute();
     });
+}
+
+TStore::Snapshot TStore::snapshot() const
+{
+    Snapshot s;
+    s.state = state();
+    if (!isActive())
+        return s;
+    s.records = recordCount();
+    if (isEditing() || !isEmpty())
+        for (const auto &f : fields())
+            if (!f->isCalculated())
+                s.values.insert(f->name(), f->value());
+    return s;
+}
+
+void TStore::restore(const Snapshot &s)
+{
+    if (!isActive() || s.state == State::Inactive)
+        return;
+    Quiet quiet(*this);
+    if (isEditing())
+        cancel();
+    if (s.state == State::Insert || s.values.isEmpty()) {
+        if (recordCount() > s.records) // a new record posted meanwhile: the current one
+            remove();
+        if (s.state != State::Insert)
+            return;
+        append();
+    } else {
+        const QVariant key = s.values.value(keyField());
+        if (!key.isNull())
+            locate(keyField(), key);
+        edit();
+    }
+    for (auto it = s.values.begin(); it != s.values.end(); ++it)
+        field(it.key()).setValue(it.value());
+    if (s.state == State::Browse)
+        post();
 }

@@ -18,7 +18,8 @@ class DbOperation;
 
 // A store: an in-memory record set bound to one table that loads itself when opened and writes each local
 // post and delete straight back to the database, each in its own short transaction. A refused write shows
-// "erreur: " + the database message and keeps the local change.
+// "erreur: " + the database message and keeps the local change. While a unit of work runs on the connection
+// (DbUnit), the loads and writes join it and a refused write is thrown to the unit's owner instead.
 class TStore : public platform::RecordSet
 {
     Q_OBJECT
@@ -48,6 +49,18 @@ public:
 
     // The table the store was declared over (empty name: a store that wrote its fields and statements itself).
     const StoreTable &table() const { return table_; }
+
+    // The current record as it stands: its state and its values (the typed ones while it is edited).
+    struct Snapshot {
+        State state = State::Inactive;
+        int records = 0;
+        QVariantMap values;
+    };
+    Snapshot snapshot() const;
+    // Puts the current record back in memory as the snapshot took it (found again by its key after a reload),
+    // once the unit of work that posted it was rolled back: a new record posted meanwhile is inserted again, an
+    // edit is resumed with its typed values. Nothing is written to the database.
+    void restore(const Snapshot &snapshot);
 
 protected:
     // Declares the store over a table: adds a field for each column in the table's order and sets sqlSelect

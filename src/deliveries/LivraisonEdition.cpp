@@ -93,7 +93,7 @@ ModeleTransporteur LireModeleTransporteur(fb::Database &db, qint64 tId)
 }
 
 bool RecalculerPrix(TdmCalculTrans &engine, fb::Database &db, platform::RecordSet &order,
-                    platform::RecordSet &details, int site)
+                    platform::RecordSet &details, int site, QString *raisonSansPrix)
 {
     if (order.field("T_ID").isNull() || order.field("T_ID").asInt64() <= 0)
         return false;
@@ -132,6 +132,8 @@ bool RecalculerPrix(TdmCalculTrans &engine, fb::Database &db, platform::RecordSe
         }
     } close{engine, details};
     engine.FiltreCalcul(details);
+    if (raisonSansPrix)
+        *raisonSansPrix = engine.raisonSansPrix();
     details.first();
     if (!order.isEditing())
         order.edit();

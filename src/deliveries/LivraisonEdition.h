@@ -44,9 +44,9 @@ ModeleTransporteur LireModeleTransporteur(fb::Database &db, qint64 tId);
 // writes the cheapest positive price and its explanation into C_PRIX_CONVENU and C_PRIX_CONVENU_DETAIL (0 and
 // empty without one). The order is left in edit mode; `details` is the window's price-details set, emptied
 // afterwards. Nothing happens without a carrier (returns false). A failed carrier lookup is shown and the
-// calculation still runs.
+// calculation still runs. Without a price, `raisonSansPrix` receives the engine's reason.
 bool RecalculerPrix(TdmCalculTrans &engine, fb::Database &db, platform::RecordSet &order,
-                    platform::RecordSet &details, int site);
+                    platform::RecordSet &details, int site, QString *raisonSansPrix = nullptr);
 
 } // namespace livraisons
 

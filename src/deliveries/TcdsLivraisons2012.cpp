@@ -128,6 +128,16 @@ void TcdsLivraisons2012::FiltresUTLivCommandee(int idSite, const QString &transp
     runFilter(kCarrier + kSite + statusIn({Commandee, RCdee}), kByCarrier, params(idSite, &transporteur));
 }
 
+void TcdsLivraisons2012::FiltresTltsLivTransmises(int idSite)
+{
+    runFilter(kNotPickup + kSite + statusIn({TCPok}), kByCarrier, params(idSite));
+}
+
+void TcdsLivraisons2012::FiltresUTLivTransmises(int idSite, const QString &transporteur)
+{
+    runFilter(kCarrier + kSite + statusIn({TCPok}), kByCarrier, params(idSite, &transporteur));
+}
+
 void TcdsLivraisons2012::FiltresTltsLivRamassee(int idSite)
 {
     runFilter(kNotPickup + kSite + statusIn(pickedUpStatuses()), kByCarrier, params(idSite));

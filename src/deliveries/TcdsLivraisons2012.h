@@ -19,6 +19,9 @@ public:
     // Ordered orders: "Commandée", "R_Cdée", "CdeTCP" (all carriers) or "Commandée", "R_Cdée" (one carrier).
     void FiltresTltsLivCommandee(int idSite);
     void FiltresUTLivCommandee(int idSite, const QString &transporteur);
+    // Sent to the partner ("TCPok"), newest first.
+    void FiltresTltsLivTransmises(int idSite);
+    void FiltresUTLivTransmises(int idSite, const QString &transporteur);
     // Picked up: "Ramassée" or "R_Rssée".
     void FiltresTltsLivRamassee(int idSite);
     void FiltresUTLivRamassee(int idSite, const QString &transporteur);

@@ -31,8 +31,9 @@ namespace
 
 
 // Where a field lives: a column written by both stores, a column written by the editing store only (read
-// by both), a column of the editing store only, or a field of the store alone.
-enum class Kind { Column, EditWrites, EditOnly, StoreOnly };
+// by both), a column of the editing store only, a column both read and neither writes (another module's), or a
+// field of the store alone.
+enum class Kind { Column, EditWrites, EditOnly, ReadOnly, StoreOnly };
 
 struct FieldDef {
     const char *name;
@@ -129,6 +130,7 @@ const FieldDef kFields[] = {
     {"S_MONNAIE_CA", S, 10, Kind::Column},
     {"S_ETAPE", S, 3, Kind::Column},
     {"S_ID_ETAPE", I, 0, Kind::Column},
+    {"S_ID_PARTENAIRE", I, 0, Kind::ReadOnly}, // the partner's number, written by the transmission
     {"S_REF_CLIENT", S, 20, Kind::EditOnly},
     {"S_FACTURE_DATE", D, 0, Kind::EditOnly},
     {"S_FACTURE_NUM", I, 0, Kind::EditOnly},
@@ -153,7 +155,7 @@ StoreTable orderTable(bool edit)
         StoreColumn::Write write = StoreColumn::Always;
         if (def.kind == Kind::StoreOnly)
             write = StoreColumn::Local;
-        else if (def.kind == Kind::EditWrites && !edit)
+        else if ((def.kind == Kind::EditWrites && !edit) || def.kind == Kind::ReadOnly)
             write = StoreColumn::Never;
         table.columns.push_back({QLatin1String(def.name), def.type, def.size, write});
     }

@@ -2,10 +2,12 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "db/DbUnit.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
+#include "platform/fb/Error.h"
 #include "platform/fb/Statement.h"
 #include "reference/TCDSEntreprises2012.h"
 #include "reference/TcdsEntreprisesFacturation.h"
@@ -209,11 +211,8 @@ Facturation::Facturation(fb::Database &db, TcdsFactures &factures, TcdsFactureDe
                          QString monnaie)
     : db_(db), factures_(factures), lignes_(lignes), siteAdresse_(siteAdresse), monnaie_(std::move(monnaie))
 {
-    // every post of the invoice is followed by its prefixed number while the user has typed none
-    factures_.afterPost = [this](platform::RecordSet &) {
-        if (!numbering_)
-            Prefixer(false);
-    };
+    // the prefixed number is written with the invoice while the user has typed none
+    factures_.beforeWrite = [this](TcdsFactures &) { numeroter(); };
     // a new invoice: today, and the seller's header
     factures_.onNewRecord = [this](platform::RecordSet &) {
         factures_.field(QStringLiteral("F_DATECREATION")).setAsDate(QDate::currentDate());
@@ -231,7 +230,7 @@ Facturation::Facturation(fb::Database &db, TcdsFactures &factures, TcdsFactureDe
 
 Facturation::~Facturation()
 {
-    factures_.afterPost = nullptr;
+    factures_.beforeWrite = nullptr;
     factures_.onNewRecord = nullptr;
     lignes_.onNewRecord = nullptr;
 }
@@ -339,17 +338,75 @@ void Facturation::Prefixer(bool force)
         return;
     if (!force && !factures_.field(QStringLiteral("F_ID")).asString().trimmed().isEmpty())
         return;
-    numbering_ = true;
-    try {
-        if (!factures_.isEditing())
-            factures_.edit();
-        setText(factures_, "F_ID", PrefixeFacture + QString::number(IdFacture()));
-        factures_.post();
-    } catch (...) {
-        numbering_ = false;
-        throw;
+    if (!factures_.isEditing())
+        factures_.edit();
+    setText(factures_, "F_ID", PrefixeFacture + QString::number(IdFacture()));
+    factures_.post();
+}
+
+// The invoice being written, its identifier taken, gets its prefixed number unless it has one.
+void Facturation::numeroter()
+{
+    if (PrefixeFacture.isEmpty() || IdFacture() == 0 ||
+        !factures_.field(QStringLiteral("F_ID")).asString().trimmed().isEmpty())
+        return;
+    setText(factures_, "F_ID", PrefixeFacture + QString::number(IdFacture()));
+}
+
+void Facturation::enUneTransaction(const std::function<void()> &work)
+{
+    if (DbUnit::running(db_)) { // a part of a larger whole, which commits or retries
+        work();
+        return;
     }
-    numbering_ = false;
+    const TStore::Snapshot facture = factures_.snapshot();
+    const TStore::Snapshot ligne = lignes_.snapshot();
+    for (int tentative = 1;; ++tentative) {
+        try {
+            DbUnit unit(db_);
+            work();
+            unit.commit();
+            return;
+        } catch (...) {
+            remettre(facture, ligne);
+            bool conflit = false;
+            try {
+                throw;
+            } catch (const std::exception &e) {
+                conflit = fb::isConcurrentUpdate(e);
+                if (conflit)
+                    WriteLog(QStringLiteral("Facturation : reprise après un conflit (%1) : %2")
+                                 .arg(tentative)
+                                 .arg(platform::errorText(e)));
+            } catch (...) {
+            }
+            if (!conflit)
+                throw;
+            if (tentative == TentativesSurConflit)
+                throw Error(QStringLiteral("Les livraisons de cette facture sont en cours de facturation sur un "
+                                           "autre poste : rien n'a été enregistré, réessayez dans un instant."));
+        }
+    }
+}
+
+// After a rollback: the invoice as it was in memory, its lines as the database holds them with the line being
+// typed as it was.
+void Facturation::remettre(const TStore::Snapshot &facture, const TStore::Snapshot &ligne)
+{
+    try {
+        factures_.restore(facture);
+        ChargerLignes();
+        if (ligne.state == platform::RecordSet::State::Edit || ligne.state == platform::RecordSet::State::Insert)
+            lignes_.restore(ligne);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("Facturation : la facture n'a pas pu être rechargée : ") + platform::errorText(e));
+    }
+}
+
+void Facturation::posterLigneEnCours()
+{
+    if (lignes_.isActive() && lignes_.isEditing() && !lignes_.post())
+        throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
 }
 
 void Facturation::AppliquerClient(const QVariantMap &entreprise, const QVariantMap &facturation)
@@ -371,30 +428,39 @@ void Facturation::AppliquerClient(const QVariantMap &entreprise, const QVariantM
 
 bool Facturation::FactureUneLivraison(qint64 sId)
 {
-    const QVariantMap livraison =
-        firstRow(db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID"), {{QStringLiteral("sID"), sId}});
-    if (livraison.isEmpty())
-        return false;
-    QVariantMap client = ClientParCode(db_, livraison.value(QStringLiteral("P_ID_COURANT")).toString());
-    if (client.isEmpty()) // an order whose client code was never filled: its company identifier
-        client =
-            firstRow(db_, QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
-                     {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
-    const QVariantMap billing = FacturationDe(db_, client.value(QStringLiteral("ID_E")).toLongLong());
-    if (IdFacture() == 0 && !factures_.isEditing())
-        NouvelleFacture();
-    AppliquerClient(client, billing);
-    if (!posterFacture())
-        throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
-    ChargerLignes();
-    ajouterLignesStandard(dernierGroupe() + 1, livraison);
-    marquer({sId});
-    ChargerLignes();
-    Recalculer();
-    return true;
+    bool fait = false;
+    enUneTransaction([&] {
+        fait = false;
+        posterLigneEnCours();
+        // locked until the invoice is committed: another invoice waits for it
+        const QVariantMap livraison =
+            firstRow(db_, QStringLiteral("select * from LIVRAISONS0 where S_ID = :sID with lock"),
+                     {{QStringLiteral("sID"), sId}});
+        if (livraison.isEmpty())
+            return;
+        QVariantMap client = ClientParCode(db_, livraison.value(QStringLiteral("P_ID_COURANT")).toString());
+        if (client.isEmpty()) // an order whose client code was never filled: its company identifier
+            client =
+                firstRow(db_, QStringLiteral("select first 1 ") + kCompanyColumns + QStringLiteral("where E.ID = :sID"),
+                         {{QStringLiteral("sID"), livraison.value(QStringLiteral("P_ID"))}});
+        const QVariantMap billing = FacturationDe(db_, client.value(QStringLiteral("ID_E")).toLongLong());
+        if (IdFacture() == 0 && !factures_.isEditing())
+            NouvelleFacture();
+        AppliquerClient(client, billing);
+        if (!posterFacture())
+            throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
+        ChargerLignes();
+        ajouterLignesStandard(dernierGroupe() + 1, livraison);
+        marquer({sId});
+        ChargerLignes();
+        Recalculer();
+        fait = true;
+    });
+    return fait;
 }
 
-int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, bool nonFacturees)
+int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, bool nonFacturees,
+                          const std::function<void()> &avantValidation)
 {
     const qint64 client = factures_.isActive() ? factures_.field(QStringLiteral("C_ID_CLIENT")).asInt64() : qint64(0);
     if (client <= 0)
@@ -407,24 +473,29 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
                              {QStringLiteral("sFin"), QDateTime(au.addDays(1), QTime(0, 0))}};
     const QString unbilled =
         nonFacturees ? QStringLiteral(" and (S_FACTURE_NUM < 0 or S_FACTURE_NUM is null)") : QString();
+    // the orders taken stay locked until the invoice is committed: an invoice made meanwhile waits for them,
+    // then no longer finds them unbilled
     const QString sql =
         mode == ModeImport::Standard
             ? QStringLiteral("select * from LIVRAISONS0 where P_ID = :sP_ID and S_DATE_CREATION >= :sDebut and "
                              "S_DATE_CREATION < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée')") +
-                  unbilled + QStringLiteral(" order by T_NOM, S_ID desc")
+                  unbilled + QStringLiteral(" order by T_NOM, S_ID desc with lock")
             : QStringLiteral("select * from LIVRAISONS0 where P_ID = :sP_ID and S_DATE_ENLEVEMENT >= :sDebut and "
                              "S_DATE_ENLEVEMENT < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée' or "
                              "S_SUIVI = 'Ramassée' or S_SUIVI = 'R_Ramassée')") +
-                  unbilled + QStringLiteral(" order by S_DATE_CREATION");
-    const QList<QVariantMap> livraisons = rows(db_, sql, params);
-    if (livraisons.isEmpty())
-        return 0;
-    if (!posterFacture() || IdFacture() == 0)
-        throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
-    ChargerLignes();
-    int groupe = dernierGroupe();
-    QList<qint64> importees;
-    try {
+                  unbilled + QStringLiteral(" order by S_DATE_CREATION with lock");
+    int prises = 0;
+    enUneTransaction([&] {
+        prises = 0;
+        posterLigneEnCours();
+        const QList<QVariantMap> livraisons = rows(db_, sql, params);
+        if (livraisons.isEmpty())
+            return;
+        if (!posterFacture() || IdFacture() == 0)
+            throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
+        ChargerLignes();
+        int groupe = dernierGroupe();
+        QList<qint64> importees;
         for (const QVariantMap &livraison : livraisons) {
             ++groupe;
             if (mode == ModeImport::Standard)
@@ -433,14 +504,14 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
                 ajouterLigneListing(groupe, livraison);
             importees << livraison.value(QStringLiteral("S_ID")).toLongLong();
         }
-    } catch (...) {
-        marquer(importees); // the orders already on the invoice are not offered again
-        throw;
-    }
-    marquer(importees);
-    ChargerLignes();
-    Recalculer();
-    return int(livraisons.size());
+        marquer(importees);
+        ChargerLignes();
+        Recalculer();
+        if (avantValidation)
+            avantValidation();
+        prises = int(livraisons.size());
+    });
+    return prises;
 }
 
 void Facturation::ajouterLignesStandard(int groupe, const QVariantMap &l)
@@ -499,29 +570,20 @@ void Facturation::ajouterLigneListing(int groupe, const QVariantMap &l)
         throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
 }
 
-// Marks the orders with this invoice, in one transaction; a mark that cannot be written is logged and the others
-// are still written.
+// Marks the orders with this invoice, in the invoice's transaction.
 void Facturation::marquer(const QList<qint64> &sIds)
 {
-    try {
-        DbOperation op(db_, false);
-        auto update = op.prepare(
-            QStringLiteral("update LIVRAISONS0 set S_FACTURE_DATE = :sDate, S_FACTURE_NUM = :sNum where S_ID = :sID"));
-        update->setDateTime(QStringLiteral("sDate"),
-                            QDateTime(factures_.field(QStringLiteral("F_DATECREATION")).asDate(), QTime(0, 0)));
-        update->setInt64(QStringLiteral("sNum"), IdFacture());
-        for (const qint64 sId : sIds) {
-            try {
-                update->setInt64(QStringLiteral("sID"), sId);
-                update->execute();
-            } catch (const std::exception &e) {
-                WriteLog(QStringLiteral("TfFacturesEdition.MarkLivraisonFacture Erreur : ") + platform::errorText(e));
-            }
-        }
-        op.commit();
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("TfFacturesEdition.MarkLivraisonFacture Erreur : ") + platform::errorText(e));
+    DbOperation op(db_, false);
+    auto update = op.prepare(
+        QStringLiteral("update LIVRAISONS0 set S_FACTURE_DATE = :sDate, S_FACTURE_NUM = :sNum where S_ID = :sID"));
+    update->setDateTime(QStringLiteral("sDate"),
+                        QDateTime(factures_.field(QStringLiteral("F_DATECREATION")).asDate(), QTime(0, 0)));
+    update->setInt64(QStringLiteral("sNum"), IdFacture());
+    for (const qint64 sId : sIds) {
+        update->setInt64(QStringLiteral("sID"), sId);
+        update->execute();
     }
+    op.commit();
 }
 
 int Facturation::dernierGroupe() const
@@ -541,7 +603,7 @@ void Facturation::SupprimerDetail()
     const qint64 id = IdFacture();
     if (id == 0)
         return;
-    {
+    enUneTransaction([&] {
         DbOperation op(db_, false);
         auto lines = op.prepare(QStringLiteral("delete from FACTURE_DETAILS where ID_FACTURE = :sID"));
         lines->setInt64(QStringLiteral("sID"), id);
@@ -552,41 +614,42 @@ void Facturation::SupprimerDetail()
         marks->setInt64(QStringLiteral("sID"), id);
         marks->execute();
         op.commit();
-    }
-    ChargerLignes();
-    Recalculer();
+        ChargerLignes();
+        Recalculer();
+    });
 }
 
 TotauxFacture Facturation::Recalculer()
 {
     if (!factures_.isActive() || (factures_.isEmpty() && !factures_.isEditing()))
         return {};
-    // a price being typed in a line counts
-    if (lignes_.isActive() && lignes_.isEditing() && !lignes_.post())
-        throw Error(QStringLiteral("Une ligne de la facture n'a pas pu être enregistrée."));
-    if (!factures_.isEditing())
-        factures_.edit();
-    if (factures_.field(QStringLiteral("F_TVA")).asString().trimmed().isEmpty())
-        factures_.field(QStringLiteral("F_TVA")).setAsString(TvaParDefaut);
     const QString typedVat = factures_.field(QStringLiteral("F_TVA")).asString();
-    const std::optional<Currency> vat = LireTaux(typedVat);
+    const std::optional<Currency> vat = typedVat.trimmed().isEmpty() ? LireTaux(TvaParDefaut) : LireTaux(typedVat);
     if (!vat)
         throw Error(QStringLiteral("Le taux de TVA « %1 » n'est pas un nombre.").arg(typedVat));
-    Currency ht;
-    if (const qint64 id = IdFacture()) {
-        ht = moneyOf(
-            firstRow(db_, QStringLiteral("select sum(PRIX_TOTAL) as PTHT from FACTURE_DETAILS where ID_FACTURE = :sID"),
-                     {{QStringLiteral("sID"), id}})
-                .value(QStringLiteral("PTHT")));
-    }
-    const TotauxFacture t = CalculerTotaux(ht, factures_.field(QStringLiteral("F_MAJC")).asCurrency(), *vat);
-    factures_.field(QStringLiteral("F_PRIX_HT")).setAsCurrency(t.ht);
-    factures_.field(QStringLiteral("F_PMAJC")).setAsCurrency(t.majc);
-    factures_.field(QStringLiteral("F_PTVA")).setAsCurrency(t.tva);
-    factures_.field(QStringLiteral("F_PRIX_TTC")).setAsCurrency(t.ttc);
-    if (!posterFacture())
-        throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
-    db_.disconnect();
+    TotauxFacture t;
+    enUneTransaction([&] {
+        posterLigneEnCours(); // a price being typed in a line counts
+        if (!factures_.isEditing())
+            factures_.edit();
+        if (factures_.field(QStringLiteral("F_TVA")).asString().trimmed().isEmpty())
+            factures_.field(QStringLiteral("F_TVA")).setAsString(TvaParDefaut);
+        Currency ht;
+        if (const qint64 id = IdFacture()) {
+            ht = moneyOf(firstRow(db_,
+                                  QStringLiteral("select sum(PRIX_TOTAL) as PTHT from FACTURE_DETAILS where "
+                                                 "ID_FACTURE = :sID"),
+                                  {{QStringLiteral("sID"), id}})
+                             .value(QStringLiteral("PTHT")));
+        }
+        t = CalculerTotaux(ht, factures_.field(QStringLiteral("F_MAJC")).asCurrency(), *vat);
+        factures_.field(QStringLiteral("F_PRIX_HT")).setAsCurrency(t.ht);
+        factures_.field(QStringLiteral("F_PMAJC")).setAsCurrency(t.majc);
+        factures_.field(QStringLiteral("F_PTVA")).setAsCurrency(t.tva);
+        factures_.field(QStringLiteral("F_PRIX_TTC")).setAsCurrency(t.ttc);
+        if (!posterFacture())
+            throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
+    });
     return t;
 }
 

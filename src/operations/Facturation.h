@@ -1,11 +1,13 @@
 #pragma once
 
+#include "db/TStore.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class TCDSEntreprises2012;
@@ -24,6 +26,12 @@ class RecordSet;
 // The client invoices: the seller's header, the numbering, the client, the lines taken from the delivered
 // transports, the invoiced marks on the orders and the totals. The invoice window and `cadrelle-cli invoice`
 // both work through this class.
+//
+// Whatever writes several rows (invoicing a transport, an import, emptying the lines, the totals) is one
+// transaction: the invoice's row with its number, its lines, the marks of its orders and its totals are
+// committed together or not at all, and the invoice in memory is put back as it was when it fails. The orders
+// an invoice takes are locked until it is committed: an invoice made at the same time of the same orders waits,
+// then runs again from the start and no longer finds them unbilled.
 namespace operations
 {
 
@@ -93,7 +101,8 @@ public:
     bool AjouterNosEnTetes();
     // Posts the invoice when it is being edited; the numbering follows every post.
     bool Valider();
-    // The prefixed number: F_ID := prefix + ID when the box is empty, or whatever it holds when `force`.
+    // The prefixed number: F_ID := prefix + ID when the box is empty, or whatever it holds when `force`. A new
+    // invoice gets it as it is written.
     void Prefixer(bool force);
 
     // The client and its billing address into the current invoice (put in edit, left in edit).
@@ -103,16 +112,28 @@ public:
     // none) for its paying client, marks it and recalculates. False when the transport does not exist.
     bool FactureUneLivraison(qint64 sId);
     // The client's transports of the period (both days included) as lines of the current invoice, each
-    // marked invoiced; `nonFacturees` leaves out those already invoiced. Returns how many were taken.
-    int Importer(ModeImport mode, const QDate &du, const QDate &au, bool nonFacturees);
+    // marked invoiced; `nonFacturees` leaves out those already invoiced. Returns how many were taken (none:
+    // nothing is written). `avantValidation` runs once the whole invoice is written, before it is committed
+    // (the command line writes its PDF there): what it throws rolls the invoice back.
+    int Importer(ModeImport mode, const QDate &du, const QDate &au, bool nonFacturees,
+                 const std::function<void()> &avantValidation = {});
     // Every line goes, and the orders that this invoice marked are offered again.
     void SupprimerDetail();
-    // Recomputes the totals from the stored lines and writes them.
+    // Recomputes the totals from the stored lines (a line being typed is written first) and writes them.
     TotauxFacture Recalculer();
     // Reloads the lines of the current invoice.
     void ChargerLignes();
 
+    // How many times an invoice whose orders another one has just taken runs again before it gives up.
+    static constexpr int TentativesSurConflit = 5;
+
 private:
+    // Runs work as one transaction, again from the start when another transaction took an order meanwhile;
+    // within a larger one, as a part of it.
+    void enUneTransaction(const std::function<void()> &work);
+    void remettre(const TStore::Snapshot &facture, const TStore::Snapshot &ligne);
+    void posterLigneEnCours();
+    void numeroter();
     void ajouterLignesStandard(int groupe, const QVariantMap &livraison);
     void ajouterLigneListing(int groupe, const QVariantMap &livraison);
     void marquer(const QList<qint64> &sIds);
@@ -124,7 +145,6 @@ private:
     TcdsFactureDetails &lignes_;
     int siteAdresse_;
     QString monnaie_;
-    bool numbering_ = false;
 };
 
 } // namespace operations

@@ -78,6 +78,8 @@ void TcdsFactures::writeInvoice()
     DbOperation op(*fUIBDatabase, fUIBdbConnected);
     auto invoice = op.prepare(updateText());
     newKeyIfNeeded(op);
+    if (beforeWrite)
+        beforeWrite(*this);
     bindUpdateParams(*invoice);
     invoice->execute();
     auto currency =

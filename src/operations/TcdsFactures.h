@@ -22,6 +22,10 @@ public:
 
     static const QStringList &MoneyFields();
 
+    // Runs as the invoice is about to be written, its identifier taken: what it sets (the printed number) is
+    // written with the row, in the same statement.
+    std::function<void(TcdsFactures &)> beforeWrite;
+
 private:
     void writeInvoice();
     void deleteInvoice();

@@ -135,7 +135,7 @@ void PreparerResultatPrix(platform::RecordSet &result)
 
 int PrixParSiteEtTransporteur(TdmCalculTrans &engine, const QList<SiteDepart> &sites,
                               const QList<TransporteurFavori> &carriers, const DemandePrix &demande,
-                              platform::RecordSet &result, QString *plancherMini)
+                              platform::RecordSet &result, QString *plancherMini, QList<SansPrix> *sansPrix)
 {
     int requests = 0;
     for (const SiteDepart &site : sites) {
@@ -158,9 +158,22 @@ int PrixParSiteEtTransporteur(TdmCalculTrans &engine, const QList<SiteDepart> &s
                 *plancherMini = engine.PlancherMini;
             engine.FiltreCalcul(result);
             ++requests;
+            if (sansPrix && !engine.raisonSansPrix().isEmpty())
+                sansPrix->append({engine.site().found ? engine.site().NOM : site.NOM,
+                                  engine.carrier().found ? engine.carrier().NOM : carrier.NOM,
+                                  engine.raisonSansPrix()});
         }
     }
     return requests;
+}
+
+QString TexteSansPrix(const SansPrix &sansPrix)
+{
+    QStringList who;
+    for (const QString &name : {sansPrix.site.trimmed(), sansPrix.transporteur.trimmed()})
+        if (!name.isEmpty())
+            who << name;
+    return who.join(QStringLiteral(" / ")) + QStringLiteral(" : ") + sansPrix.raison;
 }
 
 QString LignePrix(const platform::RecordSet &result)

@@ -94,11 +94,23 @@ platform::Currency AuDixiemeSuperieur(platform::Currency length);
 // with a price, cheapest first (equal prices in the order they were made); opens it.
 void PreparerResultatPrix(platform::RecordSet &result);
 
+// A site and carrier that got no price, and why (TdmCalculTrans::raisonSansPrix).
+struct SansPrix {
+    QString site;
+    QString transporteur;
+    QString raison;
+};
+
 // Prices the request for each site and, for each site, each carrier, in that order; the rows go to `result`.
-// Returns the number of requests made; `plancherMini` receives the minimum floor length of the weight.
+// Returns the number of requests made; `plancherMini` receives the minimum floor length of the weight,
+// `sansPrix` the pairs without a price, in the same order.
 int PrixParSiteEtTransporteur(TdmCalculTrans &engine, const QList<SiteDepart> &sites,
                               const QList<TransporteurFavori> &carriers, const DemandePrix &demande,
-                              platform::RecordSet &result, QString *plancherMini = nullptr);
+                              platform::RecordSet &result, QString *plancherMini = nullptr,
+                              QList<SansPrix> *sansPrix = nullptr);
+
+// "Site / Transporteur : raison", as the windows and cadrelle-cli say it.
+QString TexteSansPrix(const SansPrix &sansPrix);
 
 // One line per visible row of `result`, in its order: Site, Transporteur, PrixTHT (four decimals, decimal point),
 // Détails, tab-separated; as cadrelle-cli prints them.

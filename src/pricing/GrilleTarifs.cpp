@@ -35,9 +35,7 @@ template <typename T> void parNom(QList<T> &liste)
 
 platform::Error refus(int ligne, int colonne, const QString &raison)
 {
-    return platform::Error(QStringLiteral("ligne %1, colonne %2 : %3")
-                               .arg(SheetData::rowLabel(ligne))
-                               .arg(SheetData::columnLabel(colonne), raison));
+    return platform::Error(platform::CellRefusal(ligne, colonne, raison));
 }
 
 // A price typed either way ("12,50", "12.50", "1 234,50", "12,50 €"); nothing when it is no number.
@@ -46,11 +44,19 @@ std::optional<Currency> prixDuTexte(const QString &texte)
     return Currency::tryParse(texte.trimmed());
 }
 
+// A formula that the program which wrote the file never computed: its value is not in the file.
+platform::Error formuleSansValeur(int ligne, int colonne, const platform::SheetCell &cellule)
+{
+    return refus(ligne, colonne, platform::UncomputedFormulaReason(cellule));
+}
+
 // The department of column A: a number typed in a spreadsheet loses its leading zero, which is put back
 // ("1" is department "01").
 QString departementDe(const platform::SheetCell &cellule, int ligne)
 {
     switch (cellule.type) {
+    case CellType::Formula:
+        throw formuleSansValeur(ligne, 0, cellule);
     case CellType::Text:
         return cellule.text.trimmed();
     case CellType::Number:
@@ -137,13 +143,44 @@ void ChargerGrille(TcdsTransporteursTarifs &store, const GrilleTarif &grille)
     store.FiltreTarifsBy(grille.ID_TRANSPORTEUR, grille.R_CODE_POSTAL, grille.R_PAYS);
 }
 
+namespace
+{
+
+// The price of a cell, nothing for an empty one; a cell that is no price, or a negative one, is refused.
+std::optional<Currency> prixDe(const platform::SheetCell &cellule, int ligne, int colonne)
+{
+    std::optional<Currency> prix;
+    switch (cellule.type) {
+    case CellType::Empty:
+        return std::nullopt;
+    case CellType::Number:
+        prix = Currency::fromDouble(cellule.number);
+        break;
+    case CellType::Text:
+        prix = prixDuTexte(cellule.text);
+        if (!prix)
+            throw refus(ligne, colonne, QStringLiteral("« %1 » n'est pas un prix").arg(cellule.text.trimmed()));
+        break;
+    case CellType::Date:
+        throw refus(ligne, colonne, QStringLiteral("une date (%1) n'est pas un prix").arg(cellule.text));
+    case CellType::Formula:
+        throw formuleSansValeur(ligne, colonne, cellule);
+    }
+    if (prix->isNegative())
+        throw refus(ligne, colonne, QStringLiteral("un prix ne peut pas être négatif (%1)").arg(cellule.text.trimmed()));
+    return prix;
+}
+
+} // namespace
+
 QList<LigneTarif> LireLignesTarif(const SheetData &feuille, int premiere, int derniere, int nbPrix)
 {
     if (premiere < 1)
         throw platform::Error(QStringLiteral("la première ligne doit être au moins 1"));
     QList<LigneTarif> lignes;
-    for (int numero = premiere; numero <= derniere; ++numero) {
-        const int r = numero - 1;
+    // only the rows the sheet holds: the last line asked may be far below its last row (2147483647)
+    for (const int r : feuille.rowsHoldingCells(qint64(premiere) - 1, qint64(derniere) - 1)) {
+        const int numero = r + 1;
         bool vide = feuille.cell(r, 0).isEmpty() && feuille.cell(r, 1).isEmpty();
         for (int p = 0; vide && p < nbPrix; ++p)
             vide = feuille.cell(r, 2 + p).isEmpty();
@@ -158,29 +195,13 @@ QList<LigneTarif> LireLignesTarif(const SheetData &feuille, int premiere, int de
             throw refus(
                 r, 0,
                 QStringLiteral("« %1 » est trop long pour un département (10 caractères)").arg(ligne.departement));
+        if (feuille.cell(r, 1).type == CellType::Formula)
+            throw formuleSansValeur(r, 1, feuille.cell(r, 1));
         ligne.ville = feuille.cell(r, 1).text.trimmed();
         if (ligne.ville.size() > 60)
             throw refus(r, 1, QStringLiteral("le nom de la ville dépasse 60 caractères"));
-        for (int p = 0; p < nbPrix; ++p) {
-            const platform::SheetCell &cellule = feuille.cell(r, 2 + p);
-            switch (cellule.type) {
-            case CellType::Empty:
-                ligne.prix.append(std::nullopt);
-                break;
-            case CellType::Number:
-                ligne.prix.append(Currency::fromDouble(cellule.number));
-                break;
-            case CellType::Text: {
-                const std::optional<Currency> prix = prixDuTexte(cellule.text);
-                if (!prix)
-                    throw refus(r, 2 + p, QStringLiteral("« %1 » n'est pas un prix").arg(cellule.text.trimmed()));
-                ligne.prix.append(prix);
-                break;
-            }
-            case CellType::Date:
-                throw refus(r, 2 + p, QStringLiteral("une date (%1) n'est pas un prix").arg(cellule.text));
-            }
-        }
+        for (int p = 0; p < nbPrix; ++p)
+            ligne.prix.append(prixDe(feuille.cell(r, 2 + p), r, 2 + p));
         lignes.append(ligne);
     }
     return lignes;
@@ -200,6 +221,8 @@ int ImporterTarif(fb::Database &database, const GrilleTarif &grille, const Impor
         return 0;
     const SheetData feuille = platform::ReadSheet(import.fichier, import.onglet);
     const QList<LigneTarif> lignes = LireLignesTarif(feuille, import.premiere, import.derniere, int(colonnes.size()));
+    if (lignes.isEmpty())
+        throw platform::Error(platform::NoRowRead(feuille, import.premiere, import.derniere));
     const QDate date = import.date.isValid() ? import.date : QDate::currentDate();
 
     QStringList champs{"ID_TRANSPORTEUR", "E_DATE", "R_CODE_POSTAL", "R_PAYS", "L_DEPARTEMENT", "L_VILLE", "L_PAYS"};

@@ -1,11 +1,14 @@
 #include "pricing/TdmCalculTrans.h"
 
+#include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Error.h"
 #include "platform/fb/Statement.h"
 #include "platform/fb/Transaction.h"
 #include "platform/recordset/RecordSet.h"
+
+#include <QLocale>
 
 #include <array>
 
@@ -263,12 +266,19 @@ void TdmCalculTrans::FiltreCalcul(platform::RecordSet &result)
 {
     fDep = L_Code_Postal.left(2);
     fHasTarif = false;
+    fRaison.clear();
+    fPoidsDemande = Poids;
+    fColisDemande = colis;
+    fPlancherDemande = Plancher;
     try {
         aCalerSitesTrans();
         result.append();
         result.field(QStringLiteral("Site")).setAsString(fSite.NOM);
         result.field(QStringLiteral("Transporteur")).setAsString(fCarrier.NOM);
         priceCurrentRow(result);
+        const platform::Field &price = result.field(QStringLiteral("PrixTHT"));
+        if (fRaison.isEmpty() && (price.isNull() || price.asCurrency() <= Currency()))
+            fRaison = QStringLiteral("le tarif de ce transporteur ne donne aucun prix pour cet envoi");
         result.post();
         aFermerQuery();
     } catch (...) {
@@ -286,15 +296,31 @@ void TdmCalculTrans::FiltreCalcul(platform::RecordSet &result)
 
 void TdmCalculTrans::priceCurrentRow(platform::RecordSet &result)
 {
-    if (!fCarrier.T_MODELE) // no TRANSPORTEURS0 row: no model, no price
+    if (!fCarrier.found) {
+        fRaison = QStringLiteral("transporteur inconnu (code « %1 »)").arg(ID_tranporteurs);
         return;
+    }
+    if (!fCarrier.T_MODELE || fCarrier.T_MODELE->trimmed().isEmpty()) { // no TRANSPORTEURS0 row: no price
+        fRaison = QStringLiteral("aucun modèle de tarif pour ce transporteur");
+        return;
+    }
     const QString &modele = *fCarrier.T_MODELE;
     const QString ville = modele == ModeleZones ? zoneMessagerie04() : L_Ville;
     fHasTarif = findTarif(ville);
-    if (!fHasTarif)
+    if (!fHasTarif) {
+        fRaison = raisonSansTarif(ville);
         return;
-    if (const tarifs::Calculation calculation = tarifs::Dispatch(modele, *this))
-        runModel(calculation, result);
+    }
+    const tarifs::Calculation calculation = tarifs::Dispatch(modele, *this);
+    if (!calculation) {
+        fRaison = QStringLiteral("le modèle de tarif « %1 » de ce transporteur ne s'applique pas à cet envoi (%2 "
+                                 "palette(s)/colis, %3 kg)")
+                      .arg(modele)
+                      .arg(fColisDemande)
+                      .arg(platform::frenchLocale().toString(fPoidsDemande, 'f', 0));
+        return;
+    }
+    runModel(calculation, result);
 }
 
 void TdmCalculTrans::runModel(tarifs::Calculation calculation, platform::RecordSet &result)
@@ -305,6 +331,55 @@ void TdmCalculTrans::runModel(tarifs::Calculation calculation, platform::RecordS
     details.setAsString(detail);
     if (priced)
         CalculCommun(result);
+    else
+        fRaison = raisonHorsTranches();
+}
+
+// No grid row applies: is it the departure, the department or the city (the zone) that no row names?
+QString TdmCalculTrans::raisonSansTarif(const QString &ville)
+{
+    const QString fromDeparture = QStringLiteral(
+        "select first 1 ID from TRANSPORT_TARIFS where ID_TRANSPORTEUR = :sIDTransporteur and R_CODE_POSTAL "
+        "STARTING WITH :sR_Code_Postal and UPPER(R_PAYS) = UPPER(:sR_Pays)");
+    const auto rowsFor = [&](const QString &dep) {
+        fb::Statement q(statements().transaction,
+                        dep.isNull() ? fromDeparture
+                                     : fromDeparture + QStringLiteral(" and L_DEPARTEMENT STARTING WITH :sDep and "
+                                                                      "UPPER(L_PAYS) = UPPER(:sL_Pays)"));
+        q.setString(QStringLiteral("sIDTransporteur"), fCarrier.ID_COURANT);
+        q.setString(QStringLiteral("sR_Code_Postal"), R_Code_Postal);
+        q.setString(QStringLiteral("sR_Pays"), R_Pays);
+        if (!dep.isNull()) {
+            q.setString(QStringLiteral("sDep"), dep);
+            q.setString(QStringLiteral("sL_Pays"), L_Pays);
+        }
+        q.execute();
+        return q.fetch();
+    };
+    if (R_Code_Postal.trimmed().isEmpty())
+        return QStringLiteral("la ramasse n'a pas de code postal");
+    if (!rowsFor(QString()))
+        return QStringLiteral("aucun tarif de ce transporteur au départ de %1 (%2)").arg(R_Code_Postal, R_Pays);
+    if (L_Code_Postal.trimmed().isEmpty())
+        return QStringLiteral("la livraison n'a pas de code postal");
+    if (!rowsFor(fDep.isNull() ? QStringLiteral("") : fDep))
+        return QStringLiteral("aucun tarif de ce transporteur pour le département %1 (%2)").arg(fDep, L_Pays);
+    if (fCarrier.T_MODELE == ModeleZones)
+        return QStringLiteral("aucun tarif de ce transporteur pour la zone « %1 » du département %2").arg(ville, fDep);
+    return QStringLiteral("aucun tarif de ce transporteur pour la ville « %1 » du département %2").arg(ville, fDep);
+}
+
+// The grid row applies but none of its bands covers the consignment.
+QString TdmCalculTrans::raisonHorsTranches() const
+{
+    const QString modele = fCarrier.T_MODELE.value_or(QString());
+    if (modele.contains(QStringLiteral("Plancher")))
+        return QStringLiteral("aucun tarif de ce transporteur pour ce plancher (%1 m)")
+            .arg(platform::frenchLocale().toString(qMax(fPlancherDemande, Plancher), 'f', 1));
+    if (modele.contains(QStringLiteral("Palettes")))
+        return QStringLiteral("aucun tarif de ce transporteur pour ce nombre de palettes (%1)").arg(fColisDemande);
+    return QStringLiteral("aucun tarif de ce transporteur pour ce poids (%1 kg)")
+        .arg(platform::frenchLocale().toString(fPoidsDemande, 'f', 0));
 }
 
 void TdmCalculTrans::CalculCommun(platform::RecordSet &result)

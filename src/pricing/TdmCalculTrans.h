@@ -98,6 +98,10 @@ public:
     };
     const Site &site() const { return fSite; }
     const Carrier &carrier() const { return fCarrier; }
+    // Why the last request got no price, in French, for the user: the carrier is unknown or has no tariff model,
+    // it has no tariff from this departure, to this department or city, for this weight, pallet count or floor
+    // length, or its model does not apply to the consignment. Empty when the request got a price.
+    const QString &raisonSansPrix() const { return fRaison; }
     // The grid row the last request priced from (valid while `hasTarif()`).
     bool hasTarif() const { return fHasTarif; }
     const pricing::TarifRow &tarif() const { return fTarif; }
@@ -112,6 +116,8 @@ private:
     bool inRegion();
     void runModel(pricing::tarifs::Calculation calculation, platform::RecordSet &result);
     void priceCurrentRow(platform::RecordSet &result);
+    QString raisonSansTarif(const QString &ville);
+    QString raisonHorsTranches() const;
 
     QPointer<fb::Database> fUIBDatabase;
     std::unique_ptr<Statements> fStatements;
@@ -120,4 +126,9 @@ private:
     Carrier fCarrier;
     pricing::TarifRow fTarif;
     bool fHasTarif = false;
+    QString fRaison;
+    // the request as asked, before the models move the weight and the floor length
+    double fPoidsDemande = 0;
+    int fColisDemande = 0;
+    double fPlancherDemande = 0;
 };

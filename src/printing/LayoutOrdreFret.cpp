@@ -86,12 +86,15 @@ void LayoutOrdreFret(Report &report, bool letterhead)
         });
         y += 42;
     }
-    addBlock(band, y, 16, QStringLiteral("Informations de colisage :"), [o](const ReportContext &c) {
+    // the handling comment ("Fragile, hayon obligatoire") goes to the carrier as it goes on the CMR
+    addBlock(band, y, 20, QStringLiteral("Informations de colisage :"), [o](const ReportContext &c) {
+        const QString comment = c.display(o, QStringLiteral("C_COMMENTAIRE")).trimmed();
         return c.display(o, QStringLiteral("C_NOMBRE_COLIS")) + QStringLiteral(" palette(s)/colis ") +
                c.display(o, QStringLiteral("C_POIDS")) + QStringLiteral(" kg\nVolume : ") +
-               c.display(o, QStringLiteral("C_DIMENSION"));
+               c.display(o, QStringLiteral("C_DIMENSION")) +
+               (comment.isEmpty() ? QString() : QStringLiteral("\nConsignes : ") + comment);
     });
-    y += 22;
+    y += 26;
     AddText(band, {0, y, 190, 7}, QStringLiteral("Pour livraison le : [orders.C_DATE_LIVRAISON]"), 11, true);
     y += 10;
     addBlock(band, y, 16, QStringLiteral("Prix convenu :"), [o](const ReportContext &c) {

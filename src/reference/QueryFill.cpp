@@ -38,7 +38,7 @@ void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<Q
     set.first();
 }
 
-void CountCountry(DbOperation &op, const QString &country)
+void CountCountry(DbOperation &op, const QString &country, int uses)
 {
     auto select = op.prepare("select * from Pays where PAYS =:sPays");
     select->setString("sPays", country);
@@ -48,7 +48,7 @@ void CountCountry(DbOperation &op, const QString &country)
         select->close();
         auto update = op.prepare("UPDATE PAYS SET DATE_ENR = :sDATE_ENR,OCCURRENCE = :sOCCURRENCE WHERE PAYS=:sPAYS");
         update->setDateTime("sDATE_ENR", QDateTime::currentDateTime());
-        update->setInteger("sOCCURRENCE", occurrence + 1);
+        update->setInteger("sOCCURRENCE", occurrence + uses);
         update->setString("sPAYS", country);
         update->execute();
         return;
@@ -56,6 +56,6 @@ void CountCountry(DbOperation &op, const QString &country)
     auto insert = op.prepare("INSERT INTO PAYS (PAYS, DATE_ENR,OCCURRENCE) VALUES (:sPAYS, :sDATE_ENR,:sOCCURRENCE)");
     insert->setString("sPAYS", country);
     insert->setDate("sDATE_ENR", QDate::currentDate());
-    insert->setInteger("sOCCURRENCE", 1);
+    insert->setInteger("sOCCURRENCE", uses);
     insert->execute();
 }

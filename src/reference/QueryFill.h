@@ -16,6 +16,6 @@ class DbOperation;
 // identifier of the main table is never overwritten by the joined one. Observers are told once, at the end.
 void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<QString, QString> &renames = {});
 
-// Counts one use of a country in PAYS: the row's OCCURRENCE + 1 with the current date, or a new row with 1.
-// An empty name is counted like any other. Runs in the caller's transaction.
-void CountCountry(DbOperation &op, const QString &country);
+// Counts `uses` uses of a country in PAYS (one by default): the row's OCCURRENCE + uses with the current date, or a
+// new row with uses. An empty name is counted like any other. Runs in the caller's transaction.
+void CountCountry(DbOperation &op, const QString &country, int uses = 1);

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -327,6 +329,29 @@ private Q_SLOTS:
         QTest::mouseClick(w.bImporter, Qt::LeftButton);
         QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 2);
         QVERIFY(messages.texts.isEmpty());
+    }
+
+    // a named pipe would wait for a writer for ever: refused at once, nothing written
+    void aNamedPipeIsRefusedAtOnce()
+    {
+        QTemporaryDir dir;
+        EditorFixture e;
+        TfTransportTarifs w(e.context);
+        w.show();
+        choose(w, "Messagerie 04");
+        DesktopRecorder desktop;
+        MessageRecorder messages;
+        desktop.chosen = dir.filePath("tarif.xlsx");
+        QCOMPARE(::mkfifo(QFile::encodeName(desktop.chosen).constData(), 0600), 0);
+        QTest::mouseClick(w.findChild<QPushButton *>("bImportExcel"), Qt::LeftButton);
+        w.findChild<QLineEdit *>("JvVeDerLigne")->setText("3");
+        w.findChild<QLineEdit *>("eOnglet")->setText("Tarif");
+        QTest::mouseClick(w.findChild<QPushButton *>("bImporter"), Qt::LeftButton);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().startsWith("opération impossible : ") &&
+                     messages.texts.first().endsWith("c'est un tube nommé, pas un fichier ordinaire"),
+                 qPrintable(messages.texts.first()));
+        QCOMPARE(e.f.base.count("TRANSPORT_TARIFS"), 0);
     }
 
     void bothExportsWriteTheGrid()

@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "TarifSheets.h"
+#include "ProducerWorkbooks.h"
 #include "TestRegistry.h"
 
 #include "platform/Error.h"
@@ -137,10 +138,9 @@ private Q_SLOTS:
     {
         QFETCH(SheetCell, cell);
         QFETCH(QString, prix);
-        platform::SheetData sheet;
-        sheet.rows = {{text("75"), SheetCell{}, cell}};
-        if (cell.type == CellType::Text && cell.text.trimmed().isEmpty())
-            sheet.rows[0][2] = SheetCell{}; // the reader gives blanks as an empty cell
+        // the reader gives blanks as an empty cell
+        const bool blank = cell.type == CellType::Text && cell.text.trimmed().isEmpty();
+        const platform::SheetData sheet = platform::SheetData::fromRows({{text("75"), SheetCell{}, blank ? SheetCell{} : cell}});
         const QList<pricing::LigneTarif> lignes = pricing::LireLignesTarif(sheet, 1, 1, 1);
         QCOMPARE(lignes.size(), 1);
         QCOMPARE(lignes[0].prix.size(), 1);
@@ -157,6 +157,14 @@ private Q_SLOTS:
                                        << "ligne 4, colonne C : « 1,2,3 » n'est pas un prix";
         QTest::newRow("date") << QList<SheetCell>{text("75"), {}, {CellType::Date, "15/03/2018", 43174, {}}}
                               << "ligne 4, colonne C : une date (15/03/2018) n'est pas un prix";
+        QTest::newRow("prix négatif") << QList<SheetCell>{text("75"), {}, number(-12.5)}
+                                      << "ligne 4, colonne C : un prix ne peut pas être négatif (-12.5)";
+        QTest::newRow("prix négatif en texte") << QList<SheetCell>{text("75"), {}, text("3"), text(" -12,50 ")}
+                                               << "ligne 4, colonne D : un prix ne peut pas être négatif (-12,50)";
+        QTest::newRow("formule sans valeur")
+            << QList<SheetCell>{text("75"), {}, {CellType::Formula, "=C2*2", 0, {}}}
+            << "ligne 4, colonne C : la formule =C2*2 n'a pas de valeur calculée dans le fichier : ouvrez le classeur "
+               "dans un tableur et enregistrez-le";
         QTest::newRow("sans département")
             << QList<SheetCell>{{}, text("Lyon"), number(3)} << "ligne 4, colonne A : le département est vide";
         QTest::newRow("département décimal") << QList<SheetCell>{number(7.5), {}, number(3)}
@@ -166,15 +174,14 @@ private Q_SLOTS:
     {
         QFETCH(QList<SheetCell>, cells);
         QFETCH(QString, message);
-        platform::SheetData sheet;
-        sheet.rows = {{}, {}, {}, cells};
+        const platform::SheetData sheet = platform::SheetData::fromRows({{}, {}, {}, cells});
         QCOMPARE(errorOf<platform::Error>([&] { pricing::LireLignesTarif(sheet, 2, 5, 2); }), message);
     }
 
     void departmentsKeepTheirLeadingZero()
     {
-        platform::SheetData sheet;
-        sheet.rows = {{number(1), {}, number(3)}, {text("01"), {}, number(3)}, {number(75), text(" Paris "), {}}};
+        const platform::SheetData sheet = platform::SheetData::fromRows(
+            {{number(1), {}, number(3)}, {text("01"), {}, number(3)}, {number(75), text(" Paris "), {}}});
         const QList<pricing::LigneTarif> lignes = pricing::LireLignesTarif(sheet, 1, 3, 1);
         QCOMPARE(lignes.size(), 3);
         QCOMPARE(lignes[0].departement, QString("01"));
@@ -297,6 +304,50 @@ private Q_SLOTS:
         };
         std::sort(expected.begin(), expected.end(), byDepartment);
         QCOMPARE(after, expected);
+    }
+
+    // The same tariff sheet written by each program gives the same grid rows.
+    void everyProducerGivesTheSameRows_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const QString &file : producerWorkbookFiles())
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void everyProducerGivesTheSameRows()
+    {
+        QFETCH(QString, file);
+        PricingFixture f;
+        f.addCarrier(10, Code, "Messagerie 01");
+        const QString path = producerWorkbook(file);
+        QCOMPARE(pricing::ImporterTarif(f.base.db(), lyon("Messagerie 01"),
+                                        {path, "Tarif", 2, 2147483647, "France", QDate(2019, 1, 1)}),
+                 4);
+        const QString key = Code + "/69100/France";
+        const QStringList empty(8, QString());
+        const auto row = [&](const QString &departement, const QString &ville, const QStringList &prix) {
+            return StoredTarif{key, departement, ville, "France", QDate(2019, 1, 1), prix + empty};
+        };
+        QCOMPARE(storedTarifs(f.base, Code, "Messagerie 01"),
+                 (QList<StoredTarif>{row("01", "toutes", {"12,5000", "13,5000", "14,0000"}),
+                                     row("2A", "Ajaccio", {"20,0000", "21,2500", ""}),
+                                     row("75", "Paris", {"7,1234", "0,0000", "9,0000"}),
+                                     row("38", "Saint-Martin-d'Hères", {"1234,5000", "99,9900", "0,5000"})}));
+    }
+
+    // Rows that the sheet does not have import nothing, and say so rather than "0 lignes importées".
+    void aRangeWithoutRowsIsAFailure()
+    {
+        QTemporaryDir dir;
+        PricingFixture f;
+        f.addCarrier(10, Code, "Messagerie 01");
+        const QString path = dir.filePath("tarif.xlsx");
+        writeTarifSheet(path, "Tarif", "TTN", {{"01", QVariant(), 3}, {"02", QVariant(), 4}});
+        const QString message = errorOf<platform::Error>([&] {
+            pricing::ImporterTarif(f.base.db(), lyon("Messagerie 01"), {path, "Tarif", 30, 40, "France", {}});
+        });
+        QCOMPARE(message, QString("aucune ligne lue : les lignes 30 à 40 de l'onglet « Tarif » sont vides (ses "
+                                  "cellules sont sur les lignes 1 à 3)"));
+        QCOMPARE(f.base.count("TRANSPORT_TARIFS"), 0);
     }
 
     void clearingRemovesTheGridAlone()

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 QList<CliCommand> &registry()
@@ -51,6 +52,44 @@ QStringList cliPositional(const QStringList &args, const QStringList &switches)
         positional << a;
     }
     return positional;
+}
+
+namespace {
+// The UTF-8 character at the start of `bytes`, as its length in bytes; 0 when the bytes there are not UTF-8.
+int utf8CharacterLength(QByteArrayView bytes)
+{
+    for (int length = 1; length <= 4 && length <= bytes.size(); ++length) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes.first(length));
+        if (!decoder.hasError())
+            return length;
+    }
+    return 0;
+}
+} // namespace
+
+QString cliNonUtf8Argument(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(argument);
+        if (!decoder.hasError())
+            continue;
+        QString shown;
+        for (qsizetype at = 0; at < argument.size();) {
+            const int length = utf8CharacterLength(argument.sliced(at));
+            if (length > 0) {
+                shown += QString::fromUtf8(argument.sliced(at, length));
+                at += length;
+            } else {
+                shown += QStringLiteral("\\x") + QString::number(uchar(argument.at(at)), 16).toUpper().rightJustified(2, u'0');
+                ++at;
+            }
+        }
+        return shown;
+    }
+    return {};
 }
 
 QDate cliDate(const QString &text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }

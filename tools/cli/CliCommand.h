@@ -67,6 +67,11 @@ QDate cliDate(const QString &text);
 // a device.
 void cliCheckPdfOutput(const QString &pdf, const QString &database);
 
+// The first argument that is not UTF-8 text, shown as it is with each byte that is not UTF-8 written \xHH
+// ("tarif-\xE9t\xE9.xlsx"); empty when every argument is. Qt reads arguments as UTF-8, so a file of such a name
+// could only be reported as missing: the command refuses it under its real name instead.
+QString cliNonUtf8Argument(int argc, char **argv);
+
 namespace fb
 {
 class Database;

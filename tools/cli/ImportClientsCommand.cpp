@@ -8,11 +8,12 @@
 namespace {
 
 const QString Usage = QStringLiteral("import-clients BASE --file FICHIER --sheet ONGLET --first N --last M "
-                                     "[--country PAYS] [--user NOM --password MOT_DE_PASSE]");
+                                     "[--country PAYS] [--duplicates] [--user NOM --password MOT_DE_PASSE]");
+const QString Duplicates = QStringLiteral("--duplicates");
 
 int importClients(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const QStringList positional = cliPositional(args);
+    const QStringList positional = cliPositional(args, {Duplicates});
     const QString file = cliOption(args, "--file");
     const QString sheet = cliOption(args, "--sheet");
     const QString first = cliOption(args, "--first");
@@ -24,12 +25,13 @@ int importClients(const QStringList &args, QTextStream &out, QTextStream &err)
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
     ClientImport import;
+    import.importDuplicates = cliFlag(args, Duplicates);
     import.log = [&out](const QString &line) { out << line << Qt::endl; };
     const ClientImport::Result result =
         import.run(database, file, sheet, first, last, cliOption(args, "--country", QStringLiteral("France")));
     if (!result.done) {
         err << result.error << Qt::endl;
-        // refused before anything was written (row numbers, file, sheet), or stopped on the way
+        // the request refused (row numbers, file, sheet), or the rows refused or stopped: nothing written either way
         return result.started ? CliStatus::Failure : CliStatus::Refused;
     }
     return CliStatus::Success;
@@ -41,4 +43,7 @@ CADRELLE_CLI_COMMAND(importClients, QStringLiteral("import-clients"), Usage, imp
                      "Importe comme clients, avec leurs adresses de livraison, les lignes N à M de l'onglet ONGLET "
                      "du classeur FICHIER (.xls, .xlsx, .ods) : colonne A le nom d'un client (vide : une adresse du "
                      "client lu avant), B et C la rue, D le code postal, E la ville, F le pays (vide : PAYS, "
-                     "« France » par défaut) ; affiche le journal de l'import.")
+                     "« France » par défaut) ; affiche le journal de l'import. Tout ou rien : chaque ligne est vérifiée "
+                     "avant d'écrire (une valeur trop longue est nommée par sa ligne et sa colonne) et tout est écrit "
+                     "en une transaction. Un client de même nom et code postal qu'un client existant est signalé et "
+                     "ignoré, sauf avec --duplicates : importer deux fois le même fichier n'ajoute rien.")

@@ -6,8 +6,6 @@
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
 
-#include <QFile>
-
 namespace {
 
 const QString Usage = QStringLiteral("import-postcodes BASE [FICHIER] [--user NOM --password MOT_DE_PASSE]");
@@ -19,15 +17,7 @@ int importPostcodes(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
-    QString text;
-    if (positional.size() == 2) {
-        QFile file(positional[1]);
-        if (!file.open(QIODevice::ReadOnly))
-            throw platform::Error("Impossible de lire " + positional[1] + " : " + file.errorString());
-        text = QString::fromUtf8(file.readAll());
-    } else {
-        text = FrenchPostalCodesText();
-    }
+    const QString text = positional.size() == 2 ? PostalCodesFileText(positional[1]) : FrenchPostalCodesText();
     fb::Database database;
     cliConfigureConnection(database, positional.first(), args);
     const int added = LoadPostalCodes(database, text);

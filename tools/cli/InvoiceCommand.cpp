@@ -6,7 +6,9 @@
 #include "operations/ImpressionFacture.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
+#include "platform/Error.h"
 #include "platform/fb/Database.h"
+#include "platform/files/WholeFile.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
 
@@ -15,6 +17,17 @@
 
 namespace
 {
+
+// The invoice's PDF, made in memory, then written whole at `path` or not at all.
+void writeInvoicePdf(TcdsFactures &factures, TcdsFactureDetails &lignes, bool listing, const QString &path)
+{
+    platform::report::Report report;
+    operations::PreparerImpressionFacture(report, factures, lignes,
+                                          listing ? operations::ImpressionFacture::Listing
+                                                  : operations::ImpressionFacture::Standard);
+    const QByteArray pdf = platform::report::reportPdf(report);
+    platform::WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
+}
 
 const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
                                      "[--unbilled] [--listing] --pdf FICHIER [--user NOM --password MOT_DE_PASSE]");
@@ -60,19 +73,29 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     facturation.AppliquerClient(
         company, operations::FacturationDe(database, company.value(QStringLiteral("ID_E")).toLongLong()));
-    const int taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard,
-                                           du, au, unbilled);
+    // The PDF is written whole before the invoice is committed: a PDF that cannot be written rolls the invoice
+    // back, and an invoice that cannot be committed takes its PDF away.
+    bool pdfWritten = false;
+    int taken = 0;
+    try {
+        taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard, du,
+                                     au, unbilled, [&] {
+                                         writeInvoicePdf(factures, lignes, listing, pdf);
+                                         pdfWritten = true;
+                                     });
+    } catch (const std::exception &e) {
+        if (pdfWritten)
+            QFile::remove(pdf);
+        QString reason = platform::errorText(e).trimmed();
+        if (!reason.endsWith(QLatin1Char('.')))
+            reason += QLatin1Char('.');
+        throw platform::Error(reason + QStringLiteral(" Rien n'a été facturé."));
+    }
     if (taken == 0) {
-        factures.cancel(); // nothing was written yet
+        factures.cancel(); // nothing was written
         err << "Aucune livraison à facturer." << Qt::endl;
         return CliStatus::Failure;
     }
-
-    platform::report::Report report;
-    operations::PreparerImpressionFacture(report, factures, lignes,
-                                          listing ? operations::ImpressionFacture::Listing
-                                                  : operations::ImpressionFacture::Standard);
-    platform::report::exportPdf(report, pdf);
 
     auto amount = [&](const char *field) {
         return factures.field(QLatin1String(field)).asCurrency().toString(2, QLatin1Char('.'));
@@ -94,4 +117,8 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
                      "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
                      "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
-                     "« Aucune livraison à facturer. », rien n'est créé, état 1.")
+                     "« Aucune livraison à facturer. », rien n'est créé, état 1. La facture, ses lignes, ses "
+                     "totaux, son PDF et les marques de ses transports sont faits ensemble ou pas du tout : le PDF "
+                     "est écrit entier avant que la facture ne soit enregistrée. Deux facturations simultanées des "
+                     "mêmes transports ne les facturent qu'une fois : la seconde attend la première, puis ne trouve "
+                     "plus que ce qui reste à facturer.")

@@ -1,7 +1,8 @@
 // cadrelle-cli price: asks the price engine what one carrier, or every favourite carrier, charges for one
 // consignment, and prints one tab-separated line per carrier: Site, Transporteur, PrixTHT, Détails (with
 // --header, these names first). An unknown site or carrier code is an error (status 2); a country that no tariff
-// knows is only warned about, since the engine then finds no price.
+// knows is only warned about, since the engine then finds no price; every carrier without a price is told on the
+// error output with the reason, in both forms.
 #include "CliCommand.h"
 
 #include "platform/Error.h"
@@ -180,7 +181,13 @@ void printRow(const platform::RecordSet &result, QTextStream &out)
 
 // --site all: the price calculator's request, from every site (--from-cp and --from-country are the sites'), with
 // its checks and its floor rounding; one line per priced pair, in the calculator's order (cheapest first).
-int runAllSites(const QStringList &args, const QString &databaseName, QTextStream &out)
+// Why a site and carrier got no price goes to the error output, so that an empty price is never left unexplained.
+void warnWithoutPrice(const pricing::SansPrix &sansPrix, QTextStream &err)
+{
+    err << "pas de prix : " << pricing::TexteSansPrix(sansPrix) << Qt::endl;
+}
+
+int runAllSites(const QStringList &args, const QString &databaseName, QTextStream &out, QTextStream &err)
 {
     pricing::SaisiePrix saisie;
     saisie.codePostal = required(args, "--to-cp");
@@ -200,12 +207,17 @@ int runAllSites(const QStringList &args, const QString &databaseName, QTextStrea
     const QList<pricing::TransporteurFavori> carriers =
         carrier == QLatin1String("all") ? pricing::ListeTransporteursFavoris(database)
                                         : QList<pricing::TransporteurFavori>{{carrier, QString()}};
+    warnOnUnknownCountry(database, controle.demande.L_Pays, false, err);
     TdmCalculTrans engine(&database);
     platform::RecordSet result;
     pricing::PreparerResultatPrix(result);
-    pricing::PrixParSiteEtTransporteur(engine, pricing::ListeSitesDepart(database), carriers, controle.demande, result);
+    QList<pricing::SansPrix> sansPrix;
+    pricing::PrixParSiteEtTransporteur(engine, pricing::ListeSitesDepart(database), carriers, controle.demande, result,
+                                       nullptr, &sansPrix);
     for (const QString &line : pricing::LignesPrix(result))
         out << line << Qt::endl;
+    for (const pricing::SansPrix &missing : std::as_const(sansPrix))
+        warnWithoutPrice(missing, err);
     return 0;
 }
 
@@ -217,7 +229,7 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     if (cliOption(args, "--site") == QLatin1String("all"))
-        return runAllSites(args, positional.first(), out);
+        return runAllSites(args, positional.first(), out, err);
     const Request request = readRequest(args);
     const QString carrier = required(args, "--carrier");
 
@@ -252,6 +264,10 @@ int runPrice(const QStringList &args, QTextStream &out, QTextStream &err)
         request.applyTo(engine, code);
         engine.FiltreCalcul(result);
         printRow(result, out);
+        if (!engine.raisonSansPrix().isEmpty())
+            warnWithoutPrice({result.field("Site").asString(), result.field("Transporteur").asString(),
+                              engine.raisonSansPrix()},
+                             err);
     }
     return 0;
 }
@@ -262,4 +278,5 @@ CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice,
                      "Calcule ce que demande un transporteur, ou chaque transporteur favori du site (all), pour un "
                      "envoi ; une ligne par transporteur, séparée par des tabulations : Site, Transporteur, PrixTHT, "
                      "Détails (--header : ces noms d'abord). Un site ou un code de transporteur inconnu est refusé "
-                     "(état 2) ; un pays qu'aucun tarif ne nomme est signalé sur la sortie d'erreur.")
+                     "(état 2) ; un pays qu'aucun tarif ne nomme, et chaque transporteur sans prix avec sa raison, sont signalés sur "
+                     "la sortie d'erreur.")

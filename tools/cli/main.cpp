@@ -49,6 +49,14 @@ int main(int argc, char **argv)
     QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return usage(err);
+    // a name that is not UTF-8 would reach the command garbled, and a file of that name be said missing
+    if (const QString shown = cliNonUtf8Argument(argc, argv); !shown.isEmpty()) {
+        err << QStringLiteral("l'argument « %1 » n'est pas écrit en UTF-8 : renommez le fichier (par exemple avec "
+                              "convmv) ou écrivez la valeur en UTF-8")
+                   .arg(shown)
+            << Qt::endl;
+        return CliStatus::Refused;
+    }
     const QString name = args.takeFirst();
     if (name == "--help" || name == "-h") {
         printCliUsage(out);

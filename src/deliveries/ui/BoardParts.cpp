@@ -1,5 +1,7 @@
 #include "deliveries/ui/BoardParts.h"
 
+#include "deliveries/PrixConvenu.h"
+
 #include "db/DataFunctions.h"
 #include "deliveries/LivraisonsEvents.h"
 #include "deliveries/envelope/EnvelopeFret.h"
@@ -17,6 +19,7 @@
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "printing/TdmPrint.h"
 #include "session/Navigation.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -50,7 +53,7 @@ QPushButton *Button(const char *name, const QString &text, const QString &tip)
 
 QDateEdit *PeriodPicker(const char *name)
 {
-    auto *picker = named(new QDateEdit, name);
+    auto *picker = named(new platform::DateEdit, name);
     picker->setLocale(platform::frenchLocale());
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     picker->setCalendarPopup(true);
@@ -263,6 +266,19 @@ TFloatingWindow *DatesWindow(QWidget *parent, std::initializer_list<DateLine> li
     window->setGeometry(360, 120, 290, 40 + 30 * int(lines.size()));
     window->hide();
     return window;
+}
+
+bool AcceptPriceForPrint(fb::Database *database, qint64 sId)
+{
+    if (!database)
+        return true;
+    platform::Currency prix;
+    QStringList changes;
+    platform::runDataAction([&] { changes = livraisons::PrixPerimeEnregistre(*database, sId, &prix); });
+    return changes.isEmpty() ||
+           platform::Confirm(livraisons::QuestionPrixPerime(
+                                 prix, changes, QStringLiteral("Imprimer l'ordre d'affrètement avec ce prix ?")),
+                             QStringLiteral("Imprimer quand même"), QStringLiteral("Ne pas imprimer"));
 }
 
 void PrintFreightOrder(TdmPrint &print, TcdsLivraisons2012 &orders, qint64 sId, PrintDocument document,

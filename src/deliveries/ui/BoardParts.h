@@ -94,6 +94,10 @@ struct DateLine {
 TFloatingWindow *DatesWindow(QWidget *parent, std::initializer_list<DateLine> lines,
                              const std::function<void(TwmzDBDateTimePicker *)> &bind, platform::RecordSet *orders);
 
+// Before a freight order prints: when the order's computed price is stale (its weight, parcels, floor, places or
+// carrier changed since "Recalculer"), the user says whether to print it all the same. True: print.
+bool AcceptPriceForPrint(fb::Database *database, qint64 sId);
+
 // The freight order of order `sId`, the print module already prepared: shown in the preview; once it is printed
 // or exported, a "Prête" order of the list becomes "Commandée" (posted through the list). A report that cannot
 // be made shows "erreur " + its text. The print module's sets are closed afterwards.

@@ -265,6 +265,23 @@ void statusBadge(DBCard &card, QLabel *status)
     card.onRefresh = [status](DBCard &) { colourBadge(status); };
 }
 
+// An order sent to the partner shows the partner's own number beside its carrier; the others show nothing there.
+void showWhenSent(DBCard &card, QLabel *caption, QLabel *number)
+{
+    caption->setObjectName(QStringLiteral("lPartenaire"));
+    const auto show = [caption, number] {
+        const QString text = number->text().trimmed();
+        const bool sent = !text.isEmpty() && text != QStringLiteral("0");
+        caption->setVisible(sent);
+        number->setVisible(sent);
+    };
+    card.onRefresh = [previous = card.onRefresh, show](DBCard &c) {
+        if (previous)
+            previous(c);
+        show();
+    };
+}
+
 QWidget *logisticsBlock(DBCard &card, int column)
 {
     Block block(card, column, kLogisticsStretch);
@@ -282,7 +299,14 @@ QWidget *logisticsBlock(DBCard &card, int column)
         .value("C_NOMBRE_COLIS", QStringLiteral("0000"))
         .caption(QStringLiteral("Poids :"))
         .value("C_POIDS", QStringLiteral("000000"));
-    Line(block, 3).caption(QStringLiteral("volume :")).rest("C_DIMENSION");
+    {
+        // the volume gives way to the partner's number of an order sent to the partner
+        Line line(block, 3);
+        line.caption(QStringLiteral("volume :")).rest("C_DIMENSION").caption(QStringLiteral("N° partenaire :"));
+        QLabel *caption = line.last();
+        line.value("S_ID_PARTENAIRE", QStringLiteral("0000000"));
+        showWhenSent(card, caption, line.last());
+    }
     block.keepAtLeast(QString());
     return block.widget();
 }

@@ -13,6 +13,7 @@
 #include "reference/TCDSEntreprises.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -41,7 +42,7 @@ namespace {
 
 QDateEdit *periodPicker(const char *name)
 {
-    auto *picker = new QDateEdit;
+    auto *picker = new platform::DateEdit;
     picker->setObjectName(QString::fromLatin1(name));
     picker->setLocale(platform::frenchLocale());
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

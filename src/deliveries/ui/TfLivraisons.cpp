@@ -105,8 +105,10 @@ QWidget *TfLivraisons::buildFilterBar()
     rbLivrees = named(new QRadioButton(QStringLiteral("Livrée(s)")), "rbLivrees");
     rbReclamations = named(new QRadioButton(QStringLiteral("Réclamation(s)")), "rbReclamations");
     rbToutes = named(new QRadioButton(QStringLiteral("Toute(s)")), "rbToutes");
+    rbTransmises = named(new QRadioButton(QStringLiteral("Transmise(s)")), "rbTransmises");
+    rbTransmises->setToolTip(QStringLiteral("Livraisons envoyées au partenaire (Ordre TCP)"));
     rbPretes->setChecked(true);
-    for (QRadioButton *rb : {rbPretes, rbCommandees, rbramassees, rbLivrees, rbReclamations, rbToutes}) {
+    for (QRadioButton *rb : {rbPretes, rbCommandees, rbTransmises, rbramassees, rbLivrees, rbReclamations, rbToutes}) {
         group->addButton(rb);
         radios->addWidget(rb);
         connect(rb, &QRadioButton::toggled, this, [this](bool checked) {
@@ -278,6 +280,8 @@ void TfLivraisons::ApplyFilter()
         one ? list.FiltresUTLivPretes(site, carrier) : list.FiltresTtesLivPretes(site);
     else if (rbCommandees->isChecked())
         one ? list.FiltresUTLivCommandee(site, carrier) : list.FiltresTltsLivCommandee(site);
+    else if (rbTransmises->isChecked())
+        one ? list.FiltresUTLivTransmises(site, carrier) : list.FiltresTltsLivTransmises(site);
     else if (rbramassees->isChecked())
         one ? list.FiltresUTLivRamassee(site, carrier) : list.FiltresTltsLivRamassee(site);
     else if (rbLivrees->isChecked())
@@ -345,8 +349,14 @@ void TfLivraisons::ToutesRamassees()
 {
     if (!HasCurrentOrder())
         return;
+    // every order of the list changes at once: the user first says yes to their number
+    const int count = cdsLivraisons1->recordCount();
+    const QString question = count == 1 ? QStringLiteral("Marquer « Ramassée » la livraison de la liste ?")
+                                        : QStringLiteral("Marquer « Ramassée » les %1 livraisons de la liste ?").arg(count);
+    if (!platform::Confirm(question))
+        return;
     QList<platform::RecordSet::Bookmark> orders;
-    for (int row = 0; row < cdsLivraisons1->recordCount(); ++row)
+    for (int row = 0; row < count; ++row)
         orders << cdsLivraisons1->bookmarkAt(row);
     cdsLivraisons1->disableControls();
     platform::runDataAction([&] {
@@ -394,8 +404,16 @@ void TfLivraisons::SendTCPClick()
     const auto inBackground = [this](const TdmTcpClient::ExchangeWork &work) {
         platform::runWithProgress(this, QStringLiteral("Envoi de l'ordre TCP au partenaire…"), work);
     };
-    if (tcp->SendOrderOnce(CurrentOrderId(), inBackground))
-        RefreshList();
+    const qint64 sId = CurrentOrderId();
+    if (!tcp->SendOrderOnce(sId, inBackground))
+        return;
+    // sent, the order leaves the ready ones: the board follows it to the transmitted ones
+    {
+        const QSignalBlocker blocker(rbTransmises);
+        rbTransmises->setChecked(true);
+    }
+    RefreshList();
+    platform::runDataAction([&] { cdsLivraisons1->locate(QStringLiteral("S_ID"), sId); });
 }
 
 // ---- Printing ----
@@ -421,6 +439,8 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
     if (!HasCurrentOrder() || !context_.print)
         return;
     const qint64 sId = CurrentOrderId();
+    if (!board::AcceptPriceForPrint(context_.database, sId))
+        return;
     const bool prepared = platform::runDataAction(
         [&] { context_.print->PrepareOrdreFret(sId, context_.app().aID_Sites, context_.app().aLogin, document == PrintDocument::OrdreFret); });
     if (prepared)

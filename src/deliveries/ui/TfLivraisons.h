@@ -52,6 +52,7 @@ public:
     QRadioButton *rbLivrees;
     QRadioButton *rbReclamations;
     QRadioButton *rbToutes;
+    QRadioButton *rbTransmises; // "Transmise(s)": the orders sent to the partner ("TCPok")
     QComboBox *cbTransporteur;
     QFrame *pDates;
     QDateEdit *dtpDebut;

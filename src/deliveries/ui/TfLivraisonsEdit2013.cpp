@@ -4,6 +4,7 @@
 #include "deliveries/LivraisonEdition.h"
 #include "deliveries/LivraisonsEvents.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "platform/stop/Stop.h"
 #include "deliveries/TcdsLivraisonsDocs.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
@@ -46,6 +47,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
                                  .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
@@ -180,6 +182,12 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     // ---- The order ----
     CDSLivraisonsEdit->onNewRecord = [this](platform::RecordSet &order) { newOrder(order); };
     CDSLivraisonsEdit->afterPost = [this](platform::RecordSet &) { afterSave(); };
+    // the window's checks come before the store writes the order
+    CDSLivraisonsEdit->beforePost = [this, write = CDSLivraisonsEdit->beforePost](platform::RecordSet &order) {
+        beforeSave();
+        if (write)
+            write(order);
+    };
     connect(CDSLivraisonsEdit, &platform::RecordSet::fieldChanged, this,
             [this](int, int index) { updateMargin(index); });
     connect(CDSLivraisonsEdit, &platform::RecordSet::currentChanged, this, [this] {
@@ -430,6 +438,11 @@ QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
     detail->setHintWithValue(QStringLiteral("Détail du prix"));
     detail->setPlaceholderText(QStringLiteral("Détail du prix"));
     grid->addWidget(detail, r++, 1, 1, 2);
+    lSansPrix = named(new QLabel, "lSansPrix");
+    lSansPrix->setWordWrap(true);
+    lSansPrix->setStyleSheet(QStringLiteral("QLabel { color: #b71c1c; }"));
+    lSansPrix->hide();
+    grid->addWidget(lSansPrix, r++, 0, 1, 3);
     grid->addWidget(caption(QStringLiteral("C.A. :")), r, 0);
     grid->addWidget(amount("S_CA"), r, 1);
     auto *monnaieCa = currency("S_MONNAIE_CA");
@@ -475,7 +488,9 @@ QWidget *TfLivraisonsEdit2013::buildTransportPage()
     grid->add(1, 0, QStringLiteral("Nom Transporteur"), edit("T_NOM", CDSLivraisonsEdit, true));
     grid->add(2, 0, QStringLiteral("Télécopie"), edit("T_TELECOPIE", CDSLivraisonsEdit));
     grid->add(3, 0, QStringLiteral("Numéro de récépicé"), edit("T_NUMERO_RECEPICE", CDSLivraisonsEdit));
-    grid->setRowStretch(4, 1);
+    // the partner's own number, once the order was transmitted ("Ordre TCP")
+    grid->add(4, 0, QStringLiteral("N° partenaire"), edit("S_ID_PARTENAIRE", CDSLivraisonsEdit, true));
+    grid->setRowStretch(5, 1);
     chosen->setFixedWidth(330);
     auto *choose = new QGroupBox(QStringLiteral("Choisir transporteur"));
     carriers = new CarrierPicker(context_.database, choose);
@@ -644,12 +659,58 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
         order.field(QString::fromLatin1(name)).setAsString(monnaie.left(order.field(QString::fromLatin1(name)).size()));
 }
 
+// Before the order is written: a stale computed price is offered again, a transmitted order is said to be out
+// of the partner's reach, and the first stage is read as it stands. A check that fails never stops the save.
+void TfLivraisonsEdit2013::beforeSave()
+{
+    stageBefore_ = {};
+    if (!context_.database)
+        return;
+    try {
+        if (CDSLivraisonsEdit->state() == platform::RecordSet::State::Edit)
+            stageBefore_ = livraisons::LirePremiereEtape(*context_.database, orderId());
+        if (!computedFor_)
+            offerRecalculation();
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("TfLivraisonsEdit2013.beforeSave erreur: ") + platform::errorText(e));
+    }
+    warnTransmitted();
+}
+
+void TfLivraisonsEdit2013::offerRecalculation()
+{
+    platform::RecordSet &order = *CDSLivraisonsEdit;
+    const platform::Field &agreed = order.field("C_PRIX_CONVENU");
+    const platform::Currency prix = agreed.isNull() ? platform::Currency() : agreed.asCurrency();
+    const QStringList changes =
+        livraisons::PrixPerime(*context_.database, orderId(), prix, livraisons::BasePrix::De(order));
+    if (changes.isEmpty() || platform::stopRequested())
+        return;
+    if (!platform::Confirm(livraisons::QuestionPrixPerime(prix, changes, QStringLiteral("Recalculer le prix ?")),
+                           QStringLiteral("Recalculer"), QStringLiteral("Garder le prix")))
+        return;
+    QString raison;
+    priceOrder(&raison);
+    showWithoutPrice(raison);
+}
+
+void TfLivraisonsEdit2013::warnTransmitted()
+{
+    const qint64 partner = CDSLivraisonsEdit->field("S_ID_PARTENAIRE").asInt64();
+    if (partner <= 0 || !CDSLivraisonsEdit->isModified() || platform::stopRequested())
+        return;
+    platform::ShowWarning(QStringLiteral("Cette livraison a été transmise au partenaire (son n° %1) : il ne recevra "
+                                         "pas cette modification. Prévenez-le de ce qui change.")
+                              .arg(partner));
+}
+
 void TfLivraisonsEdit2013::afterSave()
 {
     if (!context_.database)
         return;
     try {
         livraisons::CreerPremiereEtape(*context_.database, *CDSLivraisonsEdit);
+        followFirstStage();
     } catch (const std::exception &e) {
         platform::ShowError(QStringLiteral("Création étape de livraison KO"));
         try {
@@ -657,8 +718,43 @@ void TfLivraisonsEdit2013::afterSave()
         } catch (...) {
         }
     }
+    noteComputedPrice();
     QTimer::singleShot(0, this, [this] { pageShown(); });
     emit LivraisonsEvents::instance().orderChanged(orderId());
+}
+
+// The first stage follows the order while it holds the order's values; changed on its own, it takes the order's
+// new addresses only when the user says so.
+void TfLivraisonsEdit2013::followFirstStage()
+{
+    const livraisons::PremiereEtape before = std::exchange(stageBefore_, {});
+    if (before.id <= 0)
+        return;
+    if (!before.aJour) {
+        if (!livraisons::AdressesChangees(before, *CDSLivraisonsEdit) || platform::stopRequested() ||
+            !platform::Confirm(QStringLiteral("La première étape de cette livraison a été modifiée à part.\n"
+                                              "Y reporter les adresses, les dates et les marchandises de la "
+                                              "livraison ?"),
+                               QStringLiteral("Mettre à jour l'étape"), QStringLiteral("Laisser l'étape")))
+            return;
+    }
+    livraisons::MettreAJourPremiereEtape(*context_.database, before.id, *CDSLivraisonsEdit);
+}
+
+// What "Recalculer" priced is noted with the saved order, so that a later change of it is seen.
+void TfLivraisonsEdit2013::noteComputedPrice()
+{
+    const std::optional<livraisons::BasePrix> base = std::exchange(computedFor_, std::nullopt);
+    const qint64 id = orderId();
+    if (!base || id <= 0)
+        return;
+    const platform::Field &agreed = CDSLivraisonsEdit->field("C_PRIX_CONVENU");
+    try {
+        livraisons::NoterPrixCalcule(*context_.database, id,
+                                     agreed.isNull() ? platform::Currency() : agreed.asCurrency(), *base);
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("TfLivraisonsEdit2013.noteComputedPrice erreur: ") + platform::errorText(e));
+    }
 }
 
 bool TfLivraisonsEdit2013::Enregistrer()
@@ -814,11 +910,36 @@ void TfLivraisonsEdit2013::Recalculer()
 {
     if (!context_.database)
         return;
-    platform::runDataAction([this] {
-        if (livraisons::RecalculerPrix(engine(), *context_.database, *CDSLivraisonsEdit, *cdsPriceDetails,
-                                       context_.app().aID_Sites))
+    QString raison;
+    platform::runDataAction([&] {
+        if (priceOrder(&raison))
             Enregistrer();
     });
+    showWithoutPrice(raison);
+}
+
+// The engine's price for the order's carrier goes into the order (left in edit mode); what it was computed for is
+// kept until the order is saved. False without a carrier.
+bool TfLivraisonsEdit2013::priceOrder(QString *raisonSansPrix)
+{
+    if (!livraisons::RecalculerPrix(engine(), *context_.database, *CDSLivraisonsEdit, *cdsPriceDetails,
+                                    context_.app().aID_Sites, raisonSansPrix))
+        return false;
+    computedFor_ = livraisons::BasePrix::De(*CDSLivraisonsEdit);
+    return true;
+}
+
+// No price: why, under the price and in a message.
+void TfLivraisonsEdit2013::showWithoutPrice(const QString &raison)
+{
+    lSansPrix->setText(raison.isEmpty() ? QString() : QStringLiteral("Pas de prix : ") + raison);
+    lSansPrix->setToolTip(lSansPrix->text());
+    // the whole reason shows: as many lines as the panel's width asks
+    lSansPrix->setMinimumHeight(raison.isEmpty() ? 0 : lSansPrix->heightForWidth(lSansPrix->parentWidget()->width() - 20));
+    lSansPrix->setVisible(!raison.isEmpty());
+    if (!raison.isEmpty())
+        platform::ShowWarning(QStringLiteral("Pas de prix pour %1 : %2")
+                                  .arg(CDSLivraisonsEdit->field("T_NOM").asString().trimmed(), raison));
 }
 
 void TfLivraisonsEdit2013::AidePrixClient()
@@ -826,6 +947,7 @@ void TfLivraisonsEdit2013::AidePrixClient()
     const platform::RecordSet &o = *CDSLivraisonsEdit;
     session::navigation().openWindow(session::windows::AideDecisionPrix,
                                      {{QStringLiteral("eNumClient"), o.field("L_ID_COURANT").asString()},
+                                      {QStringLiteral("L_NOM"), o.field("L_NOM").asString()},
                                       {QStringLiteral("eVille"), o.field("L_VILLE").asString()},
                                       {QStringLiteral("eCode_Postal"), o.field("L_CODE_POSTAL").asString()},
                                       {QStringLiteral("ePoids"), o.field("C_POIDS").asString()},
@@ -884,6 +1006,17 @@ void TfLivraisonsEdit2013::AjouterEtape()
         cdsLivraisonsEtapes1->locate(QStringLiteral("ID"), stage);
         ModifierEtape();
     });
+}
+
+// A new order that never got its client is no order: closing its window, whatever closes it (the user, the end
+// of the program, a stop signal), drops it rather than saving it.
+void TfLivraisonsEdit2013::closeEvent(QCloseEvent *event)
+{
+    platform::RecordSet &order = *CDSLivraisonsEdit;
+    const bool clientless = order.field("P_ID").asInt64() <= 0 && order.field("P_NOM").asString().trimmed().isEmpty();
+    if (order.state() == platform::RecordSet::State::Insert && clientless)
+        order.cancel();
+    DataWindow::closeEvent(event);
 }
 
 void TfLivraisonsEdit2013::windowClosing()

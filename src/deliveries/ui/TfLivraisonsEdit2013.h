@@ -3,7 +3,11 @@
 #include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
+#include "deliveries/PremiereEtape.h"
+#include "deliveries/PrixConvenu.h"
+
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -72,6 +76,7 @@ public:
     platform::DBComboBox *cbNature;
     QLabel *lPrixClient;  // "Prix Client HT :"
     QLabel *lDevis;       // "Devis Affrêté : "
+    QLabel *lSansPrix;    // why "Recalculer" found no price
     QPushButton *bAidePort;
     QPushButton *bRecalculer;
     QPushButton *bResetFacture;
@@ -116,6 +121,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void windowClosing() override;
 
 private:
@@ -131,7 +137,14 @@ private:
     platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
     platform::DBEdit *accountEdit(const QString &fieldName); // a company code, read-only, shown whole
     void newOrder(platform::RecordSet &order);
+    void beforeSave();
     void afterSave();
+    bool priceOrder(QString *raisonSansPrix);
+    void showWithoutPrice(const QString &raison);
+    void offerRecalculation();
+    void warnTransmitted();
+    void noteComputedPrice();
+    void followFirstStage();
     void updateMargin(int fieldIndex);
     void pageShown();
     // Brings forward the page (of either row of pages) captioned `caption`; an empty or unknown caption changes
@@ -144,4 +157,6 @@ private:
     WorkContext context_;
     std::unique_ptr<TdmCalculTrans> ownEngine_;
     bool hasStage_ = false;
+    std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
+    livraisons::PremiereEtape stageBefore_;            // the first stage and the stored order, read before a save
 };

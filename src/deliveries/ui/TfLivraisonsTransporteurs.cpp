@@ -57,7 +57,7 @@ const std::pair<const char *, const char *> kFiltres[] = {
     {"rbPretes", "Prête(s)"},         {"rbRamassees", "Ramassée(s)"},
     {"rbReclamations", "Réclamation(s)"}, {"rbCommandees", "Commandée(s)"},
     {"rbLivrees", "Livrée(s)"},       {"rbDixDernieres", "Les dix dernieres"},
-    {"rbToutes", "Toutes"}};
+    {"rbToutes", "Toutes"},           {"rbTransmises", "Transmise(s)"}}; // the orders sent to the partner
 
 const QString kTransporteurs = QStringLiteral("Transporteurs");
 // Orders sent to the partner carry this in their comment; their lines show on silver.
@@ -449,6 +449,9 @@ void TfLivraisonsTransporteurs::ApplyFilter()
     case Toutes:
         list.FiltresTltsLivToutes(site, debut, fin);
         break;
+    case Transmises:
+        one ? list.FiltresUTLivTransmises(site, carrier) : list.FiltresTltsLivTransmises(site);
+        break;
     }
 }
 
@@ -550,6 +553,8 @@ void TfLivraisonsTransporteurs::PrintOrdreFret()
         return;
     TdmPrint &print = *context_.print;
     const qint64 sId = CurrentOrderId();
+    if (!board::AcceptPriceForPrint(context_.database, sId))
+        return;
     bool prepared = false;
     try {
         print.SelectSite(context_.app().aID_Sites);

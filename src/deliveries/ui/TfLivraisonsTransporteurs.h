@@ -42,7 +42,7 @@ public:
                                        QWidget *parent = nullptr);
 
     // The status groups of "Filtres livraisons", in the order of their captions.
-    enum Filtre { Pretes, Ramassees, Reclamations, Commandees, Livrees, DixDernieres, Toutes };
+    enum Filtre { Pretes, Ramassees, Reclamations, Commandees, Livrees, DixDernieres, Toutes, Transmises };
 
     // ---- Stores and controls ----
     TcdsLivraisons2012 *cdsLivraisons;

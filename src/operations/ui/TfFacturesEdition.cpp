@@ -20,6 +20,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -70,7 +71,7 @@ QLabel *note(const QString &text)
 
 QDateEdit *datePicker(const char *name)
 {
-    auto *edit = new QDateEdit(QDate::currentDate());
+    auto *edit = new platform::DateEdit(QDate::currentDate());
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

@@ -16,6 +16,7 @@
 #include "session/Navigation.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,7 +176,7 @@ TfGestionDesTournees::~TfGestionDesTournees() = default;
 
 void TfGestionDesTournees::buildControls()
 {
-    dtpTournee = named(new QDateEdit(QDate::currentDate()), "dtpTournee");
+    dtpTournee = named(new platform::DateEdit(QDate::currentDate()), "dtpTournee");
     dtpTournee->setCalendarPopup(true);
     dtpTournee->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 

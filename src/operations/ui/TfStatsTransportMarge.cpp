@@ -10,6 +10,7 @@
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -37,7 +38,7 @@ TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget
 
     const QDate today = QDate::currentDate();
     auto picker = [&](const char *name) {
-        auto *edit = named(new QDateEdit(today), name);
+        auto *edit = named(new platform::DateEdit(today), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;

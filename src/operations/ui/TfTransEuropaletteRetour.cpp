@@ -7,6 +7,7 @@
 #include "platform/fb/Database.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -31,7 +32,7 @@ TfTransEuropaletteRetour::TfTransEuropaletteRetour(const WorkContext &context, Q
     cbTransporteurs->setMinimumWidth(260);
     eQuantite = named(new QLineEdit, "eQuantite");
     eQuantite->setMaximumWidth(100);
-    dtpJour = named(new QDateTimeEdit(QDateTime::currentDateTime()), "dtpJour");
+    dtpJour = named(new platform::DateTimeEdit(QDateTime::currentDateTime()), "dtpJour");
     dtpJour->setCalendarPopup(true);
     dtpJour->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     mCommentaires = named(new QPlainTextEdit, "mCommentaires");

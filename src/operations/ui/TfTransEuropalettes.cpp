@@ -16,6 +16,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -62,7 +63,7 @@ void TfTransEuropalettes::buildControls()
     cbTransporteurs->setMinimumWidth(240);
     const QDate today = QDate::currentDate();
     auto picker = [](const char *name, const QDate &date) {
-        auto *edit = named(new QDateEdit(date), name);
+        auto *edit = named(new platform::DateEdit(date), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;

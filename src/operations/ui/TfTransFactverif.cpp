@@ -13,6 +13,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -129,7 +130,7 @@ void TfTransFactverif::buildControls()
     // the month to date: the transports whose bills arrive now
     const QDate today = QDate::currentDate();
     auto picker = [&](const char *name, const QDate &day) {
-        auto *edit = named(new QDateEdit(day), name);
+        auto *edit = named(new platform::DateEdit(day), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;

@@ -95,4 +95,34 @@ void DBCard::mouseDoubleClickEvent(QMouseEvent *event)
         emit doubleClicked(row_);
 }
 
+void DBCard::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    watchChildren();
+}
+
+void DBCard::watchChildren()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        child->removeEventFilter(this); // once per child, however often the card shows
+        child->installEventFilter(this);
+    }
+}
+
+bool DBCard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                emit clicked(row_);
+            } else {
+                emit doubleClicked(row_);
+                return true; // opens the record rather than selecting a word
+            }
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
 } // namespace platform

@@ -45,8 +45,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // A click on a value or a caption of the card is a click on the card: its labels take the mouse for
+    // themselves (a value's text can be selected), so the card watches them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchChildren();
+
     void showValue(const QString &fieldName, ElidedLabel *label) const;
 
     QPointer<RecordSet> set_;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform
 {
 
@@ -21,6 +23,10 @@ struct DataColumn {
     Qt::Alignment alignment; // empty: the field's own (numbers to the right)
     bool readOnly = false;
     QStringList pickList; // when set, the cell is edited with a drop-down list of these texts
+    // When set, the drop-down list of the cell of a row, made as the cell is edited (the cities of the postal
+    // code the row holds at that moment); it takes the place of pickList.
+    std::function<QStringList(int row)> pickListOf;
+    bool freeText = false; // the drop-down list also takes a text typed in, outside the list
     QColor color;         // tint of the cells; invalid: the grid's own colour
     bool visible = true;
 };

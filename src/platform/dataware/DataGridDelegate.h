@@ -19,7 +19,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
-    const QStringList &pickList(const QModelIndex &index) const;
+    bool hasPickList(const QModelIndex &index) const;
+    QStringList pickList(const QModelIndex &index) const;
 
     RecordSetModel *model_;
 };

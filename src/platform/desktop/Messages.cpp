@@ -26,6 +26,26 @@ void ShowWarning(const QString &text) { dispatch(MessageKind::Warning, text); }
 void ShowError(const QString &text) { dispatch(MessageKind::Error, text); }
 bool Confirm(const QString &text) { return dispatch(MessageKind::Confirmation, text); }
 
+namespace {
+std::pair<QString, QString> &captions()
+{
+    static std::pair<QString, QString> current;
+    return current;
+}
+} // namespace
+
+bool Confirm(const QString &text, const QString &yesCaption, const QString &noCaption)
+{
+    const auto previous = std::exchange(captions(), std::pair{yesCaption, noCaption});
+    struct Restore {
+        std::pair<QString, QString> previous;
+        ~Restore() { captions() = previous; }
+    } restore{previous};
+    return dispatch(MessageKind::Confirmation, text);
+}
+
+std::pair<QString, QString> ConfirmCaptions() { return captions(); }
+
 MessageHandler setMessageHandler(MessageHandler h)
 {
     return std::exchange(handler(), std::move(h));

@@ -110,6 +110,7 @@ Database::Database(QObject *parent) : QObject(parent) {}
 
 Database::~Database()
 {
+    unitTransaction_ = nullptr;
     try {
         disconnect();
     } catch (const std::exception &) {
@@ -209,6 +210,9 @@ void Database::disconnect()
 {
     if (!attachment_)
         return;
+    // closing would roll the unit's work back and let its remaining statements start a transaction of their own
+    if (unitTransaction_)
+        throw Error(QStringLiteral("La connexion ne peut pas être fermée pendant un enregistrement en cours."));
     const std::vector<Transaction *> open = transactions_;
     for (Transaction *transaction : open) {
         try {

@@ -70,6 +70,11 @@ public:
     // Runs one statement without parameters in its own transaction (snapshot, wait, write), committed at once.
     void executeImmediate(const QString &sql);
 
+    // The transaction that the program's operations on this connection join while a unit of work runs on it
+    // (DbUnit): they then commit or roll back together. None otherwise.
+    Transaction *unitTransaction() const { return unitTransaction_; }
+    void setUnitTransaction(Transaction *transaction) { unitTransaction_ = transaction; }
+
     // Creates a new database (SQL dialect 3) and leaves it closed.
     static void createDatabase(const QString &name, const QString &user, const QString &password, int pageSize = 8192,
                                const QString &defaultCharSet = "UTF8", const QString &libraryName = {});
@@ -106,6 +111,7 @@ private:
     quint64 generation_ = 0;
     int busyWait_ = DefaultBusyWait;
     std::vector<Transaction *> transactions_;
+    Transaction *unitTransaction_ = nullptr;
 };
 
 } // namespace fb

@@ -25,4 +25,18 @@ private:
     int line_;
 };
 
+// Whether the failure is another transaction's hold on a record that the work updates or locks (an update conflict,
+// a deadlock, a lock conflict or a lock timeout): the same work, run again from the start in a new transaction,
+// may succeed.
+inline bool isConcurrentUpdate(const std::exception &e)
+{
+    const auto *error = dynamic_cast<const Error *>(&e);
+    if (!error)
+        return false;
+    constexpr long deadlock = 335544336L, lockConflict = 335544345L, updateConflict = 335544451L,
+                   lockTimeout = 335544510L;
+    const long code = error->gdsCode();
+    return code == deadlock || code == lockConflict || code == updateConflict || code == lockTimeout;
+}
+
 } // namespace fb

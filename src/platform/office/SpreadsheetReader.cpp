@@ -1,10 +1,11 @@
 #include "platform/office/SpreadsheetReader.h"
 
 #include "platform/Error.h"
+#include "platform/desktop/RegularFile.h"
+#include "platform/office/SheetCells.h"
+#include "platform/office/XlsxWorkbook.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <freexl.h>
 
@@ -12,18 +13,16 @@
 #include <ixion/model_context.hpp>
 #include <orcus/format_detection.hpp>
 #include <orcus/orcus_ods.hpp>
-#include <orcus/orcus_xlsx.hpp>
 #include <orcus/spreadsheet/document.hpp>
 #include <orcus/spreadsheet/factory.hpp>
 #include <orcus/spreadsheet/sheet.hpp>
 #include <orcus/spreadsheet/styles.hpp>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <tuple>
+#include <utility>
 
 namespace platform
 {
@@ -33,120 +32,13 @@ namespace
 
 const SheetCell NoCell;
 
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-SheetCell textCell(const QString &text)
-{
-    SheetCell cell;
-    if (text.trimmed().isEmpty())
-        return cell;
-    cell.type = CellType::Text;
-    cell.text = text;
-    return cell;
-}
-
-SheetCell numberCell(double value)
-{
-    SheetCell cell;
-    cell.type = CellType::Number;
-    cell.number = value;
-    cell.text = QString::number(value, 'g', 15);
-    return cell;
-}
-
-// A date cell from the spreadsheet's day number (days and fractions of a day since `origin`).
-SheetCell dateCell(double serial, const QDate &origin)
-{
-    SheetCell cell;
-    cell.type = CellType::Date;
-    cell.number = serial;
-    const double whole = std::floor(serial);
-    const qint64 seconds = qint64(std::llround((serial - whole) * 86400.0));
-    cell.date = QDateTime(origin.addDays(qint64(whole)), QTime(0, 0)).addSecs(seconds);
-    if (cell.date.time() == QTime(0, 0))
-        cell.text = cell.date.date().toString(QStringLiteral("dd/MM/yyyy"));
-    else if (whole == 0)
-        cell.text = cell.date.time().toString(QStringLiteral("hh:mm:ss")); // a time of day alone
-    else
-        cell.text = cell.date.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    return cell;
-}
-
-// Whether a number format shows its number as a date or a time: it has day, month, year, hour or second codes
-// outside quoted texts and [colour] sections, and no digit placeholders.
-bool isDateFormat(std::size_t identifier, std::string_view code)
-{
-    if (code.empty())
-        return (identifier >= 14 && identifier <= 22) || (identifier >= 45 && identifier <= 47); // built-in ones
-    bool quoted = false;
-    bool bracket = false;
-    bool dateCodes = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (quoted) {
-            quoted = c != '"';
-            continue;
-        }
-        if (bracket) {
-            bracket = c != ']';
-            continue;
-        }
-        switch (c) {
-        case '"':
-            quoted = true;
-            break;
-        case '[':
-            bracket = true;
-            break;
-        case '\\':
-        case '_':
-        case '*':
-            ++i; // the next character is shown as it is
-            break;
-        case '0':
-        case '#':
-        case '?':
-            return false;
-        case 'd':
-        case 'D':
-        case 'm':
-        case 'M':
-        case 'y':
-        case 'Y':
-        case 'h':
-        case 'H':
-        case 's':
-        case 'S':
-            dateCodes = true;
-            break;
-        default:
-            break;
-        }
-    }
-    return dateCodes;
-}
+namespace cells = sheetcells;
 
 // An opened workbook: its sheet names and a way to read one of them.
 struct Workbook {
     QStringList names;
     std::function<SheetData(int)> read;
 };
-
-// Adds `cell` at (row, column) of `sheet`, growing its rows as needed; empty cells are not stored.
-void put(SheetData &sheet, int row, int column, SheetCell cell)
-{
-    if (cell.isEmpty())
-        return;
-    while (sheet.rows.size() <= row)
-        sheet.rows.append(QList<SheetCell>());
-    QList<SheetCell> &cells = sheet.rows[row];
-    while (cells.size() <= column)
-        cells.append(SheetCell());
-    cells[column] = std::move(cell);
-}
 
 // --- Excel 97 to 2003 (.xls), through FreeXL
 
@@ -159,6 +51,39 @@ QString freexlReason(int status)
         return QStringLiteral("jeu de caractères non reconnu");
     default:
         return QStringLiteral("le fichier est endommagé ou n'est pas un classeur Excel (code %1)").arg(status);
+    }
+}
+
+// A FreeXL cell as a sheet cell.
+SheetCell xlsCell(const FreeXL_CellValue &value)
+{
+    const QDate origin(1899, 12, 30);
+    switch (value.type) {
+    case FREEXL_CELL_INT:
+        return cells::number(value.value.int_value);
+    case FREEXL_CELL_DOUBLE:
+        return cells::number(value.value.double_value);
+    case FREEXL_CELL_TEXT:
+    case FREEXL_CELL_SST_TEXT:
+        return cells::text(QString::fromUtf8(value.value.text_value));
+    case FREEXL_CELL_DATE:
+    case FREEXL_CELL_DATETIME:
+    case FREEXL_CELL_TIME: {
+        // given as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS"
+        const QString text = QString::fromLatin1(value.value.text_value);
+        QDateTime at;
+        if (value.type == FREEXL_CELL_DATE)
+            at = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        else if (value.type == FREEXL_CELL_DATETIME)
+            at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        else
+            at = QDateTime(origin, QTime::fromString(text, QStringLiteral("HH:mm:ss")));
+        if (!at.isValid())
+            return cells::text(text);
+        return cells::date(double(origin.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0, origin);
+    }
+    default:
+        return {};
     }
 }
 
@@ -199,66 +124,66 @@ Workbook openXls(const QString &path)
             status = freexl_worksheet_dimensions(handle->xls, &rows, &columns);
         if (status != FREEXL_OK)
             throw Error(freexlReason(status));
-        const QDate origin(1899, 12, 30);
+        // FreeXL holds the sheet's grid in memory (at most 65 536 rows of 256 cells): its cells are looked up there
         for (unsigned int r = 0; r < rows; ++r)
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue value;
                 if ((status = freexl_get_cell_value(handle->xls, r, c, &value)) != FREEXL_OK)
                     throw Error(freexlReason(status));
-                switch (value.type) {
-                case FREEXL_CELL_INT:
-                    put(sheet, int(r), c, numberCell(value.value.int_value));
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    put(sheet, int(r), c, numberCell(value.value.double_value));
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    put(sheet, int(r), c, textCell(QString::fromUtf8(value.value.text_value)));
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME: {
-                    // given as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS"
-                    const QString text = QString::fromLatin1(value.value.text_value);
-                    QDateTime at;
-                    if (value.type == FREEXL_CELL_DATE)
-                        at = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
-                    else if (value.type == FREEXL_CELL_DATETIME)
-                        at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    else
-                        at = QDateTime(origin, QTime::fromString(text, QStringLiteral("HH:mm:ss")));
-                    if (!at.isValid()) {
-                        put(sheet, int(r), c, textCell(text));
-                        break;
-                    }
-                    const double serial =
-                        double(origin.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
-                    put(sheet, int(r), c, dateCell(serial, origin));
-                    break;
-                }
-                default:
-                    break;
-                }
+                sheet.set(int(r), c, xlsCell(value));
             }
         return sheet;
     };
     return book;
 }
 
-// --- Office Open XML (.xlsx) and OpenDocument (.ods), through orcus
+// --- OpenDocument (.ods), through orcus
 
 namespace ss = orcus::spreadsheet;
 
-// The cells that a file states as dates: an OpenDocument date cell carries no number format that says so.
-using DateCells = std::set<std::tuple<ss::sheet_t, ss::row_t, ss::col_t>>;
+// What the import of a document stored, noted as it goes: the cells set (so that reading walks those and never the
+// empty grid) and those stated as dates (an OpenDocument date cell carries no number format that says so).
+struct StoredCells {
+    using Address = std::pair<ss::row_t, ss::col_t>;
+    std::map<ss::sheet_t, std::set<Address>> cells;
+    std::set<std::tuple<ss::sheet_t, ss::row_t, ss::col_t>> dates;
+};
 
-// A sheet of the import that notes its date cells and hands everything to the document's own sheet.
-class DateNotingSheet : public ss::iface::import_sheet
+// A formula of the import that notes its cell and hands everything to the document's own formula.
+class NotingFormula : public ss::iface::import_formula
 {
 public:
-    DateNotingSheet(ss::iface::import_sheet *inner, ss::sheet_t index, DateCells &dates)
-        : inner_(inner), index_(index), dates_(dates)
+    NotingFormula(ss::iface::import_formula *inner, std::set<StoredCells::Address> &cells)
+        : inner_(inner), cells_(cells)
+    {
+    }
+    void set_position(ss::row_t row, ss::col_t col) override
+    {
+        cells_.insert({row, col});
+        inner_->set_position(row, col);
+    }
+    void set_formula(ss::formula_grammar_t grammar, std::string_view formula) override
+    {
+        inner_->set_formula(grammar, formula);
+    }
+    void set_shared_formula_index(size_t index) override { inner_->set_shared_formula_index(index); }
+    void set_result_string(std::string_view value) override { inner_->set_result_string(value); }
+    void set_result_value(double value) override { inner_->set_result_value(value); }
+    void set_result_bool(bool value) override { inner_->set_result_bool(value); }
+    void set_result_empty() override { inner_->set_result_empty(); }
+    void commit() override { inner_->commit(); }
+
+private:
+    ss::iface::import_formula *inner_;
+    std::set<StoredCells::Address> &cells_;
+};
+
+// A sheet of the import that notes its cells and hands everything to the document's own sheet.
+class NotingSheet : public ss::iface::import_sheet
+{
+public:
+    NotingSheet(ss::iface::import_sheet *inner, ss::sheet_t index, StoredCells &stored)
+        : inner_(inner), index_(index), stored_(stored), cells_(stored.cells[index])
     {
     }
     ss::iface::import_sheet_view *get_sheet_view() override { return inner_->get_sheet_view(); }
@@ -269,18 +194,39 @@ public:
     ss::iface::import_conditional_format *get_conditional_format() override { return inner_->get_conditional_format(); }
     ss::iface::import_named_expression *get_named_expression() override { return inner_->get_named_expression(); }
     ss::iface::import_array_formula *get_array_formula() override { return inner_->get_array_formula(); }
-    ss::iface::import_formula *get_formula() override { return inner_->get_formula(); }
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override { inner_->set_auto(row, col, s); }
+    ss::iface::import_formula *get_formula() override
+    {
+        ss::iface::import_formula *inner = inner_->get_formula();
+        if (!inner)
+            return nullptr;
+        formula_ = std::make_unique<NotingFormula>(inner, cells_);
+        return formula_.get();
+    }
+    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
+    {
+        note(row, col);
+        inner_->set_auto(row, col, s);
+    }
     void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override
     {
+        note(row, col);
         inner_->set_string(row, col, sindex);
     }
-    void set_value(ss::row_t row, ss::col_t col, double value) override { inner_->set_value(row, col, value); }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override { inner_->set_bool(row, col, value); }
+    void set_value(ss::row_t row, ss::col_t col, double value) override
+    {
+        note(row, col);
+        inner_->set_value(row, col, value);
+    }
+    void set_bool(ss::row_t row, ss::col_t col, bool value) override
+    {
+        note(row, col);
+        inner_->set_bool(row, col, value);
+    }
     void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour, int minute,
                        double second) override
     {
-        dates_.insert({index_, row, col});
+        note(row, col);
+        stored_.dates.insert({index_, row, col});
         inner_->set_date_time(row, col, year, month, day, hour, minute, second);
     }
     void set_format(ss::row_t row, ss::col_t col, std::size_t xf) override { inner_->set_format(row, col, xf); }
@@ -290,6 +236,8 @@ public:
     }
     void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t size) override
     {
+        for (ss::row_t r = row; r <= row + size; ++r)
+            note(r, col);
         inner_->fill_down_cells(row, col, size);
     }
     ss::range_size_t get_sheet_size() const override { return inner_->get_sheet_size(); }
@@ -297,15 +245,19 @@ public:
     bool wraps(const ss::iface::import_sheet *other) const { return other == inner_; }
 
 private:
+    void note(ss::row_t row, ss::col_t col) { cells_.insert({row, col}); }
+
     ss::iface::import_sheet *inner_;
     ss::sheet_t index_;
-    DateCells &dates_;
+    StoredCells &stored_;
+    std::set<StoredCells::Address> &cells_;
+    std::unique_ptr<NotingFormula> formula_;
 };
 
-class DateNotingFactory : public ss::import_factory
+class NotingFactory : public ss::import_factory
 {
 public:
-    DateNotingFactory(ss::document &document, DateCells &dates) : ss::import_factory(document), dates_(dates) {}
+    NotingFactory(ss::document &document, StoredCells &stored) : ss::import_factory(document), stored_(stored) {}
 
     ss::iface::import_sheet *append_sheet(ss::sheet_t index, std::string_view name) override
     {
@@ -331,12 +283,12 @@ private:
         if (!inner)
             return nullptr;
         auto &sheet = sheets_[index];
-        sheet = std::make_unique<DateNotingSheet>(inner, index, dates_);
+        sheet = std::make_unique<NotingSheet>(inner, index, stored_);
         return sheet.get();
     }
 
-    DateCells &dates_;
-    std::map<ss::sheet_t, std::unique_ptr<DateNotingSheet>> sheets_;
+    StoredCells &stored_;
+    std::map<ss::sheet_t, std::unique_ptr<NotingSheet>> sheets_;
 };
 
 // Whether the number format of a cell format shows dates. Cell formats name their number format by its
@@ -349,101 +301,93 @@ bool isDateCellFormat(const ss::styles &styles, std::size_t xf)
     for (std::size_t i = 0; i < styles.get_number_format_count(); ++i) {
         const ss::number_format_t *number = styles.get_number_format(i);
         if (number && number->identifier == format->number_format)
-            return isDateFormat(number->identifier, number->format_string);
+            return cells::isDateFormat(number->identifier, number->format_string);
     }
-    return isDateFormat(format->number_format, {});
+    return cells::isDateFormat(format->number_format, {});
 }
 
-Workbook openOrcus(const QByteArray &content, orcus::format_t format)
+// The cell of the document at `at`, as a sheet cell.
+SheetCell odsCell(const ss::document &document, const StoredCells &stored, const ixion::abs_address_t &at,
+                  const QDate &origin)
 {
-    // the largest sheet both formats allow
+    const ixion::cell_access access = document.get_model_context().get_cell_access(at);
+    switch (access.get_value_type()) {
+    case ixion::cell_value_t::string: {
+        const std::string_view text = access.get_string_value();
+        return cells::text(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    case ixion::cell_value_t::numeric: {
+        const double value = access.get_numeric_value();
+        const ss::sheet *sheet = document.get_sheet(at.sheet);
+        const bool date = stored.dates.count({at.sheet, at.row, at.column}) > 0 ||
+                          (sheet && isDateCellFormat(document.get_styles(), sheet->get_cell_format(at.row, at.column)));
+        return date ? cells::date(value, origin) : cells::number(value);
+    }
+    case ixion::cell_value_t::boolean:
+        return cells::number(access.get_boolean_value() ? 1 : 0);
+    case ixion::cell_value_t::error: {
+        const std::string_view name = ixion::get_formula_error_name(access.get_error_value());
+        return cells::text(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    }
+    default:
+        return {};
+    }
+}
+
+Workbook openOds(const QByteArray &content)
+{
+    // the largest sheet the format allows
     auto document = std::make_shared<ss::document>(ss::range_size_t{1048576, 16384});
-    auto dates = std::make_shared<DateCells>();
+    auto stored = std::make_shared<StoredCells>();
     {
-        DateNotingFactory factory(*document, *dates);
-        const std::string_view stream(content.constData(), std::size_t(content.size()));
-        if (format == orcus::format_t::xlsx) {
-            orcus::orcus_xlsx filter(&factory);
-            filter.read_stream(stream);
-        } else {
-            orcus::orcus_ods filter(&factory);
-            filter.read_stream(stream);
-        }
+        NotingFactory factory(*document, *stored);
+        orcus::orcus_ods filter(&factory);
+        filter.read_stream(std::string_view(content.constData(), std::size_t(content.size())));
     }
     Workbook book;
     for (std::size_t i = 0; i < document->get_sheet_count(); ++i) {
         const std::string_view name = document->get_sheet_name(ss::sheet_t(i));
         book.names << QString::fromUtf8(name.data(), qsizetype(name.size()));
     }
-    book.read = [document, dates](int index) {
+    book.read = [document, stored](int index) {
         SheetData sheet;
-        const ss::sheet *source = document->get_sheet(ss::sheet_t(index));
-        if (!source)
-            return sheet;
         const orcus::date_time_t originDate = document->get_origin_date();
         const QDate origin =
             originDate.year > 0 ? QDate(originDate.year, originDate.month, originDate.day) : QDate(1899, 12, 30);
-        const ss::styles &styles = document->get_styles();
-        const ixion::model_context &model = document->get_model_context();
-        const ixion::abs_range_t range = source->get_data_range();
-        if (!range.valid())
+        const auto found = stored->cells.find(ss::sheet_t(index));
+        if (found == stored->cells.end())
             return sheet;
-        for (ixion::row_t r = range.first.row; r <= range.last.row; ++r)
-            for (ixion::col_t c = range.first.column; c <= range.last.column; ++c) {
-                const ixion::abs_address_t at(ss::sheet_t(index), r, c);
-                const ixion::cell_access access = model.get_cell_access(at);
-                switch (access.get_value_type()) {
-                case ixion::cell_value_t::string: {
-                    const std::string_view text = access.get_string_value();
-                    put(sheet, r, c, textCell(QString::fromUtf8(text.data(), qsizetype(text.size()))));
-                    break;
-                }
-                case ixion::cell_value_t::numeric: {
-                    const double value = access.get_numeric_value();
-                    const bool date = dates->count({ss::sheet_t(index), r, c}) > 0 ||
-                                      isDateCellFormat(styles, source->get_cell_format(r, c));
-                    put(sheet, r, c, date ? dateCell(value, origin) : numberCell(value));
-                    break;
-                }
-                case ixion::cell_value_t::boolean:
-                    put(sheet, r, c, numberCell(access.get_boolean_value() ? 1 : 0));
-                    break;
-                case ixion::cell_value_t::error: {
-                    const std::string_view name = ixion::get_formula_error_name(access.get_error_value());
-                    put(sheet, r, c, textCell(QString::fromUtf8(name.data(), qsizetype(name.size()))));
-                    break;
-                }
-                default:
-                    break;
-                }
-            }
+        for (const auto &[row, column] : found->second)
+            sheet.set(row, column, odsCell(*document, *stored, ixion::abs_address_t(ss::sheet_t(index), row, column),
+                                           origin));
         return sheet;
     };
     return book;
 }
 
+// --- Office Open XML (.xlsx), read directly
+
+Workbook openXlsx(const QByteArray &content)
+{
+    auto workbook = std::make_shared<XlsxWorkbook>(content);
+    return {workbook->sheetNames(), [workbook](int index) { return workbook->readSheet(index); }};
+}
+
 Workbook openWorkbook(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        throw Error(QStringLiteral("Le fichier %1 n'existe pas").arg(shown(path)));
-    const QString unreadable =
-        QStringLiteral("Le fichier %1 ne peut pas être lu comme un classeur (.xls, .xlsx ou .ods) : ").arg(shown(path));
-    if (info.isDir())
-        throw Error(unreadable + QStringLiteral("c'est un dossier"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(unreadable + file.errorString());
-    const QByteArray content = file.readAll();
-    file.close();
+    const QByteArray content = ReadRegularFile(path, QStringLiteral("comme un classeur (.xls, .xlsx ou .ods)"));
+    const QString unreadable = QStringLiteral("Le fichier %1 ne peut pas être lu comme un classeur (.xls, .xlsx ou .ods) : ")
+                                   .arg(ShownFileName(path));
     try {
         // an Excel 97 workbook is an OLE compound file
         if (content.startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1")))
             return openXls(path);
+        if (XlsxWorkbook::isOpenXmlPackage(content))
+            return openXlsx(content);
         const orcus::format_t format =
             orcus::detect(reinterpret_cast<const unsigned char *>(content.constData()), std::size_t(content.size()));
-        if (format == orcus::format_t::xlsx || format == orcus::format_t::ods)
-            return openOrcus(content, format);
+        if (format == orcus::format_t::ods)
+            return openOds(content);
     } catch (const Error &e) {
         throw Error(unreadable + e.message());
     } catch (const std::exception &e) {
@@ -456,9 +400,36 @@ Workbook openWorkbook(const QString &path)
 
 const SheetCell &SheetData::cell(int row, int column) const
 {
-    if (row < 0 || row >= rows.size() || column < 0 || column >= rows.at(row).size())
+    const auto cells = rows.find(row);
+    if (cells == rows.end())
         return NoCell;
-    return rows.at(row).at(column);
+    const auto found = cells->second.find(column);
+    return found == cells->second.end() ? NoCell : found->second;
+}
+
+void SheetData::set(int row, int column, SheetCell cell)
+{
+    if (!cell.isEmpty())
+        rows[row][column] = std::move(cell);
+}
+
+QList<int> SheetData::rowsHoldingCells(qint64 first, qint64 last) const
+{
+    QList<int> found;
+    if (last < first || last < 0)
+        return found;
+    for (auto it = rows.lower_bound(int(qMax<qint64>(first, 0))); it != rows.end() && it->first <= last; ++it)
+        found.append(it->first);
+    return found;
+}
+
+SheetData SheetData::fromRows(const QList<QList<SheetCell>> &rows)
+{
+    SheetData sheet;
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            sheet.set(r, c, rows.at(r).at(c));
+    return sheet;
 }
 
 QString SheetData::rowLabel(int row)
@@ -472,6 +443,31 @@ QString SheetData::columnLabel(int column)
     for (int n = column + 1; n > 0; n = (n - 1) / 26)
         label.prepend(QChar('A' + (n - 1) % 26));
     return label;
+}
+
+QString CellRefusal(int row, int column, const QString &reason)
+{
+    return QStringLiteral("ligne %1, colonne %2 : %3").arg(SheetData::rowLabel(row), SheetData::columnLabel(column), reason);
+}
+
+QString UncomputedFormulaReason(const SheetCell &cell)
+{
+    return QStringLiteral("la formule %1 n'a pas de valeur calculée dans le fichier : ouvrez le classeur dans un "
+                          "tableur et enregistrez-le")
+        .arg(cell.text);
+}
+
+QString NoRowRead(const SheetData &sheet, qint64 first, qint64 last)
+{
+    if (sheet.rows.empty())
+        return QStringLiteral("aucune ligne lue : l'onglet « %1 » ne contient aucune cellule").arg(sheet.name);
+    return QStringLiteral("aucune ligne lue : les lignes %1 à %2 de l'onglet « %3 » sont vides (ses cellules sont sur "
+                          "les lignes %4 à %5)")
+        .arg(first)
+        .arg(last)
+        .arg(sheet.name)
+        .arg(sheet.rows.begin()->first + 1)
+        .arg(sheet.rowCount());
 }
 
 QStringList SheetNames(const QString &path)
@@ -488,17 +484,17 @@ SheetData ReadSheet(const QString &path, const QString &sheetName)
             index = i;
     if (index < 0)
         throw Error(QStringLiteral("Le classeur %1 n'a pas d'onglet nommé « %2 » (onglets : %3)")
-                        .arg(shown(path), sheetName, book.names.join(QStringLiteral(", "))));
+                        .arg(ShownFileName(path), sheetName, book.names.join(QStringLiteral(", "))));
+    const QString unreadable =
+        QStringLiteral("L'onglet « %1 » du classeur %2 ne peut pas être lu : ").arg(book.names.at(index), ShownFileName(path));
     try {
         SheetData sheet = book.read(index);
         sheet.name = book.names.at(index);
         return sheet;
     } catch (const Error &e) {
-        throw Error(QStringLiteral("L'onglet « %1 » du classeur %2 ne peut pas être lu : %3")
-                        .arg(book.names.at(index), shown(path), e.message()));
+        throw Error(unreadable + e.message());
     } catch (const std::exception &e) {
-        throw Error(QStringLiteral("L'onglet « %1 » du classeur %2 ne peut pas être lu : %3")
-                        .arg(book.names.at(index), shown(path), QString::fromUtf8(e.what())));
+        throw Error(unreadable + QString::fromUtf8(e.what()));
     }
 }
 

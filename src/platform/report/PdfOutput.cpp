@@ -1,12 +1,13 @@
 #include "platform/report/PdfOutput.h"
 
 #include "platform/Error.h"
+#include "platform/files/WholeFile.h"
 #include "platform/report/ReportRenderer.h"
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace platform::report
 {
@@ -33,31 +34,36 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
     painter.end();
 }
 
-void writePdf(const RenderedDocument &document, const QString &path)
+QByteArray renderPdf(const RenderedDocument &document)
 {
-    // Written beside the target and renamed when whole: a failure (a full disk) leaves the old file, or none.
-    QSaveFile file(path);
-    const auto failed = [&](const QString &reason) {
-        file.cancelWriting();
-        return Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed(file.errorString());
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setResolution(1200);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("Cadrelle Transport"));
-        try {
-            printDocument(document, writer, document.setup.copies);
-        } catch (const Error &e) {
-            throw failed(e.message());
-        }
+        printDocument(document, writer, document.setup.copies);
     }
-    if (file.error() != QFileDevice::NoError)
-        throw failed(file.errorString());
-    if (!file.commit())
-        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, file.errorString()));
+    return pdf.data();
+}
+
+QByteArray reportPdf(Report &report)
+{
+    return renderPdf(renderReport(report));
+}
+
+void writePdf(const RenderedDocument &document, const QString &path)
+{
+    // made in memory, then written beside the target and renamed when whole: a failure (a full disk) leaves the
+    // old file, or none
+    QByteArray pdf;
+    try {
+        pdf = renderPdf(document);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, e.message()));
+    }
+    WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
 }
 
 void exportPdf(Report &report, const QString &path)

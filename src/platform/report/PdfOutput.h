@@ -13,8 +13,15 @@ namespace platform::report
 void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, int copies = 1, int first = 1,
                    int last = 0);
 
+// The document as the bytes of a PDF file, as many copies as its page set-up asks. Raises platform::Error when
+// it cannot be painted.
+QByteArray renderPdf(const RenderedDocument &document);
+// The report laid out and made into the bytes of a PDF file.
+QByteArray reportPdf(Report &report);
+
 // Writes the document to a PDF file, as many copies as its page set-up asks: into a temporary file beside it,
-// renamed over `path` once complete. Raises platform::Error when the file cannot be written whole.
+// flushed to the disk and renamed over `path` once complete. Raises platform::Error with the reason in French
+// when the file cannot be written whole.
 void writePdf(const RenderedDocument &document, const QString &path);
 
 // Lays the report out and writes it to a PDF file.

@@ -1,5 +1,7 @@
 #include "platform/widgets/TKysDateTimePicker.h"
 
+#include "platform/dataware/DateEdit.h"
+
 #include "platform/desktop/Desktop.h"
 
 #include <QDateEdit>
@@ -8,7 +10,7 @@
 #include <algorithm>
 
 TKysDateTimePicker::TKysDateTimePicker(QWidget *parent)
-    : QFrame(parent), kysDatePicker(new QDateEdit(this)), kysTimePicker(new QTimeEdit(this)),
+    : QFrame(parent), kysDatePicker(new platform::DateEdit(this)), kysTimePicker(new QTimeEdit(this)),
       kysButton(new QPushButton("v", this))
 {
     setFrameStyle(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 
 #include "platform/dataware/DataAction.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -16,6 +17,7 @@ TwmzDBDateTimePicker::TwmzDBDateTimePicker(QWidget *parent) : QDateTimeEdit(pare
     setMinimumDateTime(zeroDate());
     setSpecialValueText(QStringLiteral(" "));
     setShowWeekNumbers(false);
+    platform::AcceptTypedDates(this);
     calendarWidget()->installEventFilter(this);
     // whatever shows the calendar (opening, a reload of the record while it is open), a blank picker's calendar
     // shows the current month, never the zero date's

@@ -14,6 +14,7 @@
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,7 @@ namespace {
 
 QDateEdit *datePicker(const char *name, const QDate &date)
 {
-    auto *picker = new QDateEdit(date);
+    auto *picker = new platform::DateEdit(date);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -107,6 +108,12 @@ TfAideDecisionPrixTrans::TfAideDecisionPrixTrans(const WorkContext &context, con
                               std::pair{ePoids, "ePoids"}, std::pair{eColis, "eColis"}})
         if (args.contains(QLatin1String(name)))
             edit->setText(args.value(QLatin1String(name)).toString());
+    // the list is the client's past transports, to any of its sites: the caption names the one this order goes to
+    const QString site = args.value(QStringLiteral("L_NOM")).toString().trimmed();
+    if (!site.isEmpty()) {
+        lNomClient->setDataSource(nullptr);
+        lNomClient->setText(site);
+    }
     if (!client.isEmpty())
         eNumClient->setText(client); // lists the client's transports from the third character on
     if (args.contains(QStringLiteral("ePoids")) || args.contains(QStringLiteral("eCode_Postal")))

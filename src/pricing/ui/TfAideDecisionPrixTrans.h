@@ -25,7 +25,8 @@ class RecordSet;
 // "Aide à la décision pour les prix de transport": beside the engine's prices from the current site, the
 // transports made in the period for the same client, and those to the same department within a weight range,
 // with what was advanced and what was really charged. The order window opens it with the order's client,
-// destination, weight and parcel count (see session::windows::AideDecisionPrix).
+// destination, weight and parcel count (see session::windows::AideDecisionPrix); "L_NOM", the order's delivery
+// name, then heads the client's list in place of the name of the transport shown.
 class TfAideDecisionPrixTrans : public platform::DataWindow
 {
     Q_OBJECT

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,12 +30,18 @@ CADRELLE_WINDOW(calcul_prix, {.id = "calcul-prix",
                               .menus = {{session::MenuBar::Administrator, "Varizudidu/Calculer prix"}}})
 
 TfTransportCalcPrix::TfTransportCalcPrix(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")), context_(context)
+    : DataWindow(parent), cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")),
+      cdsSansPrix(named(new platform::RecordSet(this), "cdsSansPrix")), context_(context)
 {
     setObjectName("TfTransportCalcPrix");
     setWindowTitle(QStringLiteral("Calcul prix de transport"));
     addStore(cdsPriceDetails, PendingEdit::Cancel);
     pricing::PreparerResultatPrix(*cdsPriceDetails);
+    addStore(cdsSansPrix, PendingEdit::Cancel);
+    cdsSansPrix->addField(QStringLiteral("Site"), platform::FieldType::String, 50);
+    cdsSansPrix->addField(QStringLiteral("Transporteur"), platform::FieldType::String, 30);
+    cdsSansPrix->addField(QStringLiteral("Raison"), platform::FieldType::String, 250);
+    cdsSansPrix->open();
     buildControls();
     resize(1000, 620);
 }
@@ -89,6 +96,18 @@ void TfTransportCalcPrix::buildControls()
 
     DBGrid1 = pricing::ui::resultGrid(this, "DBGrid1");
     bind(DBGrid1, cdsPriceDetails);
+    // the carriers the engine could not price are listed too, each with its reason
+    lSansPrix = named(new QLabel(QStringLiteral("Sans prix :")), "lSansPrix");
+    DBGridSansPrix = named(new platform::DataGrid, "DBGridSansPrix");
+    DBGridSansPrix->setColumns({{"Site", QStringLiteral("Site"), 150},
+                                {"Transporteur", QStringLiteral("Transporteur"), 170},
+                                {"Raison", QStringLiteral("Raison"), 420}});
+    DBGridSansPrix->setReadOnly(true);
+    DBGridSansPrix->setRowSelect(true);
+    DBGridSansPrix->horizontalHeader()->setStretchLastSection(true);
+    bind(DBGridSansPrix, cdsSansPrix);
+    lSansPrix->hide();
+    DBGridSansPrix->hide();
 
     auto *arrival = new QGroupBox(QStringLiteral("Adresses d'arrivée :"));
     auto *form = new QGridLayout(arrival);
@@ -123,7 +142,9 @@ void TfTransportCalcPrix::buildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(arrival);
     layout->addLayout(actions);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(DBGrid1, 2);
+    layout->addWidget(lSansPrix);
+    layout->addWidget(DBGridSansPrix, 1);
 }
 
 // The towns of a French postal code of five characters; for any other the list stays empty.
@@ -146,6 +167,9 @@ void TfTransportCalcPrix::aCalcPrixExecute()
 {
     cdsPriceDetails->disableControls();
     cdsPriceDetails->emptyDataSet();
+    cdsSansPrix->emptyDataSet();
+    lSansPrix->hide();
+    DBGridSansPrix->hide();
     iPoidsError->hide();
     iPlancherError->hide();
     lNbPrix->clear();
@@ -182,14 +206,31 @@ void TfTransportCalcPrix::aCalcPrixExecute()
     platform::runDataAction([&] {
         fb::Database &db = context_.db();
         QString plancherMini;
+        QList<pricing::SansPrix> sansPrix;
         nbRequetes = pricing::PrixParSiteEtTransporteur(engine(), pricing::ListeSitesDepart(db),
                                                         pricing::ListeTransporteursFavoris(db), controle.demande,
-                                                        *cdsPriceDetails, &plancherMini);
+                                                        *cdsPriceDetails, &plancherMini, &sansPrix);
         lPlancher->setText(plancherMini.isEmpty() ? QStringLiteral("......") : plancherMini);
+        showWithoutPrice(sansPrix);
     });
     QApplication::restoreOverrideCursor();
     const int found = cdsPriceDetails->recordCount();
     lNbPrix->setText(found == 0   ? QStringLiteral("Aucun prix trouvé")
                      : found == 1 ? QStringLiteral("1 prix trouvé")
                                   : QStringLiteral("%1 prix trouvés").arg(found));
+}
+
+void TfTransportCalcPrix::showWithoutPrice(const QList<pricing::SansPrix> &sansPrix)
+{
+    for (const pricing::SansPrix &missing : sansPrix) {
+        cdsSansPrix->append();
+        cdsSansPrix->field(QStringLiteral("Site")).setAsString(missing.site.left(50));
+        cdsSansPrix->field(QStringLiteral("Transporteur")).setAsString(missing.transporteur.left(30));
+        cdsSansPrix->field(QStringLiteral("Raison")).setAsString(missing.raison.left(250));
+        cdsSansPrix->post();
+    }
+    cdsSansPrix->first();
+    lSansPrix->setText(QStringLiteral("Sans prix (%1) :").arg(sansPrix.size()));
+    lSansPrix->setVisible(!sansPrix.isEmpty());
+    DBGridSansPrix->setVisible(!sansPrix.isEmpty());
 }

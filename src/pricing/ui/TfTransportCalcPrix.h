@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pricing/CalculPrixSites.h"
 #include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
@@ -39,6 +40,9 @@ public:
     QPushButton *bCalcul;
     platform::DataGrid *DBGrid1;
     platform::RecordSet *cdsPriceDetails; // the result rows; only those with a price are shown
+    platform::RecordSet *cdsSansPrix;     // the sites and carriers without a price, and why
+    platform::DataGrid *DBGridSansPrix;
+    QLabel *lSansPrix;                    // "Sans prix :" over that grid
 
     QAction *aCalcPrix;
     QAction *acbFullCity;
@@ -52,6 +56,7 @@ public:
 
 private:
     void buildControls();
+    void showWithoutPrice(const QList<pricing::SansPrix> &sansPrix);
     TdmCalculTrans &engine();
 
     WorkContext context_;

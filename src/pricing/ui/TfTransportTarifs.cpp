@@ -14,6 +14,7 @@
 #include "session/Navigation.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
+#include "platform/dataware/DateEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +161,7 @@ void TfTransportTarifs::buildControls()
     eOnglet->setPlaceholderText(QStringLiteral("Feuil1"));
     eL_Pays = named(new QLineEdit(QStringLiteral("France")), "eL_Pays");
     eL_Pays->setToolTip(QStringLiteral("Pays de déstination"));
-    dtpTarif = named(new QDateEdit, "dtpTarif");
+    dtpTarif = named(new platform::DateEdit, "dtpTarif");
     dtpTarif->setCalendarPopup(true);
     dtpTarif->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     bImporter = named(new QPushButton(QStringLiteral("Importer")), "bImporter");

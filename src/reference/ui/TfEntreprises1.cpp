@@ -33,6 +33,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -649,6 +650,18 @@ void TfEntreprises1::installStoreHandlers()
             }
         };
     }
+    // an address typed without its town cannot be delivered to: refused before it is written (the copy of the
+    // company's own address the tab makes is the company's business)
+    cdsEntreprisesAdresses1->beforePost = [this, write = cdsEntreprisesAdresses1->beforePost](RecordSet &address) {
+        if (cdsEntreprisesAdresses1->UpdateBase && fwEditAdresses->isVisible() &&
+            address.field(QStringLiteral("VILLE")).asString().trimmed().isEmpty()) {
+            platform::ShowWarning(QStringLiteral("L'adresse n'a pas de ville : choisissez-la dans la liste des "
+                                                 "villes du code postal ou tapez-la, puis validez."));
+            throw platform::Abort();
+        }
+        if (write)
+            write(address);
+    };
     connect(cdsEntreprisesDocuments1, &RecordSet::currentChanged, this, [this] {
         if (CDSEntreprises20121->isActive() && !CDSEntreprises20121->isEmpty())
             frOLEBDEntreprise->Titre = CDSEntreprises20121->field(QStringLiteral("NOM")).asString();
@@ -878,9 +891,11 @@ bool TfEntreprises1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == DBcbVille || watched == DBcbFVille) {
         auto *box = static_cast<platform::DBComboBox *>(watched);
-        if (event->type() == QEvent::FocusIn)
+        // the list's own pop-up takes the focus for a moment: the towns stay for the user to pick one
+        const auto reason = [event] { return static_cast<QFocusEvent *>(event)->reason(); };
+        if (event->type() == QEvent::FocusIn && reason() != Qt::PopupFocusReason)
             fillCities(box);
-        else if (event->type() == QEvent::FocusOut && !box->view()->isVisible())
+        else if (event->type() == QEvent::FocusOut && reason() != Qt::PopupFocusReason && !box->view()->isVisible())
             clearCities(box);
     } else if (watched == DBImage1 && event->type() == QEvent::MouseButtonDblClick) {
         DBImage1DblClick();
@@ -894,7 +909,7 @@ void TfEntreprises1::fillCities(platform::DBComboBox *box)
 {
     const RecordSet &c = *CDSEntreprises20121;
     QStringList cities;
-    if (context_.database && c.isActive() && !c.isEmpty()) {
+    if (context_.database && c.isActive() && (!c.isEmpty() || c.isEditing())) { // a first company being added too
         const QString code = c.field(QStringLiteral("CODE_POSTAL")).asString();
         const QString country = c.field(QStringLiteral("PAYS")).asString();
         if (!code.isEmpty() && !country.isEmpty())
@@ -904,6 +919,8 @@ void TfEntreprises1::fillCities(platform::DBComboBox *box)
     const QSignalBlocker block(box);
     box->clear();
     box->addItems(cities);
+    // none current, so that Down picks the first town (adding items makes the first one current)
+    box->setCurrentIndex(box->findText(text));
     box->setEditText(text);
 }
 
@@ -983,18 +1000,34 @@ void TfEntreprises1::openClientOperations()
 
 void TfEntreprises1::bImportExcelClick() { session::navigation().openWindow(QStringLiteral("import-clients")); }
 
+// The cities of the postal code an address row holds as its city is edited (a code just typed included).
+QStringList TfEntreprises1::addressCities(int row)
+{
+    const RecordSet &a = *cdsEntreprisesAdresses1;
+    QStringList cities;
+    const platform::Field *code = a.findField(QStringLiteral("CODE_POSTAL"));
+    const platform::Field *country = a.findField(QStringLiteral("PAYS"));
+    if (!context_.database || !code || !country || row < 0)
+        return cities;
+    const bool editing = a.isEditing() && row == a.currentRow();
+    const QString postalCode = (editing ? code->asString() : a.valueAt(row, code->index()).toString()).trimmed();
+    QString place = (editing ? country->asString() : a.valueAt(row, country->index()).toString()).trimmed();
+    if (postalCode.isEmpty())
+        return cities;
+    if (place.isEmpty())
+        place = QStringLiteral("France");
+    platform::runDataAction([&] { ListCities(*context_.database, postalCode, place, cities); });
+    cities.removeDuplicates();
+    return cities;
+}
+
 void TfEntreprises1::showAddressWindow()
 {
-    QStringList cities;
-    const RecordSet &c = *CDSEntreprises20121;
-    if (context_.database && c.isActive() && !c.isEmpty()) {
-        const QString code = c.field(QStringLiteral("CODE_POSTAL")).asString();
-        const QString country = c.field(QStringLiteral("PAYS")).asString();
-        if (!code.isEmpty() && !country.isEmpty())
-            platform::runDataAction([&] { ListCities(*context_.database, code, country, cities); });
-    }
     QList<DataColumn> columns = dbgAdresses->columns();
-    columns[dbgAdresses->columnOfField(QStringLiteral("VILLE"))].pickList = cities;
+    DataColumn &ville = columns[dbgAdresses->columnOfField(QStringLiteral("VILLE"))];
+    ville.pickList.clear();
+    ville.pickListOf = [this](int row) { return addressCities(row); };
+    ville.freeText = true; // a town the postal-code table lacks is typed in
     QStringList countries = recentCountries();
     if (countries.isEmpty())
         countries << QStringLiteral("France");

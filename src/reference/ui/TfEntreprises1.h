@@ -184,6 +184,7 @@ public:
     void bValidefacturationClick();
     void bExploitationClick();
     void bImportExcelClick();
+    QStringList addressCities(int row);
     void showAddressWindow();
     void bOkClick();
     void bIgnoreClick();

@@ -6,6 +6,7 @@
 #include "session/ui/WindowRegistry.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,13 +34,16 @@ TfImportClientExel::TfImportClientExel(const WorkContext &context, QWidget *pare
     JvVePreLigne = named(new QLineEdit(QStringLiteral("1")), "JvVePreLigne");
     JvVeDerLigne = named(new QLineEdit(QStringLiteral("2")), "JvVeDerLigne");
     for (QLineEdit *row : {JvVePreLigne, JvVeDerLigne}) {
-        row->setValidator(new QIntValidator(1, 1000000, row));
+        row->setValidator(new QIntValidator(1, 1048576, row)); // the rows a sheet may have
         row->setMaximumWidth(90);
     }
     eOnglet = named(new QLineEdit, "eOnglet");
     eOnglet->setToolTip(QStringLiteral("Marquez ici le nom de l'onglet de votre tarif excel"));
     eL_Pays = named(new QLineEdit(QStringLiteral("France")), "eL_Pays");
     eL_Pays->setToolTip(QStringLiteral("Pays de déstination"));
+    cbDoublons = named(new QCheckBox(QStringLiteral("Importer aussi les clients déjà présents")), "cbDoublons");
+    cbDoublons->setToolTip(QStringLiteral("Sans cette case, un client de même nom et de même code postal qu'un client "
+                                          "de la base est signalé et n'est pas importé une seconde fois"));
     Button1 = named(new QPushButton(QStringLiteral("Importer")), "Button1");
     connect(Button1, &QPushButton::clicked, this, &TfImportClientExel::Button1Click);
     BitBtn1 = named(new QPushButton(QStringLiteral(".")), "BitBtn1");
@@ -56,6 +60,7 @@ TfImportClientExel::TfImportClientExel(const WorkContext &context, QWidget *pare
     auto *sheet = new QFormLayout;
     sheet->addRow(QStringLiteral("Onglet :"), eOnglet);
     sheet->addRow(QStringLiteral("Pays par défaut"), eL_Pays);
+    sheet->addRow(QString(), cbDoublons);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(Button1);
     buttons->addWidget(BitBtn1);
@@ -87,6 +92,7 @@ void TfImportClientExel::importFile(const QString &path)
 {
     mLog->clear();
     ClientImport import;
+    import.importDuplicates = cbDoublons->isChecked();
     import.log = [this](const QString &line) {
         mLog->appendPlainText(line);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

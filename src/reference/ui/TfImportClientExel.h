@@ -3,6 +3,7 @@
 #include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
+class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -12,7 +13,8 @@ class QWidget;
 
 // "Import des clients": a client list read from a spreadsheet (.xls, .xlsx, .ods) becomes companies of category
 // "Clients" with their delivery addresses. The user gives the sheet's name, its first and last rows and the
-// country of the rows that name none; the log tells each step and why an import stopped.
+// country of the rows that name none; the log tells each step and why an import stopped. A client already there
+// (same name and postal code) is skipped unless the user asks otherwise.
 class TfImportClientExel : public platform::DataWindow
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
     QLineEdit *JvVeDerLigne;
     QLineEdit *eOnglet;
     QLineEdit *eL_Pays;
+    QCheckBox *cbDoublons; // import clients already there (same name and postal code) all the same
     QPushButton *Button1;
     QPushButton *BitBtn1;
     QPlainTextEdit *mLog;

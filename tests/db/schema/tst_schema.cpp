@@ -122,6 +122,8 @@ private Q_SLOTS:
         QTest::newRow("CODESPOSTAUX") << "CODESPOSTAUX" << QStringList{"ID", "CODEPOSTAL", "VILLE", "CODEINSEE"};
         QTest::newRow("SOCIETE") << "SOCIETE" << QStringList{"NVARIABLE", "DATA", "TYPE"};
         QTest::newRow("VVERSION") << "VVERSION" << QStringList{};
+        QTest::newRow("LIVRAISONS_PRIX_CALCULES")
+            << "LIVRAISONS_PRIX_CALCULES" << QStringList{"ID", "PRIX_CONVENU", "BASE"};
     }
     void tableHasItsKeyColumns()
     {

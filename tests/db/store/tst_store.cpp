@@ -1,3 +1,4 @@
+#include "DriversStore.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
@@ -8,25 +9,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-// A small store over the drivers table, as the real stores are made.
-class DriversStore : public TStore
-{
-public:
-    DriversStore()
-    {
-        addField("ID", platform::FieldType::Integer);
-        addField("NOM", platform::FieldType::String, 60); // wider than the column: the database may refuse
-        addField("PHOTO", platform::FieldType::Graphic);
-        SetsqlSelect("select * from CHAUFFEURS order by ID");
-        SetsqlUpdate("UPDATE OR INSERT INTO CHAUFFEURS (ID, NOM, PHOTO) VALUES (:sID, :sNOM, :sPHOTO) MATCHING (ID)");
-    }
-
-protected:
-    QString tableName() const override { return "CHAUFFEURS"; }
-};
-} // namespace
 
 class TestStorePattern : public QObject
 {

@@ -276,7 +276,9 @@ private Q_SLOTS:
         QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
         QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 4711);
         QCOMPARE(f.status(101), QStringLiteral("TCPok"));
-        QCOMPARE(f.listed(), (IdList{102, 103})); // a transmitted order leaves the ready list
+        // a transmitted order leaves the ready list; the board follows it to the transmitted ones
+        QVERIFY(w.findChild<QRadioButton *>("rbTransmises")->isChecked());
+        QCOMPARE(f.listed(), (IdList{109, 101}));
 
         QTest::mouseClick(w.rbToutes, Qt::LeftButton);
         w.dtpDebut->setDate(f.today.addDays(-3));

@@ -181,7 +181,8 @@ private Q_SLOTS:
         QCOMPARE(f.column(103, "S_DATE_ENLEVEMENT").toDateTime().date(), f.today.addDays(-2));
         QVERIFY(f.listed().isEmpty());
         QCOMPARE(f.status(110), QStringLiteral("R_Cdée")); // orders not listed are left alone
-        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
+        // the only message is the question asked first
+        QCOMPARE(f.messages.texts, QStringList{"Marquer « Ramassée » les 3 livraisons de la liste ?"});
     }
 
     void titleClickSortsTheList_data()
@@ -234,8 +235,9 @@ private Q_SLOTS:
     {
         BoardFixture f;
         TfLivraisons &w = f.open();
-        w.resize(w.minimumSizeHint().width(), 420);
-        w.DBCtrlGrid1->setFixedWidth(360);
+        w.layout()->setSizeConstraint(QLayout::SetNoConstraint); // narrower than its bars ask: the cards overflow
+        w.setMinimumSize(0, 0);
+        w.resize(w.DBCtrlGrid1->widget()->minimumSizeHint().width() - 150, 420);
         QTest::qWait(50);
         QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
         QVERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));

@@ -112,14 +112,17 @@ private slots:
         // saved, it is listed under "Prête(s)" with its agreed price
         QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId));
         QCOMPARE(board.cdsLivraisons1->field("C_PRIX_CONVENU").asCurrency(), Currency::fromDouble(price));
-        // a change left pending is saved by closing the window, and the board shows it
+        // a change left pending is saved by closing the window, and the board shows it; the price computed for
+        // 480 kg is kept ("Garder le prix")
         w->PageControlBase->setCurrentIndex(3);
         EditFixture::fill(*w, "C_POIDS", "490");
+        f.messages.answer = false;
         w->close();
         QTRY_COMPARE(f.column(sId, "C_POIDS").toInt(), 490);
         QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId) && board.cdsLivraisons1->field("C_POIDS").asInteger() == 490);
 
-        // its freight order prints
+        // its freight order prints, the stale price printed as the user says ("Imprimer quand même")
+        f.messages.answer = true;
         QTemporaryDir dir;
         const QString pdf = dir.filePath("ordre.pdf");
         navigation->onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, pdf); };

@@ -874,6 +874,41 @@ private Q_SLOTS:
     }
 };
 
+// The import period is typed as dd/mm/yyyy, as a clerk types it.
+class TestInvoiceTypedPeriod : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void theStandardImportTakesATypedPeriod()
+    {
+        InvoiceFixture f;
+        f.delivered(401, 15.00, dayOf(0, 2));
+        f.delivered(402, 25.00, dayOf(0, 9));
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.NouvelleFacture();
+        chooseClient(w, "Alpha");
+        w.findChild<QAction *>("aImporterDetails")->trigger();
+        const QDate day = dayOf(0, 2).date();
+        for (const char *name : {"dtpDebutStandard", "dtpFinStandard"}) {
+            auto *picker = w.findChild<QDateEdit *>(name);
+            QVERIFY(picker && picker->isVisible());
+            picker->setFocus();
+            QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(picker, day.toString("dd/MM/yyyy"));
+            QTest::keyClick(picker, Qt::Key_Tab);
+            QCOMPARE(picker->date(), day);
+        }
+        QTest::mouseClick(w.findChild<QPushButton *>("bCommencerImport"), Qt::LeftButton);
+        const qint64 id = currentInvoice(w);
+        QVERIFY(id > 0);
+        QCOMPARE(f.mark(401).toLongLong(), id);
+        QVERIFY(f.mark(402).isNull()); // a week later: outside the typed period
+    }
+};
+
 CADRELLE_TEST(TestInvoiceTotals)
 CADRELLE_TEST(TestInvoiceFigures)
 CADRELLE_TEST(TestInvoiceNumber)
@@ -881,5 +916,6 @@ CADRELLE_TEST(TestInvoiceLines)
 CADRELLE_TEST(TestInvoiceClient)
 CADRELLE_TEST(TestInvoicePrints)
 CADRELLE_TEST(TestInvoiceDemo)
+CADRELLE_TEST(TestInvoiceTypedPeriod)
 
 #include "tst_invoice_window.moc"

@@ -5,9 +5,13 @@
 #include "platform/office/SpreadsheetReader.h"
 #include "platform/office/SpreadsheetWriter.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using platform::CellType;
 using platform::SheetData;
@@ -175,6 +179,46 @@ private Q_SLOTS:
             QVERIFY2(unreadable.contains("(.xls, .xlsx ou .ods)") || unreadable.contains("onglet"),
                      qPrintable(unreadable));
         }
+    }
+
+    // A named pipe would wait for a writer for ever and /dev/zero reads without end: both are refused at once.
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("tube nommé") << "fifo" << "c'est un tube nommé, pas un fichier ordinaire";
+        QTest::newRow("/dev/zero") << "/dev/zero" << "c'est un périphérique, pas un fichier ordinaire";
+        QTest::newRow("dossier") << "folder" << "c'est un dossier";
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = kind;
+        if (kind == "fifo") {
+            path = dir.filePath("tarif.xlsx");
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "folder") {
+            path = dir.path();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const QString message = errorOf<platform::Error>([&] { platform::ReadSheet(path, "Clients"); });
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(message, QString("Le fichier %1 ne peut pas être lu comme un classeur (.xls, .xlsx ou .ods) : %2")
+                              .arg(QDir::toNativeSeparators(path), reason));
+    }
+
+    // A name that is not UTF-8 reaches the program with its bytes replaced: it is said so, not "n'existe pas".
+    void aFileNameThatIsNotUtf8IsSaidSo()
+    {
+        QTemporaryDir dir;
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/tarif-\xe9t\xe9.xlsx";
+        QFile file(QString::fromUtf8(raw)); // what Qt makes of such a name
+        const QString message = errorOf<platform::Error>([&] { platform::ReadSheet(file.fileName(), "Clients"); });
+        QVERIFY2(message.contains("n'est pas écrit en UTF-8") && !message.contains("n'existe pas"),
+                 qPrintable(message));
     }
 
     void labelsAreTheSpreadsheetsOwn()

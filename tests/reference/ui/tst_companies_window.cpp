@@ -283,6 +283,7 @@ private Q_SLOTS:
         QVERIFY(w->fwEditAdresses->isVisible());
         QCOMPARE(w->cdsEntreprisesAdresses1->state(), platform::RecordSet::State::Insert);
         w->cdsEntreprisesAdresses1->field("NOM").setAsString("Entrepôt Lambert");
+        w->cdsEntreprisesAdresses1->field("VILLE").setAsString("Lille"); // an address has its town
         QTest::keyClicks(w->dbeFwHoraires, "8h-12h");
         QTest::mouseClick(w->bOk, Qt::LeftButton);
         QVERIFY(!w->fwEditAdresses->isVisible());

@@ -101,6 +101,28 @@ private Q_SLOTS:
         QCOMPARE(right.lines().size(), 1);
     }
 
+    // A destination country no tariff names: both forms warn and say why each carrier has no price.
+    void noPriceIsExplainedInBothForms_data()
+    {
+        QTest::addColumn<QString>("site");
+        QTest::newRow("un site") << "1";
+        QTest::newRow("tous les sites") << "all";
+    }
+    void noPriceIsExplainedInBothForms()
+    {
+        QFETCH(QString, site);
+        Demo demo;
+        QStringList args = demo.price(site, "Tra0000000005");
+        args[args.indexOf("--to-country") + 1] = "FR";
+        const CliRun run = runCli(args);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains("attention : le pays de destination « FR » ne figure dans aucun tarif"),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains("pas de prix : Cadrelle Lyon / ") &&
+                     run.err.contains(" : aucun tarif de ce transporteur pour le département 75 (FR)"),
+                 qPrintable(run.err));
+    }
+
     void headerNamesTheColumnsFirst()
     {
         Demo demo;

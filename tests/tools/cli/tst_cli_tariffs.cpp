@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // cadrelle-cli import-tariff and export-tariff: a grid written out and read back gives the same rows; a wrong
 // cell writes nothing; unknown references are refused.
 namespace
@@ -131,6 +133,117 @@ private Q_SLOTS:
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 };
+// The files the imports read: rows asked far beyond the sheet, files that are no regular file, names and texts that
+// are not UTF-8.
+class TestCliImportFiles : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // an int row counter overflowed at its last value: the import never ended
+    void lastRow2147483647EndsAtOnce()
+    {
+        QTemporaryDir dir;
+        TariffBase t;
+        const QString path = dir.filePath("tarif.xlsx");
+        platform::Sheet sheet{"Tarif", {{"Dép"}, {"Ville"}, {"1 pal", platform::SheetCellKind::Number}}, {}};
+        for (int i = 1; i <= 17; ++i)
+            sheet.rows << QVariantList{QString("%1").arg(i, 2, 10, QChar('0')), QVariant(), 10 + i};
+        platform::WriteWorkbook(path, {sheet});
+        const CliRun run = runCli({"import-tariff", t.base.path(), "--carrier", "Tra0000000010", "--site", "2", "--file",
+                                   path, "--sheet", "Tarif", "--first", "2", "--last", "2147483647"},
+                                  60000);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), QString("17 lignes importées dans le tarif de Palettes Express pour Dépôt Grenoble"));
+        QCOMPARE(t.rows("38130").size(), 17);
+    }
+
+    void nonRegularFilesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : {"import-tariff", "import-clients", "import-postcodes"}) {
+            QTest::newRow(qPrintable(QString("%1, tube nommé").arg(command))) << command << "fifo";
+            QTest::newRow(qPrintable(QString("%1, /dev/zero").arg(command))) << command << "/dev/zero";
+        }
+    }
+    void nonRegularFilesAreRefusedAtOnce()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        TariffBase t;
+        QString file = kind;
+        if (kind == "fifo") {
+            file = dir.filePath("import.xlsx");
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
+        const CliRun run = runCli(importOf(command, t.base.path(), file), 30000);
+        QVERIFY2(run.status == 1 || run.status == 2, qPrintable(QString::number(run.status) + " " + run.err));
+        const QString reason = kind == "fifo" ? "c'est un tube nommé, pas un fichier ordinaire"
+                                              : "c'est un périphérique, pas un fichier ordinaire";
+        QVERIFY2((run.err + run.out).contains(reason), qPrintable(run.err + run.out));
+        QCOMPARE(t.rows("38130"), QStringList{});
+    }
+
+    // reported under its own name, not as a file that does not exist
+    void aFileNameThatIsNotUtf8IsReportedAsItIs_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : {"import-tariff", "import-clients", "import-postcodes"})
+            QTest::newRow(command) << command;
+    }
+    void aFileNameThatIsNotUtf8IsReportedAsItIs()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        TariffBase t;
+        // the name is made by the shell: Qt would turn its bytes into UTF-8
+        const QStringList args = importOf(command, t.base.path(), "NAME");
+        const qsizetype at = args.indexOf("NAME");
+        QStringList script{"exec \"$0\""};
+        for (qsizetype i = 0; i < args.size(); ++i)
+            script << (i == at ? QString("\"$(printf '%1/tarif-\\351t\\351.xlsx')\"").arg(dir.path())
+                               : "'" + args.at(i) + "'");
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", script.join(' '), cliPath()});
+        QVERIFY(shell.waitForFinished(60000));
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        QCOMPARE(shell.exitCode(), 2);
+        QVERIFY2(err.contains("tarif-\\xE9t\\xE9.xlsx") && err.contains("n'est pas écrit en UTF-8") &&
+                     !err.contains("n'existe pas"),
+                 qPrintable(err));
+    }
+
+    void aPostalCodeFileNotInUtf8IsRefused()
+    {
+        QTemporaryDir dir;
+        TariffBase t;
+        const int before = t.base.count("CODESPOSTAUX");
+        t.base.db().disconnect();
+        QFile latin1(dir.filePath("codes.tsv"));
+        QVERIFY(latin1.open(QIODevice::WriteOnly));
+        latin1.write("CODEPOSTAL\tVILLE\n01000\tBourg-en-Bresse\n38400\tSaint-Martin-d'H\xe8res\n");
+        latin1.close();
+        const CliRun run = runCli({"import-postcodes", t.base.path(), latin1.fileName()});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("ligne 3 : le texte n'est pas en UTF-8"), qPrintable(run.err));
+        QCOMPARE(t.base.count("CODESPOSTAUX"), before);
+    }
+
+private:
+    // The import command reading `file` on the grid of TariffBase.
+    static QStringList importOf(const QString &command, const QString &base, const QString &file)
+    {
+        if (command == "import-postcodes")
+            return {command, base, file};
+        QStringList args{command, base, "--file", file, "--sheet", "Tarif", "--first", "2", "--last", "3"};
+        if (command == "import-tariff")
+            args << "--carrier" << "Tra0000000010" << "--site" << "2";
+        return args;
+    }
+};
+
 CADRELLE_TEST(TestCliTariffs)
+CADRELLE_TEST(TestCliImportFiles)
 
 #include "tst_cli_tariffs.moc"

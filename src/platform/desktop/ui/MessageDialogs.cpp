@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 #include <memory>
 
@@ -27,11 +28,19 @@ QMessageBox *MessageBoxFor(MessageKind kind, const QString &text, QWidget *paren
     case MessageKind::Error:
         box->setIcon(QMessageBox::Critical);
         break;
-    case MessageKind::Confirmation:
+    case MessageKind::Confirmation: {
         box->setIcon(QMessageBox::Question);
-        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box->setDefaultButton(QMessageBox::No);
+        // a question may name its two answers ("Recalculer" / "Imprimer quand même"); else Yes and No
+        const auto [yesCaption, noCaption] = ConfirmCaptions();
+        if (yesCaption.isEmpty()) {
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::Yes);
+        } else {
+            box->setDefaultButton(box->addButton(yesCaption, QMessageBox::YesRole));
+            box->addButton(noCaption, QMessageBox::NoRole);
+        }
         return box;
+    }
     }
     box->setStandardButtons(QMessageBox::Ok);
     return box;
@@ -41,8 +50,8 @@ void installMessageDialogs()
 {
     setMessageHandler([](MessageKind kind, const QString &text) {
         const std::unique_ptr<QMessageBox> box(MessageBoxFor(kind, text, QApplication::activeWindow()));
-        const int answer = box->exec();
-        return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
+        box->exec();
+        return kind != MessageKind::Confirmation || box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
     });
 }
 
