@@ -36,9 +36,12 @@ bool BackupDatabase(const ServiceAccount &account, const QString &database, cons
         }
         return true;
     } catch (const std::exception &e) {
-        if (local)
+        QString text = platform::errorText(e);
+        if (local) {
             QFile::remove(written);
-        const QString text = platform::errorText(e);
+            // the user knows the backup file, never its temporary name
+            text.replace(written, file);
+        }
         if (reason)
             *reason = text;
         try {
