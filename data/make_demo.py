@@ -826,13 +826,20 @@ def plan_coming_days(row, o):
     COMING['left'] -= 1
 
 
+def first_stage(order_row, order_id_):
+    """The first stage of an order, made from the order as the program makes it when the order is first saved."""
+    global stage_id
+    stage_id += 1
+    row = {k: order_row.get(k) for k in STAGE_COLS}
+    row.update(ID=stage_id, S_ID_LIVRAISONS=order_id_,
+               S_COMMENTAIRE_INTERNE=(order_row.get('S_COMMENTAIRE_INTERNE') or '')[:80] or None)
+    return row
+
+
 for o in orders:
     if o['carrier'] is enlevement:
         continue
-    stage_id += 1
-    row = {k: o['row'].get(k) for k in STAGE_COLS}
-    row.update(ID=stage_id, S_ID_LIVRAISONS=o['id'],
-               S_COMMENTAIRE_INTERNE=(o['row'].get('S_COMMENTAIRE_INTERNE') or '')[:80] or None)
+    row = first_stage(o['row'], o['id'])
     if o['carrier'] is principal:
         # today's tour: pickup in the morning, delivery a few hours later; every other stage still unassigned
         h = 7 + (fleet_slot % 5) * 2
@@ -931,6 +938,7 @@ def pallet_history():
             row['S_CA'] = row['C_PORT_AVANCE']
             row['C_PORT_AVANCE_DETAIL'] = 'Port %s €' % fr(row['C_PORT_AVANCE'])
             insert('LIVRAISONS0', row)
+            insert('LIVRAISONS_ETAPES', first_stage(row, order_id))  # a delivered transport has its stage
             loaded += pallets - back
             if loaded >= 8 and age > 10:
                 # the carrier brings back part of what it owes, without a transport

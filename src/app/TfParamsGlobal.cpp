@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -18,12 +19,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CADRELLE_WINDOW(parametres_entreprise, {.id = "parametres-entreprise",
-                                        .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
-                                            return new TfParamsGlobal(context);
-                                        },
-                                        .menus = {{session::MenuBar::Administrator,
-                                                   "Outils/Paramètres de l'entreprise"}}})
+CADRELLE_WINDOW(parametres_entreprise,
+                {.id = "parametres-entreprise",
+                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                     return new TfParamsGlobal(context);
+                 },
+                 .menus = {{session::MenuBar::Administrator, "Outils/Paramètres de l'entreprise"}},
+                 .single = true})
 
 namespace
 {
@@ -32,6 +34,18 @@ template <typename T> T *named(T *object, const char *name)
 {
     object->setObjectName(QString::fromLatin1(name));
     return object;
+}
+
+// The TCP client's test report in the user's words: "<date heure> Connection OK" or "Bad Connect :<raison>".
+QString reportInFrench(const QString &report, const QString &server)
+{
+    static const QString ok = QStringLiteral(" Connection OK");
+    static const QString bad = QStringLiteral("Bad Connect :");
+    if (report.endsWith(ok))
+        return report.chopped(ok.size()) + QStringLiteral(" Connexion réussie : le serveur %1 répond.").arg(server);
+    if (report.startsWith(bad))
+        return QStringLiteral("Connexion impossible au serveur %1 : %2").arg(server, report.mid(bad.size()));
+    return report;
 }
 
 QLineEdit *centredEdit(const char *name)
@@ -243,5 +257,10 @@ void TfParamsGlobal::btnTestClick()
         report = client.TestServeur(eServeur->text(), ePort->text());
     }
     QApplication::restoreOverrideCursor();
-    mLog->setPlainText(report);
+    mLog->setPlainText(reportInFrench(report, eServeur->text() + ':' + ePort->text()));
+    try {
+        WriteLog(QStringLiteral("Test du serveur TCP : ") + report); // the client's own line
+    } catch (const std::exception &) {
+        // the log cannot be written: the window has shown the outcome
+    }
 }

@@ -153,9 +153,13 @@ void backupLocally(const fb::Services &services, const QString &database, const 
         createPrivateFile(part);
         services.backup(database, part, progress);
         platform::publishPart(part, file, true); // a previous backup is replaced in one step
-    } catch (...) {
+    } catch (const std::exception &e) {
         QFile::remove(part);
-        throw;
+        // the user knows the backup file, never its temporary name
+        QString text = platform::errorText(e);
+        if (!text.contains(part))
+            throw;
+        throw platform::Error(text.replace(part, file));
     }
 }
 

@@ -47,3 +47,14 @@ QStringList OfferedProtocols()
 {
     return {QStringLiteral("proLocalHost"), QStringLiteral("proTCPIP")};
 }
+
+QString ProtocolCaption(const QString &protocol)
+{
+    if (protocol == QLatin1String("proLocalHost"))
+        return QStringLiteral("Poste local (proLocalHost)");
+    if (protocol == QLatin1String("proTCPIP"))
+        return QStringLiteral("Réseau TCP/IP (proTCPIP)");
+    if (protocol == QLatin1String("proNetBEUI"))
+        return QStringLiteral("Réseau NetBEUI (proNetBEUI)");
+    return protocol;
+}

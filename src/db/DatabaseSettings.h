@@ -34,3 +34,6 @@ void ApplyDatabaseSettings(fb::Database &db, const DatabaseSettings &settings, c
 
 // The protocols the settings window offers; a saved file may hold others, which are kept as they are.
 QStringList OfferedProtocols();
+// How the settings window names a protocol to the user: its meaning, then the name the preference file keeps
+// ("Poste local (proLocalHost)"); a protocol it does not know is shown by its name alone.
+QString ProtocolCaption(const QString &protocol);

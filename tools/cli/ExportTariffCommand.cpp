@@ -20,8 +20,7 @@ int exportTariff(const QStringList &args, QTextStream &out, QTextStream &err)
     cliConfigureConnection(database, base, args);
     const pricing::GrilleTarif grille = grid(database, args);
     const int count = pricing::ExporterTarif(database, grille, path);
-    out << (count == 1 ? QStringLiteral("1 ligne écrite") : QStringLiteral("%1 lignes écrites").arg(count)) << " dans "
-        << path << Qt::endl;
+    out << pricing::TexteExportTarif(count, path) << Qt::endl;
     return CliStatus::Success;
 }
 

@@ -41,8 +41,7 @@ int importTariff(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "opération impossible : " << platform::errorText(e) << Qt::endl;
         return CliStatus::Failure;
     }
-    out << (count == 1 ? QStringLiteral("1 ligne importée") : QStringLiteral("%1 lignes importées").arg(count))
-        << QStringLiteral(" dans le tarif de %1 pour %2").arg(grille.transporteur, grille.site) << Qt::endl;
+    out << pricing::TexteImportTarif(count, grille) << Qt::endl;
     return CliStatus::Success;
 }
 

@@ -1,5 +1,6 @@
 #include "operations/ui/TfFacturesEdition.h"
 
+#include "db/DataFunctions.h"
 #include "operations/ExportFacture.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
@@ -132,6 +133,7 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
         cdsFacturesEditions->open();
         cdsFactureDetails1->open();
         CDSEntreprises20121->open();
+        CDSEntreprises20121->UpdateBase = false; // a client made in "Edition clients" is written
         cdsEntreprisesFacturation1->open();
     });
     connect(cdsFacturesEditions, &platform::RecordSet::currentChanged, this, [this] { invoiceMoved(); });
@@ -461,6 +463,7 @@ void TfFacturesEdition::buildClientsWindow()
     connect(CDSEntreprises20121, &platform::RecordSet::currentChanged, this, [this] { loadClientBilling(); });
     searchLayout->addWidget(eRechercheClient);
     searchLayout->addWidget(DBGridClients, 1);
+    searchLayout->addLayout(buildClientFields());
     pcClients->addTab(search, QStringLiteral("Client"));
 
     auto *billing = new QWidget;
@@ -496,6 +499,39 @@ void TfFacturesEdition::buildClientsWindow()
     layout->addLayout(buttons);
     fwClients->setGeometry(140, 90, 620, 380);
     fwClients->hide();
+}
+
+// A client that does not exist yet is made here: "+" adds it (category "Clients", the usual country), its
+// fields are typed below the list and the navigator's post writes it with its own code.
+QLayout *TfFacturesEdition::buildClientFields()
+{
+    dbnClients = named(new platform::DataNavigator, "dbnClients");
+    dbnClients->setVisibleButtons(
+        {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
+    dbnClients->setInsertAppends(true);
+    bind(dbnClients, CDSEntreprises20121);
+    CDSEntreprises20121->onNewRecord = [this](platform::RecordSet &company) {
+        company.field(QStringLiteral("CATEGORIES")).setAsString(QStringLiteral("Clients"));
+        company.field(QStringLiteral("PAYS")).setAsString(DefaultCountry(context_.database));
+    };
+    auto *fields = new QGridLayout;
+    const std::tuple<const char *, const char *, const char *, int, int, int> edits[] = {
+        {"Nom :", "dbeClientNOM", "NOM", 0, 0, 3},
+        {"Adresse :", "dbeClientRUE_1", "RUE_1", 1, 0, 3},
+        {"Code postal :", "dbeClientCODE_POSTAL", "CODE_POSTAL", 2, 0, 1},
+        {"Ville :", "dbeClientVILLE", "VILLE", 2, 2, 1},
+        {"Pays :", "dbeClientPAYS", "PAYS", 3, 0, 1}};
+    for (const auto &[label, name, field, row, column, span] : edits) {
+        auto *e = named(new platform::DBEdit, name);
+        bind(e, CDSEntreprises20121);
+        e->setDataField(QString::fromLatin1(field));
+        fields->addWidget(caption(QString::fromUtf8(label)), row, column);
+        fields->addWidget(e, row, column + 1, 1, span);
+    }
+    fields->addWidget(dbnClients, 3, 2, 1, 2, Qt::AlignRight);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+    return fields;
 }
 
 void TfFacturesEdition::buildImportWindows()

@@ -8,6 +8,7 @@
 
 class QAction;
 class QDateEdit;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -81,6 +82,7 @@ public:
     QTabWidget *pcClients;
     QLineEdit *eRechercheClient;
     platform::DataGrid *DBGridClients;
+    platform::DataNavigator *dbnClients; // a new client ("+"), written with its fields below the list
     QPushButton *bAjouterALaFacture;
     QPushButton *bAbandonner;
     TFloatingWindow *fwImportStandard;
@@ -131,6 +133,7 @@ private:
     QWidget *buildTotals();
     QWidget *buildLines();
     void buildClientsWindow();
+    QLayout *buildClientFields();
     void buildImportWindows();
     void showListing(bool listing);
     void searchClients(const QString &text);

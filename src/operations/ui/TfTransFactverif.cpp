@@ -39,6 +39,10 @@ namespace
 
 const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 ");
 
+// The headings of the histories while no transport is current.
+const QString PoidsEtDepTitle = QStringLiteral("Derniers prix payés pour la même destination et le même poids");
+const QString ParClientTitle = QStringLiteral("Derniers prix payés par le même client");
+
 using platform::DataColumn;
 
 // An amount column and its currency column.
@@ -95,8 +99,10 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Enregistrement de prix"));
     for (TcdsLivraisonsBase *store :
          {static_cast<TcdsLivraisonsBase *>(cdsLivraisons), static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
-          static_cast<TcdsLivraisonsBase *>(cdsParClient)})
+          static_cast<TcdsLivraisonsBase *>(cdsParClient)}) {
         store->SetUIBDatabase(context_.database);
+        store->SetLoadFailurePrefix(QStringLiteral("Requète non exécutée :")); // the lists' loads, in its words
+    }
     // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
     cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
     cdsLivraisons->setFiltered(true);
@@ -125,15 +131,16 @@ void TfTransFactverif::buildControls()
     cbTransporteurs->setMinimumWidth(240);
     lTelephone = named(new QLabel, "lTelephone");
     lTelephone->setMinimumWidth(120);
+    // the month to date: the transports whose bills arrive now
     const QDate today = QDate::currentDate();
-    auto picker = [&](const char *name) {
-        auto *edit = named(new platform::DateEdit(today), name);
+    auto picker = [&](const char *name, const QDate &day) {
+        auto *edit = named(new platform::DateEdit(day), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;
     };
-    dtpDebut = picker("dtpDebut");
-    dtpFin = picker("dtpFin");
+    dtpDebut = picker("dtpDebut", QDate(today.year(), today.month(), 1));
+    dtpFin = picker("dtpFin", today);
 
     auto action = [this](const char *name, const QString &text, std::function<void()> run) {
         auto *a = named(new QAction(text, this), name);
@@ -193,9 +200,10 @@ void TfTransFactverif::buildControls()
                                      platform::DataNavigator::Cancel});
     bind(DBNavigator1, cdsLivraisons);
 
-    lPoidsEtDep = named(new QLabel, "lPoidsEtDep");
-    lParClient = named(new QLabel, "lParClient");
-    for (QLabel *heading : {lPoidsEtDep, lParClient}) {
+    lLivraisons = named(new QLabel(QStringLiteral("Transports livrés du transporteur sur la période")), "lLivraisons");
+    lPoidsEtDep = named(new QLabel(PoidsEtDepTitle), "lPoidsEtDep");
+    lParClient = named(new QLabel(ParClientTitle), "lParClient");
+    for (QLabel *heading : {lLivraisons, lPoidsEtDep, lParClient}) {
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
@@ -226,7 +234,7 @@ void TfTransFactverif::buildControls()
         return box;
     };
     auto *split = named(new QSplitter(Qt::Vertical), "splitter");
-    split->addWidget(section(nullptr, DBGrid1));
+    split->addWidget(section(lLivraisons, DBGrid1));
     split->addWidget(section(lPoidsEtDep, DBGridPoidsEtDep));
     split->addWidget(section(lParClient, DBGridParClient));
     split->setStretchFactor(0, 3);
@@ -301,7 +309,7 @@ void TfTransFactverif::aFiltrePoidsEtDepExecute()
 {
     if (!hasCurrent()) {
         cdsPoidsEtDep->close();
-        lPoidsEtDep->clear();
+        lPoidsEtDep->setText(PoidsEtDepTitle);
         return;
     }
     const QString cp = cdsLivraisons->field(QStringLiteral("L_CODE_POSTAL")).asString();
@@ -323,7 +331,7 @@ void TfTransFactverif::aFiltreParClientsExecute()
 {
     if (!hasCurrent()) {
         cdsParClient->close();
-        lParClient->clear();
+        lParClient->setText(ParClientTitle);
         return;
     }
     // a delivery to a site or a supplier has no client history: the previous one stays
@@ -372,7 +380,7 @@ void TfTransFactverif::ShowDetail(platform::RecordSet &list)
     }
     if (!list.checkBrowseMode())
         return;
-    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64());
+    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64(), QStringLiteral("Logistique"));
 }
 
 void TfTransFactverif::ImporterFacture()

@@ -36,6 +36,7 @@ public:
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     platform::DataNavigator *DBNavigator1;
+    QLabel *lLivraisons;         // heading of the delivered transports
     platform::DataGrid *DBGrid1; // the carrier's delivered transports
     QLabel *lPoidsEtDep;         // heading of the same-destination history
     platform::DataGrid *DBGridPoidsEtDep;

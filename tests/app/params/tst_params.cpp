@@ -1,12 +1,15 @@
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
 #include "Screenshots.h"
+#include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "app/TfParamsGlobal.h"
 #include "db/DataFunctions.h"
+#include "session/TConfig.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,8 +205,10 @@ private Q_SLOTS:
         }
     }
 
+    // the client's report in French in the window, its own line in the day's log
     void testReportsTheConnection()
     {
+        TempUserFolder home;
         PartnerThread partner;
         QVERIFY(partner.port() != 0);
         TestDatabase tdb;
@@ -213,11 +218,20 @@ private Q_SLOTS:
         typeInto(w.eServeur, "127.0.0.1");
         typeInto(w.ePort, QString::number(partner.port()));
         QTest::mouseClick(w.btnTest, Qt::LeftButton);
-        QVERIFY2(w.mLog->toPlainText().endsWith(" Connection OK"), qPrintable(w.mLog->toPlainText()));
+        const QString server = "127.0.0.1:" + QString::number(partner.port());
+        QVERIFY2(w.mLog->toPlainText().endsWith(" Connexion réussie : le serveur " + server + " répond."),
+                 qPrintable(w.mLog->toPlainText()));
         QVERIFY(!w.mLog->toPlainText().contains("ancien"));
-        typeInto(w.ePort, QString::number(closedPort()));
+        const QString closed = QString::number(closedPort());
+        typeInto(w.ePort, closed);
         QTest::mouseClick(w.btnTest, Qt::LeftButton);
-        QVERIFY2(w.mLog->toPlainText().startsWith("Bad Connect :"), qPrintable(w.mLog->toPlainText()));
+        QVERIFY2(w.mLog->toPlainText().startsWith("Connexion impossible au serveur 127.0.0.1:" + closed + " : "),
+                 qPrintable(w.mLog->toPlainText()));
+        // the client's own lines go to the day's log
+        QFile log(Config()->FFileLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(" Connection OK") && logged.contains("Bad Connect :"), qPrintable(logged));
         QVERIFY(messages.texts.isEmpty());
         QCOMPARE(stored(tdb, "IDPort"), QString()); // a test saves nothing
     }

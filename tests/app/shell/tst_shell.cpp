@@ -175,13 +175,14 @@ private Q_SLOTS:
         QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
     }
 
-    void childWindowsOpenTwice()
+    // the menus open child windows; "A propos" makes no sense twice: a second click brings the open one forward
+    void childWindowsOpenFromTheMenus()
     {
         ShellFixture shell;
         TfMain main;
         main.findItem(main.mmStart, "Aide", "A propos")->trigger();
         main.findItem(main.mmStart, "Aide", "A propos")->trigger();
-        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+        QCOMPARE(main.mdiArea->subWindowList().size(), 1);
         auto *about = main.mdiArea->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
         QCOMPARE(about->text(), "Cadrelle Transport " + App().aVersion);
     }
@@ -484,7 +485,8 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QCOMPARE(window.eServeur->text(), QString("depot"));
         QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
-        QCOMPARE(window.cbProtocol->currentText(), QString("proTCPIP"));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proTCPIP"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau TCP/IP (proTCPIP)"));
         QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
         QCOMPARE(window.eLibrary->text(), fb::resolveClientLibrary(QString())); // no record: this platform's library
         QVERIFY(!window.b1->isEnabled());
@@ -507,7 +509,8 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QCOMPARE(window.eServeur->text(), QString());
         QCOMPARE(window.ePath->text(), shell.database.path());
-        QCOMPARE(window.cbProtocol->currentText(), QString("proLocalHost"));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proLocalHost"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Poste local (proLocalHost)"));
         QVERIFY(QFileInfo(window.eLibrary->text()).fileName().startsWith("libfbclient.so"));
         QCOMPARE(window.findChild<QLineEdit *>("ePassword")->text(), QString()); // no password is built in
         MessageRecorder messages;
@@ -545,9 +548,11 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QStringList offered;
         for (int i = 0; i < window.cbProtocol->count(); ++i)
-            offered << window.cbProtocol->itemText(i);
-        QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP"}));
-        QCOMPARE(window.cbProtocol->currentText(), QString("proNetBEUI"));
+            offered << window.cbProtocol->itemData(i).toString();
+        // the two offered, then the stored one, shown only because the file holds it
+        QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP", "proNetBEUI"}));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proNetBEUI"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau NetBEUI (proNetBEUI)"));
         QTest::mouseClick(window.b3, Qt::LeftButton);
         QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
     }

@@ -214,6 +214,8 @@ private Q_SLOTS:
         const QString missing = dir.filePath("absent/copie.fbk");
         QVERIFY(!BackupDatabase(Account, demo.path(), missing, {}, &reason));
         QVERIFY(!reason.isEmpty());
+        // the reason names the backup file the user asked for, not the file it is first written to
+        QVERIFY2(reason.contains(missing) && !reason.contains(".part"), qPrintable(reason));
         QVERIFY(!QFile::exists(missing));
         const QString log = QString::fromUtf8(contentOf(home.dataFolder() + "brz.log"));
         QVERIFY2(log.contains("problème :" + reason), qPrintable(log)); // the log was created for it

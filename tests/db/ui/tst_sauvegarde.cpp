@@ -10,6 +10,7 @@
 #include "db/ui/TfSauvegarde.h"
 #include "platform/desktop/BackgroundJob.h"
 #include "session/AppValues.h"
+#include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QDir>
@@ -124,6 +125,36 @@ private Q_SLOTS:
                  qPrintable(lines.last()));
         QVERIFY(QFile(dir.filePath("BRISANE.FBK")).size() > 0);
         SaveScreenshot(w, "sauvegarde");
+    }
+
+    // the engine's English lines show as French progress lines; its own words go to the day's log
+    void progressLinesAreFrenchAndTheEngineLinesAreLogged()
+    {
+        TempUserFolder home;
+        TestDatabase tdb(TestDatabase::Demo);
+        QTemporaryDir dir;
+        TfSauvegarde backup(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
+        backup.eFBK->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(backup, backup.bbSauvegarde));
+        TfSauvegarde restore(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Restore);
+        restore.eBRZ->setText(dir.filePath("restauree.brz"));
+        restore.eFBK->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(restore, restore.bbRestauration));
+        const QRegularExpression english(R"(gbak|\b(writing|restoring|records|table \S+ is|bytes|going home)\b)");
+        for (TfSauvegarde *w : {&backup, &restore}) {
+            const QStringList lines = logLines(*w);
+            QVERIFY2(lines.filter(english).isEmpty(), qPrintable(lines.filter(english).join('\n')));
+            QVERIFY2(lines.contains("Données de la table LIVRAISONS0"), qPrintable(lines.join('\n')));
+            QVERIFY(Outcome.match(lines.last()).hasMatch());
+        }
+        QVERIFY(logLines(backup).filter(QRegularExpression("^\\d+ enregistrements écrits$")).size() > 5);
+        QVERIFY(logLines(restore).filter(QRegularExpression("^\\d+ enregistrements restaurés$")).size() > 5);
+        QFile log(Config()->FFileLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY(logged.contains("Sauvegarde de " + tdb.path() + " dans " + dir.filePath("BRISANE.FBK")));
+        QVERIFY(logged.contains("gbak:    writing data for table LIVRAISONS0"));
+        QVERIFY(logged.contains("gbak:restoring data for table LIVRAISONS0"));
     }
 
     void backupIntoAMissingFolderShowsTheReason()
