@@ -9,9 +9,11 @@
 #include <QVBoxLayout>
 
 CADRELLE_WINDOW(a_propos, {.id = "a-propos",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
-                  .menus = {{session::MenuBar::Start, "Aide/A propos"}, {session::MenuBar::Administrator, "Aide/A propos"}},
-                  .placement = platform::ChildPlacement::Centred})
+                           .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
+                           .menus = {{session::MenuBar::Start, "Aide/A propos"},
+                                     {session::MenuBar::Administrator, "Aide/A propos"}},
+                           .placement = platform::ChildPlacement::Centred,
+                           .single = true})
 
 TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
 {

@@ -5,10 +5,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-CADRELLE_WINDOW(historique, {.id = "historique",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
-                  .menus = {{session::MenuBar::Start, "Aide/Historique"}, {session::MenuBar::Administrator, "Aide/Historique"}},
-                  .placement = platform::ChildPlacement::Centred})
+CADRELLE_WINDOW(historique,
+                {.id = "historique",
+                 .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
+                 .menus = {{session::MenuBar::Start, "Aide/Historique"},
+                           {session::MenuBar::Administrator, "Aide/Historique"}},
+                 .placement = platform::ChildPlacement::Centred,
+                 .single = true})
 
 TfHistoriqueTransport::TfHistoriqueTransport(QWidget *parent) : QWidget(parent)
 {

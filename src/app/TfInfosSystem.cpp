@@ -12,7 +12,8 @@ CADRELLE_WINDOW(infos_systeme, {.id = "infos-systeme",
                                     return new TfInfosSystem(context);
                                 },
                                 .menus = {{session::MenuBar::Start, "Aide/Infos Systems"},
-                                          {session::MenuBar::Administrator, "Aide/Infos Systems"}}})
+                                          {session::MenuBar::Administrator, "Aide/Infos Systems"}},
+                                .single = true})
 
 TfInfosSystem::TfInfosSystem(const WorkContext &context, QWidget *parent) : QWidget(parent)
 {

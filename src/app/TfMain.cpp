@@ -1,9 +1,7 @@
 #include "app/TfMain.h"
 
 #include "app/ui/MenuLayout.h"
-#include "session/AppValues.h"
-#include "session/TConfig.h"
-#include "session/Utilities.h"
+#include "app/ui/WindowMenu.h"
 #include "db/DatabaseCreation.h"
 #include "db/TdmBrisane.h"
 #include "platform/Error.h"
@@ -11,6 +9,9 @@
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/ChildWindows.h"
 #include "platform/desktop/ui/Styles.h"
+#include "session/AppValues.h"
+#include "session/TConfig.h"
+#include "session/Utilities.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -104,6 +105,10 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
     mmStart = buildMenuBar(session::MenuBar::Start, "mmStart");
     mmAdministrateur = buildMenuBar(session::MenuBar::Administrator, "mmAdministrateur");
     mmUser = buildMenuBar(session::MenuBar::User, "mmUser"); // nothing installs it; its items have no action
+    // the window menu of the frame lists the open windows
+    for (QMenu *menu : mmAdministrateur->menus)
+        if (menu->title() == QStringLiteral("Fe&nêtre"))
+            AttachWindowList(menu, mdiArea);
     installMenu(mmStart);
     FormCreate();
 }

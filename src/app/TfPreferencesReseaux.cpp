@@ -26,13 +26,13 @@ const QStringList kSettingOrder{"vWeb", "vLibrairie", "vFBServeur", "vFBPath", "
                                 "vFBBackUp"};
 }
 
-CADRELLE_WINDOW(preferences_reseaux,
-                {.id = "preferences-reseaux",
-                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
-                     return new TfPreferencesReseaux(context);
-                 },
-                 // enabled so that a user can point the program at a server without editing files
-                 .menus = {{session::MenuBar::Start, "Outils/Préférences Base de Données"}}})
+CADRELLE_WINDOW(preferences_reseaux, {.id = "preferences-reseaux",
+                                      .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                          return new TfPreferencesReseaux(context);
+                                      },
+                                      // enabled so that a user can point the program at a server without editing files
+                                      .menus = {{session::MenuBar::Start, "Outils/Préférences Base de Données"}},
+                                      .single = true})
 
 TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *parent)
     : QWidget(parent), context_(context)
@@ -79,14 +79,15 @@ void TfPreferencesReseaux::buildControls()
     ebackUp = edit("ebackUp", "BRISANE.FBK");
     cbProtocol = new QComboBox(this);
     cbProtocol->setObjectName("cbProtocol");
-    cbProtocol->setEditable(true);
-    cbProtocol->addItems(OfferedProtocols());
+    for (const QString &protocol : OfferedProtocols())
+        cbProtocol->addItem(ProtocolCaption(protocol), protocol);
     eUser = edit("eUser", "SYSDBA");
     eUser->setToolTip("par defaut \"SYSDBA\"");
     eUser->setPlaceholderText("Utilisateur Firebird");
     ePassword = edit("ePassword", QString());
     ePassword->setEchoMode(QLineEdit::Password);
-    ePassword->setToolTip("par defaut \"plumbrook\"");
+    // no password is built in: a server's is given by its administrator; the local database needs none
+    ePassword->setToolTip("le mot de passe Firebird du serveur (aucun par défaut ; inutile pour une base locale)");
     ePassword->setPlaceholderText("Mot de passe");
     b5 = button("b5", ">>");
     b4 = button("b4", ">>");
@@ -160,15 +161,26 @@ void TfPreferencesReseaux::showDefaults()
     ePath->setText(defaults.path);
     eUser->setText(defaults.user);
     ePassword->setText(defaults.password);
-    cbProtocol->setCurrentText(QStringLiteral("proLocalHost"));
+    setProtocol(QStringLiteral("proLocalHost"));
 }
 
 QList<std::pair<QString, QString>> TfPreferencesReseaux::settings() const
 {
     QList<std::pair<QString, QString>> list;
     for (const QString &name : kSettingOrder)
-        list << std::pair{name, name == "vProtocol" ? cbProtocol->currentText() : controlFor(name)->text()};
+        list << std::pair{name, name == "vProtocol" ? cbProtocol->currentData().toString() : controlFor(name)->text()};
     return list;
+}
+
+// A protocol that a saved file holds but the window does not offer is shown and kept as it is.
+void TfPreferencesReseaux::setProtocol(const QString &protocol)
+{
+    int index = cbProtocol->findData(protocol);
+    if (index < 0) {
+        cbProtocol->addItem(ProtocolCaption(protocol), protocol);
+        index = cbProtocol->count() - 1;
+    }
+    cbProtocol->setCurrentIndex(index);
 }
 
 QLineEdit *TfPreferencesReseaux::controlFor(const QString &variable) const
@@ -183,7 +195,7 @@ QLineEdit *TfPreferencesReseaux::controlFor(const QString &variable) const
 void TfPreferencesReseaux::setControlText(const QString &variable, const QString &text)
 {
     if (variable == "vProtocol")
-        cbProtocol->setCurrentText(text);
+        setProtocol(text);
     else if (QLineEdit *e = controlFor(variable))
         e->setText(text);
 }
@@ -222,7 +234,7 @@ void TfPreferencesReseaux::TestDatabase()
     shown.password = ePassword->text();
     fb::Database test;
     test.setObjectName("UIBdbTest");
-    ConfigureConnection(test, QString());
+    ConfigureConnection(test, QString(), EmbeddedAccount());
     ApplyDatabaseSettings(test, shown, context_.app().adBDD);
     try {
         test.connect();

@@ -14,9 +14,10 @@ const char *const kDownloadPage = "https://cadrelle-soft.example/logistique-tran
 }
 
 CADRELLE_WINDOW(sponsor, {.id = "sponsor",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
-                  .menus = {{session::MenuBar::Administrator, "Aide/Sponsor"}},
-                  .placement = platform::ChildPlacement::Centred})
+                          .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
+                          .menus = {{session::MenuBar::Administrator, "Aide/Sponsor"}},
+                          .placement = platform::ChildPlacement::Centred,
+                          .single = true})
 
 TfSponsor::TfSponsor(QWidget *parent) : QWidget(parent)
 {

@@ -21,11 +21,11 @@
 using platform::DataColumn;
 using platform::DataNavigator;
 
-CADRELLE_WINDOW(utilisateurs, {.id = "utilisateurs",
-                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
-                                   return new TfUsers(context);
-                               },
-                               .menus = {{session::MenuBar::Administrator, "Comptes/Utilisateurs"}}})
+CADRELLE_WINDOW(utilisateurs,
+                {.id = "utilisateurs",
+                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * { return new TfUsers(context); },
+                 .menus = {{session::MenuBar::Administrator, "Comptes/Utilisateurs"}},
+                 .single = true})
 
 namespace {
 DataColumn centred(const QString &field, const QString &title, int width, const QStringList &pickList = {})

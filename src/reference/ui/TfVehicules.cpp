@@ -14,7 +14,8 @@ CADRELLE_WINDOW(vehicules, {.id = "vehicules",
                             .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                 return new TfVehicules(context);
                             },
-                            .menus = {{session::MenuBar::Administrator, "Comptes/Véhicules"}}})
+                            .menus = {{session::MenuBar::Administrator, "Comptes/Véhicules"}},
+                            .single = true})
 
 TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWindow(parent)
 {
