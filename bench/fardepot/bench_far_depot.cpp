@@ -13,6 +13,7 @@
 
 #include "app/LoginCheck.h"
 #include "db/Connection.h"
+#include "db/DatabaseAccount.h"
 #include "db/DatabaseCreation.h"
 #include "deliveries/ui/TfLivraisons.h"
 #include "deliveries/ui/TfLivraisonsEdit2013.h"
@@ -59,6 +60,8 @@ namespace
 {
 
 constexpr quint16 ServerPort = 3050;
+// The local server's account (scripts/start-firebird-server.sh).
+const DatabaseAccount ServerAccount{QStringLiteral("SYSDBA"), QStringLiteral("plumbrook")};
 
 template <typename T> T &child(QWidget &window, const char *name)
 {
@@ -139,7 +142,7 @@ void fillMonth(fb::Database &db, qint64 client, const QString &clientCode, int o
 Demo findDemo(const QString &path)
 {
     fb::Database db;
-    ConfigureConnection(db, "localhost:" + path);
+    ConfigureConnection(db, "localhost:" + path, ServerAccount);
     Demo demo;
     demo.path = path;
     {
@@ -182,7 +185,7 @@ struct Session {
 
     Session(quint16 relayPort, const QString &path)
     {
-        ConfigureConnection(db, QString("127.0.0.1/%1:%2").arg(relayPort).arg(path));
+        ConfigureConnection(db, QString("127.0.0.1/%1:%2").arg(relayPort).arg(path), ServerAccount);
         values.aID_Sites = 1;
         values.aLogin = "admin";
         values.aMonnaie = QStringLiteral("€");
@@ -344,12 +347,12 @@ int main(int argc, char **argv)
         QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
         const QString demoPath = dir.filePath("demo.fdb");
         std::fprintf(stderr, "base de démonstration et base de 10 × 40 sur le serveur...\n");
-        CreateDatabaseFromScripts("localhost:" + demoPath, true);
+        CreateDatabaseFromScripts("localhost:" + demoPath, true, ServerAccount);
         const QString syntheticPath = dir.filePath("synthetic.fdb");
         {
-            fb::Database::createDatabase("localhost:" + syntheticPath, DefaultUser, DefaultPassword);
+            fb::Database::createDatabase("localhost:" + syntheticPath, ServerAccount.user, ServerAccount.password);
             fb::Database db;
-            ConfigureConnection(db, "localhost:" + syntheticPath);
+            ConfigureConnection(db, "localhost:" + syntheticPath, ServerAccount);
             fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
             bench::fillSynthetic(db);
         }
