@@ -1,6 +1,6 @@
 #include "app/TfInfosSystem.h"
 
-#include "app/SystemInformation.h"
+#include "db/SystemInformation.h"
 #include "session/ui/WindowRegistry.h"
 #include "platform/desktop/Desktop.h"
 

@@ -1,5 +1,7 @@
 #include "app/TfMain.h"
 
+#include "app/TfLogin.h"
+
 #include "app/ui/MenuLayout.h"
 #include "session/AppValues.h"
 #include "session/TConfig.h"
@@ -24,8 +26,6 @@
 #include <QStatusBar>
 
 namespace {
-TfMain *g_main = nullptr;
-
 const char *const kContactPage = "https://cadrelle-soft.example/contact";
 const char *const kVideoPage = "https://cadrelle-soft.example/videos";
 
@@ -37,8 +37,8 @@ using session::WindowEntry;
 WindowEntry command(const QString &id, std::function<void(TfMain &)> run, QList<MenuPlace> menus)
 {
     return WindowEntry{.id = id,
-                       .run = [run](WorkContext &, const QVariantMap &) {
-                           if (TfMain *main = TfMain::instance())
+                       .run = [run](WorkContext &context, const QVariantMap &) {
+                           if (auto *main = qobject_cast<TfMain *>(context.mainWindow))
                                run(*main);
                        },
                        .menus = std::move(menus)};
@@ -92,7 +92,7 @@ QMenu *MenuBarDef::addMenu(const QString &title)
 TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("fMain");
-    g_main = this;
+    context_.mainWindow = this;
     setWindowTitle("Cadrelle Transport");
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
@@ -110,12 +110,13 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
 
 TfMain::~TfMain()
 {
-    if (g_main == this)
-        g_main = nullptr;
     platform::setChildArea(nullptr);
 }
 
-TfMain *TfMain::instance() { return g_main; }
+void TfMain::followLogin(TfLogin &login)
+{
+    connect(&login, &TfLogin::loggedIn, this, [this] { installMenu(mmAdministrateur); });
+}
 
 void TfMain::FormCreate()
 {

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QMdiArea;
+class TfLogin;
 class QMenu;
 
 // A menu bar of the main window: its top-level menus, installed into the window's one QMenuBar on demand.
@@ -49,7 +50,8 @@ public:
     // The item of a menu bar, found by its menu title and item text (for tests and scripts).
     QAction *findItem(MenuBarDef *bar, const QString &menu, const QString &item) const;
 
-    static TfMain *instance();
+    // Installs the working menu once `login` accepts its user.
+    void followLogin(TfLogin &login);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -13,7 +13,7 @@
 #include "pricing/TcdsTransporteurs.h"
 #include "pricing/TcdsTransporteursRegions.h"
 #include "pricing/ui/TfTaxeTransport.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/WorkContext.h"

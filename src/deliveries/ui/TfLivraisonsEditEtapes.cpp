@@ -1,5 +1,6 @@
 #include "deliveries/ui/TfLivraisonsEditEtapes.h"
 
+#include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
 #include "deliveries/ui/FwEditAdresses.h"
@@ -350,7 +351,7 @@ void TfLivraisonsEditEtapes::ImprimerCMR()
     platform::runDataAction([&] {
         if (cdsEtape->isEditing())
             cdsEtape->post();
-        print->PrepareCMREtape(*cdsEtape);
+        deliveries::PrepareCMREtape(*print, *cdsEtape);
         CmrOptions options;
         options.camion = cdsEtape->field("V_IMMATRICULATION").asString();
         auto report = print->BuildReport(PrintDocument::CMR, options);

@@ -4,7 +4,7 @@
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QFormLayout>

@@ -11,7 +11,7 @@
 #include "app/TfHistoriqueTransport.h"
 #include "app/TfInfosSystem.h"
 #include "app/TfLogin.h"
-#include "app/SystemInformation.h"
+#include "db/SystemInformation.h"
 #include "app/TfMain.h"
 #include "db/DatabaseCreation.h"
 #include "app/TfPreferencesReseaux.h"
@@ -213,6 +213,7 @@ private Q_SLOTS:
         ShellFixture shell;
         TfMain main;
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         QTest::keyClicks(login->eLogin, QString()); // keep the preset, then type the real name
         login->eLogin->clear();
         QTest::keyClicks(login->eLogin, "dupont");
@@ -235,6 +236,7 @@ private Q_SLOTS:
         TfMain main;
         main.show();
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         login->eLogin->setFocus();
@@ -261,6 +263,7 @@ private Q_SLOTS:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         auto *sub = qobject_cast<QMdiSubWindow *>(login->parentWidget());
         QVERIFY(sub);
@@ -283,6 +286,7 @@ private Q_SLOTS:
         ShellFixture shell;
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("admin");
         MessageRecorder messages;
         for (int i = 1; i <= 3; ++i) {
@@ -305,6 +309,7 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Schema);
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
@@ -318,6 +323,7 @@ private Q_SLOTS:
                                 .arg(HashPassword("secret")));
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("zoe");
         login.ePassword->setText("secret");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
@@ -329,6 +335,7 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "/nonexistent/folder/BASE.BRZ"}});
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         MessageRecorder messages;
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
@@ -353,6 +360,7 @@ private Q_SLOTS:
         main.resize(1100, 700);
         main.show();
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         QTest::qWait(50);
         shot(&main, "main-login");

@@ -6,7 +6,7 @@
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "reference/ui/TfGestionGeo.h"
 #include "session/ui/WindowRegistry.h"
 

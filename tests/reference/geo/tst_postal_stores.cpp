@@ -6,7 +6,7 @@
 #include "db/DbOperation.h"
 #include "reference/QueryFill.h"
 #include "reference/TCDSCodePostal.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "reference/TCDSPays.h"
 
 #include <QTest>
