@@ -10,7 +10,6 @@
 
 CADRELLE_WINDOW(a_propos, {.id = "a-propos",
                   .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
-                  .menus = {{session::MenuBar::Start, "Aide/A propos"}, {session::MenuBar::Administrator, "Aide/A propos"}},
                   .placement = platform::ChildPlacement::Centred})
 
 TfApropos::TfApropos(QWidget *parent) : QWidget(parent)

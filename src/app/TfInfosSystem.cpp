@@ -10,9 +10,7 @@
 CADRELLE_WINDOW(infos_systeme, {.id = "infos-systeme",
                                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                     return new TfInfosSystem(context);
-                                },
-                                .menus = {{session::MenuBar::Start, "Aide/Infos Systems"},
-                                          {session::MenuBar::Administrator, "Aide/Infos Systems"}}})
+                                }})
 
 TfInfosSystem::TfInfosSystem(const WorkContext &context, QWidget *parent) : QWidget(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/ui/MenuLayout.h"
 #include "session/WorkContext.h"
-#include "session/ui/WindowRegistry.h"
 
 #include <QMainWindow>
 
@@ -21,8 +21,9 @@ public:
 };
 
 // The main window: an MDI frame with the start menu until the login, then the working menu. Its menu bars are
-// built from the menu layout and the window registry; it holds the program's work context, which the program
-// fills as it creates its modules and which every window opened from the menus receives.
+// built from the menu layout, whose items open entries of the window registry by identifier; it holds the
+// program's work context, which the program fills as it creates its modules and which every window opened from
+// the menus receives.
 class TfMain : public QMainWindow
 {
     Q_OBJECT
@@ -36,7 +37,6 @@ public:
     QWidget *StatusBar1 = nullptr;
     MenuBarDef *mmStart = nullptr;
     MenuBarDef *mmAdministrateur = nullptr;
-    MenuBarDef *mmUser = nullptr;
     QString HelpFile;
 
     void installMenu(MenuBarDef *bar);
@@ -61,10 +61,10 @@ private:
     void initialise();
     void copyDemonstrationDatabase();
     void buildStatusBar();
-    MenuBarDef *buildMenuBar(session::MenuBar bar, const char *name);
+    MenuBarDef *buildMenuBar(MenuBar bar, const char *name);
     QMenu *menuAt(MenuBarDef *def, const QStringList &path);
     QAction *itemAt(MenuBarDef *def, const QStringList &path);
-    void attach(QAction *item, const session::WindowEntry &entry, const session::MenuPlace &place);
+    void attach(QAction *item, const MenuLayoutRow &row);
 
     WorkContext context_;
     MenuBarDef *current_ = nullptr;

@@ -20,9 +20,7 @@
 CADRELLE_WINDOW(parametres_entreprise, {.id = "parametres-entreprise",
                                         .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                             return new TfParamsGlobal(context);
-                                        },
-                                        .menus = {{session::MenuBar::Administrator,
-                                                   "Outils/Paramètres de l'entreprise"}}})
+                                        }})
 
 namespace
 {

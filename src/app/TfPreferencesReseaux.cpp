@@ -30,9 +30,7 @@ CADRELLE_WINDOW(preferences_reseaux,
                 {.id = "preferences-reseaux",
                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                      return new TfPreferencesReseaux(context);
-                 },
-                 // enabled so that a user can point the program at a server without editing files
-                 .menus = {{session::MenuBar::Start, "Outils/Préférences Base de Données"}}})
+                 }})
 
 TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *parent)
     : QWidget(parent), context_(context)

@@ -15,7 +15,6 @@ const char *const kDownloadPage = "https://cadrelle-soft.example/logistique-tran
 
 CADRELLE_WINDOW(sponsor, {.id = "sponsor",
                   .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
-                  .menus = {{session::MenuBar::Administrator, "Aide/Sponsor"}},
                   .placement = platform::ChildPlacement::Centred})
 
 TfSponsor::TfSponsor(QWidget *parent) : QWidget(parent)

@@ -24,8 +24,7 @@ using platform::DataNavigator;
 CADRELLE_WINDOW(utilisateurs, {.id = "utilisateurs",
                                .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                    return new TfUsers(context);
-                               },
-                               .menus = {{session::MenuBar::Administrator, "Comptes/Utilisateurs"}}})
+                               }})
 
 namespace {
 DataColumn centred(const QString &field, const QString &title, int width, const QStringList &pickList = {})

@@ -38,13 +38,7 @@ CADRELLE_WINDOW(sauvegarde,
                 {.id = "sauvegarde",
                  .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
                      return new TfSauvegarde(context, purposeOf(args));
-                 },
-                 .menus = {{session::MenuBar::Administrator, "Outils/Sauvegarde", true, true, {{"mode", "sauvegarde"}}},
-                           {session::MenuBar::Start,
-                            "Outils/Sauvegarde Restauration",
-                            true,
-                            true,
-                            {{"mode", "restauration"}}}}})
+                 }})
 
 namespace
 {

@@ -50,8 +50,7 @@ const QString TfLivraisons::TousLesTransporteurs = QStringLiteral("Tous les tran
 CADRELLE_WINDOW(livraisons, {.id = "livraisons",
                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                   return new TfLivraisons(context);
-                              },
-                              .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons"}}})
+                              }})
 
 namespace
 {

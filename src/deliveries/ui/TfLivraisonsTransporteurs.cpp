@@ -69,11 +69,7 @@ const QColor kSilver(192, 192, 192);
 
 CADRELLE_WINDOW(livraisons_transporteurs,
                 {.id = session::windows::LivraisonsTransporteurs,
-                 .create = create,
-                 .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons par transporteurs"},
-                           {.bar = session::MenuBar::Administrator,
-                            .path = "Comptabilité/Liste des livraisons non facturées",
-                            .args = {{"status", "Livrée(s)"}, {"invoiced", "non"}}}}})
+                 .create = create})
 
 TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context, const QVariantMap &args,
                                                      QWidget *parent)

@@ -31,8 +31,7 @@
 CADRELLE_WINDOW(stats_transporteurs, {.id = "stats-transporteurs",
                                       .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                           return new TfCatransporteur0(context);
-                                      },
-                                      .menus = {{session::MenuBar::Administrator, "Statistiques/Stats Transporteurs"}}})
+                                      }})
 
 namespace
 {

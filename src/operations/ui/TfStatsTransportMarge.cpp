@@ -22,8 +22,7 @@
 CADRELLE_WINDOW(marge_transport, {.id = "marge-transport",
                                   .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                       return new TfStatsTransportMarge(context);
-                                  },
-                                  .menus = {{session::MenuBar::Administrator, "Statistiques/Marge transport"}}})
+                                  }})
 
 TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)

@@ -22,8 +22,7 @@
 CADRELLE_WINDOW(chauffeurs, {.id = "chauffeurs",
                              .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                  return new TfChauffeurs(context);
-                             },
-                             .menus = {{session::MenuBar::Administrator, "Comptes/Chauffeurs"}}})
+                             }})
 
 TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : DataWindow(parent)
 {

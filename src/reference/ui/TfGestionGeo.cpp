@@ -18,8 +18,7 @@ using platform::DataColumn;
 CADRELLE_WINDOW(gestion_villes, {.id = "gestion-villes",
                                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                      return new TfGestionGeo(context);
-                                 },
-                                 .menus = {{session::MenuBar::Administrator, "Outils/Gestion des Villes"}}})
+                                 }})
 
 TfGestionGeo::TfGestionGeo(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), CDSCodePostal01(named(new TCDSCodePostal0(this), "CDSCodePostal01"))

@@ -13,8 +13,7 @@
 CADRELLE_WINDOW(vehicules, {.id = "vehicules",
                             .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                 return new TfVehicules(context);
-                            },
-                            .menus = {{session::MenuBar::Administrator, "Comptes/Véhicules"}}})
+                            }})
 
 TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWindow(parent)
 {
