@@ -1,6 +1,7 @@
 #include "deliveries/OrderPrints.h"
 
 #include "db/DbOperation.h"
+#include "db/OrderStatus.h"
 #include "deliveries/TcdsLivraisons2013.h"
 #include "platform/Error.h"
 #include "platform/fb/Statement.h"
@@ -111,9 +112,9 @@ void PrepareMessagerie(TdmPrint &print, const QString &carrier, int siteId, cons
     const auto orders = loadOrders(databaseOf(print), sql,
                                    {{QStringLiteral("sTrans"), carrier},
                                     {QStringLiteral("sIDSite"), siteId},
-                                    {QStringLiteral("sPrete"), TcdsLivraisonsBase::Prete},
-                                    {QStringLiteral("sCommandee"), TcdsLivraisonsBase::Commandee},
-                                    {QStringLiteral("sCdeTCP"), TcdsLivraisonsBase::CdeTCP}});
+                                    {QStringLiteral("sPrete"), OrderStatus::Prete},
+                                    {QStringLiteral("sCommandee"), OrderStatus::Commandee},
+                                    {QStringLiteral("sCdeTCP"), OrderStatus::CdeTCP}});
     print.PrepareMessagerie(*orders, carrier, siteId, login, waybill, day);
 }
 

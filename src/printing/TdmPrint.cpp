@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "db/OrderStatus.h"
 #include "db/TStore.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
@@ -27,7 +28,6 @@ const QString TdmPrint::SqlUnTransporteur = TdmPrint::SqlTransporteurs + QString
 namespace {
 
 const char *const kOrdersSelect = "select * from LIVRAISONS0 where S_ID<0 ";
-const char *const kReadyStatuses = "(S_SUIVI ='Prête' or S_SUIVI= 'Commandée' or S_SUIVI= 'CdeTCP')";
 
 // Redefines the set's fields from the columns of an executed query (the first of a repeated name wins).
 void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
@@ -160,11 +160,6 @@ void TdmPrint::loadQuery(RecordSet &set, const QString &sql, const QVariantMap &
     op.commit();
 }
 
-void TdmPrint::SelectTransporteurs()
-{
-    loadQuery(*cdsTransporteurs, SqlTransporteurs, {});
-}
-
 void TdmPrint::SelectTransporteur(const QString &nom)
 {
     loadQuery(*cdsTransporteurs, SqlUnTransporteur, {{QStringLiteral("tNom"), nom}});
@@ -270,10 +265,13 @@ QString TdmPrint::PiedMessagerie(const QString &carrier, int siteId)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
     DbOperation op(*db_, false);
     auto query = op.prepare(QStringLiteral("select Count(C_POIDS) as nbEnlev,Sum(C_POIDS) as pdEnlev from "
-                                           "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
-                            QString::fromUtf8(kReadyStatuses) + QStringLiteral(")"));
+                                           "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and (S_SUIVI "
+                                           "=:sPrete or S_SUIVI= :sCommandee or S_SUIVI= :sCdeTCP))"));
     query->setString(QStringLiteral("sTrans"), carrier);
     query->setInteger(QStringLiteral("sIDSite"), siteId);
+    query->setString(QStringLiteral("sPrete"), OrderStatus::Prete);
+    query->setString(QStringLiteral("sCommandee"), OrderStatus::Commandee);
+    query->setString(QStringLiteral("sCdeTCP"), OrderStatus::CdeTCP);
     query->execute();
     QString count = QStringLiteral("0");
     QString weight;
@@ -421,10 +419,10 @@ void TdmPrint::CloseAll()
 
 bool MarkOrderedIfReady(RecordSet &orders)
 {
-    if (orders.isEmpty() || orders.field(QStringLiteral("S_SUIVI")).asString() != QStringLiteral("Prête"))
+    if (orders.isEmpty() || orders.field(QStringLiteral("S_SUIVI")).asString() != OrderStatus::Prete)
         return false;
     orders.edit();
-    orders.field(QStringLiteral("S_SUIVI")).setAsString(QStringLiteral("Commandée"));
+    orders.field(QStringLiteral("S_SUIVI")).setAsString(OrderStatus::Commandee);
     return orders.post();
 }
 

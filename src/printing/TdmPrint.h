@@ -77,7 +77,6 @@ public:
     static const QString SqlUnTransporteur;
 
     // ---- Preparing a print (errors raise) ----
-    void SelectTransporteurs();                       // the default query
     void SelectTransporteur(const QString &nom);      // one carrier by name
     void SelectTransporteurId(int id);                // one carrier's company row by identifier
     // One carrier by name among every company of category "Transporteurs", favourite or not.

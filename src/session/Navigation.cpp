@@ -31,10 +31,6 @@ void Navigation::openOrder(qint64 sId) { openWindow(windows::Livraison, {{QStrin
 
 void Navigation::openNewOrder() { openWindow(windows::Livraison); }
 
-void Navigation::openCompanies(const QString &category)
-{
-    openWindow(windows::Entreprises, {{QStringLiteral("category"), category}});
-}
 
 Navigation &navigation() { return *g_current; }
 

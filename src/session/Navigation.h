@@ -56,7 +56,6 @@ public:
 
     void openOrder(qint64 sId);
     void openNewOrder();
-    void openCompanies(const QString &category);
 };
 
 // The installed navigation, or one that opens nothing.
