@@ -146,7 +146,6 @@ private Q_SLOTS:
         QCOMPARE(w->cdsPoidsDep->recordCount(), 3);
         QCOMPARE(w->DBGridPrix->model()->rowCount(), 2);
         QVERIFY(messages.texts.isEmpty());
-        QTest::qWait(50);
         SaveScreenshot(*w, "aide_decision_prix");
     }
 };

@@ -277,8 +277,7 @@ private Q_SLOTS:
         QVERIFY(main.mdiArea->viewport()->width() > 1000);
         sub->move(10, 10); // the user puts it elsewhere: it stays there
         main.resize(1200, 850);
-        QTest::qWait(50);
-        QCOMPARE(sub->pos(), QPoint(10, 10));
+        QVERIFY(!QTest::qWaitFor([&] { return sub->pos() != QPoint(10, 10); }, 50));
     }
 
     void refusesWrongPasswordsAndQuitsAfterThree()
@@ -362,7 +361,6 @@ private Q_SLOTS:
         auto *login = new TfLogin(shell.context());
         main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
-        QTest::qWait(50);
         shot(&main, "main-login");
     }
 };
@@ -677,7 +675,7 @@ private Q_SLOTS:
             main.findItem(main.mmAdministrateur, "Aide", item)->trigger();
         main.resize(1100, 720);
         main.show();
-        QTest::qWait(50);
+        Settle(main);
         for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
             shot(sub, sub->widget()->objectName());
         QCOMPARE(main.mdiArea->subWindowList().size(), 2);

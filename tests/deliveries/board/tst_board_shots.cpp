@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "MessageRecorder.h"
 #include "TempUserFolder.h"
@@ -45,8 +46,7 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto shot = [&](const QString &name) {
-            QTest::qWait(400);
-            QCoreApplication::processEvents();
+            Settle(w);
             QVERIFY(w.grab().save(folder + "/livraisons-" + name + ".png"));
         };
         shot("detaillees");
@@ -90,8 +90,7 @@ private Q_SLOTS:
         QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
         QVERIFY(sub);
         sub->showMaximized();
-        QTest::qWait(400);
-        QCoreApplication::processEvents();
+        Settle(main);
         QVERIFY(main.grab().save(folder + "/livraisons-main.png"));
         QLocale::setDefault(QLocale::system());
     }

@@ -179,10 +179,8 @@ private Q_SLOTS:
         const qint64 sent = w.cdsLivraisons->valueAt(2, w.cdsLivraisons->field("S_ID").index()).toLongLong();
         db.exec(QString("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = %1").arg(sent));
         w.RefreshList();
-        QTest::qWait(300);
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs"));
         w.PageControl1->setCurrentWidget(w.tsDetails);
-        QTest::qWait(300);
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs-cartes"));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());

@@ -344,15 +344,13 @@ private Q_SLOTS:
         w.resize(1024, 560);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
         QVERIFY(SaveScreenshot(w, "enlevements-pretes"));
         w.dtpDebut->setDate(QDate::currentDate().addDays(-40));
         w.rbRamassees->setChecked(true);
-        QTest::qWait(200);
         QVERIFY(SaveScreenshot(w, "enlevements-ramassees"));
         w.dbnvgr2->click(DataNavigator::Insert);
         QTest::keyClicks(w.eNomComptes, "Fro");
-        QTest::qWait(200);
+        QVERIFY(WaitForTimer(w, "tKey")); // the companies found for the typed name
         QVERIFY(SaveScreenshot(w, "enlevements-nouveau"));
         w.dbnvgr2->click(DataNavigator::Cancel);
         QLocale::setDefault(QLocale::system());
