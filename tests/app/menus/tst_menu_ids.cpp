@@ -5,6 +5,7 @@
 #include "app/TfMain.h"
 #include "app/ui/MenuLayout.h"
 #include "printing/TdmPrint.h"
+#include "session/AppValues.h"
 #include "reference/ui/TfEntreprises1.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -148,11 +149,14 @@ private Q_SLOTS:
         QFETCH(QString, category);
         ShellFixture shell{TestDatabase::Demo};
         MessageRecorder messages;
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("admin");
+        AppValues values;
+        initAppPaths(values);
+        values.aID_Sites = 1;
+        values.aLogin = QStringLiteral("admin");
         TdmPrint print(&shell.database.db(), nullptr);
         TfMain main;
         main.context() = shell.context();
+        main.context().values = &values;
         main.context().print = &print;
         MenuBarDef *menus = bar == "mmStart" ? main.mmStart : main.mmAdministrateur;
         QAction *item = main.findItem(menus, path.section('/', 0, 0), path.section('/', 1));

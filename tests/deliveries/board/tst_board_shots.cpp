@@ -36,12 +36,13 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         QLocale::setDefault(platform::frenchLocale());
         TempUserFolder home;
-        initAppPaths(App());
-        App().aID_Sites = 1;
+        AppValues values;
+        initAppPaths(values);
+        values.aID_Sites = 1;
         TestDatabase db(TestDatabase::Demo);
         MessageRecorder messages;
         TdmPrint print(&db.db(), nullptr);
-        TfLivraisons w(WorkContext{.database = &db.db(), .print = &print});
+        TfLivraisons w(WorkContext{.database = &db.db(), .values = &values, .print = &print});
         w.resize(1280, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
