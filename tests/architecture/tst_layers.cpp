@@ -57,7 +57,8 @@ QHash<QString, QStringList> includeGraph()
 
 // The layers from the bottom: a layer includes only itself and the layers before it. Reference sits above
 // pricing (the companies window shows a carrier's pricing settings); the program's entry above the shell; the
-// tools and the benchmarks above all. A folder that is not in the table is an error: place it first.
+// tools and the benchmarks above all the subsystems, beside the shell and the entry, which are the program's own:
+// a tool shares the subsystems, never the shell. A folder that is not in the table is an error: place it first.
 const QStringList kLayers{"platform", "session",    "db",         "pricing", "reference",
                           "printing", "deliveries", "operations", "app",     "main.cpp"};
 const QStringList kAboveAll{"tools/cli", "tools/gallery", "tools/partner-server", "bench"};
@@ -74,7 +75,7 @@ QString layerOf(const QString &file)
 int rankOf(const QString &layer)
 {
     if (kAboveAll.contains(layer))
-        return int(kLayers.size());
+        return int(kLayers.indexOf("app"));
     return int(kLayers.indexOf(layer));
 }
 
@@ -89,7 +90,7 @@ QStringList forbiddenArrows(const QHash<QString, QStringList> &graph)
             if (from == to)
                 continue;
             const int fromRank = rankOf(from), toRank = rankOf(to);
-            if (fromRank < 0 || toRank < 0 || toRank >= fromRank) {
+            if (fromRank < 0 || toRank < 0 || toRank >= fromRank || kAboveAll.contains(to)) {
                 const QString arrow = from + " -> " + to;
                 if (!arrows.contains(arrow))
                     arrows.insert(arrow, it.key() + " -> " + target);
@@ -175,8 +176,12 @@ private Q_SLOTS:
             << "printing/TdmPrint.cpp"
             << "deliveries/TcdsX.h"
             << "printing -> deliveries (printing/TdmPrint.cpp -> deliveries/TcdsX.h)";
-        QTest::newRow("a tool into the shell is allowed") << "tools/cli/X.cpp"
-                                                          << "app/X.h" << QString();
+        QTest::newRow("a tool into the shell")
+            << "tools/cli/X.cpp" << "app/X.h" << "tools/cli -> app (tools/cli/X.cpp -> app/X.h)";
+        QTest::newRow("a tool into operations") << "tools/cli/X.cpp" << "operations/X.h" << QString();
+        QTest::newRow("a tool into another tool")
+            << "tools/gallery/X.cpp" << "tools/cli/X.h"
+            << "tools/gallery -> tools/cli (tools/gallery/X.cpp -> tools/cli/X.h)";
         QTest::newRow("db up to the shell") << "db/X.cpp"
                                             << "app/X.h"
                                             << "db -> app (db/X.cpp -> app/X.h)";

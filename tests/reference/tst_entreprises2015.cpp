@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "platform/dataware/DBComboBox.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
         CompaniesFixture f;
         auto *entry = session::WindowRegistry::instance().find("entreprises-2015");
         QVERIFY(entry);
-        QCOMPARE(entry->menus.value(0).path, QStringLiteral("Comptes/Entreprises"));
+        QCOMPARE(MenuItemsOpening(entry->id).value(0).row.path, QStringLiteral("Comptes/Entreprises"));
         TfEntreprises2015 &w = f.open();
         QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Transporteurs"));
         QCOMPARE(w.cbTypeComptes->currentText(), QStringLiteral("Transporteurs"));

@@ -147,29 +147,56 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, windowClass);
         QFETCH(QString, category);
-        ShellFixture shell{TestDatabase::Demo};
-        MessageRecorder messages;
-        AppValues values;
-        initAppPaths(values);
-        values.aID_Sites = 1;
-        values.aLogin = QStringLiteral("admin");
-        TdmPrint print(&shell.database.db(), nullptr);
-        TfMain main;
-        main.context() = shell.context();
-        main.context().values = &values;
-        main.context().print = &print;
-        MenuBarDef *menus = bar == "mmStart" ? main.mmStart : main.mmAdministrateur;
-        QAction *item = main.findItem(menus, path.section('/', 0, 0), path.section('/', 1));
+        MenuBarDef *menus = bar == "mmStart" ? main->mmStart : main->mmAdministrateur;
+        QAction *item = main->findItem(menus, path.section('/', 0, 0), path.section('/', 1));
         QVERIFY(item);
         QVERIFY(item->isEnabled());
         item->trigger();
-        const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+        const QList<QMdiSubWindow *> windows = main->mdiArea->subWindowList();
         QCOMPARE(windows.size(), 1);
         QWidget *window = windows.first()->widget();
         QCOMPARE(QString::fromLatin1(window->metaObject()->className()), windowClass);
         if (!category.isEmpty())
             QCOMPARE(qobject_cast<TfEntreprises1 *>(window)->category(), category);
     }
+
+    // one main window on the demonstration data for every item; each item's window is closed after its check
+    void initTestCase()
+    {
+        shell = std::make_unique<ShellFixture>(TestDatabase::Demo);
+        initAppPaths(values);
+        values.aID_Sites = 1;
+        values.aLogin = QStringLiteral("admin");
+        print = std::make_unique<TdmPrint>(&shell->database.db(), nullptr);
+        main = std::make_unique<TfMain>();
+        main->context() = shell->context();
+        main->context().values = &values;
+        main->context().print = print.get();
+    }
+    void cleanup()
+    {
+        if (!main)
+            return;
+        main->mdiArea->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QMdiSubWindow *sub : main->mdiArea->subWindowList()) {
+            main->mdiArea->removeSubWindow(sub);
+            delete sub;
+        }
+    }
+    void cleanupTestCase()
+    {
+        main.reset();
+        print.reset();
+        shell.reset();
+    }
+
+private:
+    std::unique_ptr<ShellFixture> shell;
+    MessageRecorder messages;
+    AppValues values;
+    std::unique_ptr<TdmPrint> print;
+    std::unique_ptr<TfMain> main;
 };
 CADRELLE_TEST(TestMenuIds)
 
