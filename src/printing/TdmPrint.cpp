@@ -141,8 +141,12 @@ void TdmPrint::createStores()
                                 platform::errorText(e));
         }
     }
-    if (!cdsLivraisons20131->isActive())
+    if (!cdsLivraisons20131->isActive()) {
+        // no columns read: the order number alone, so that the module stays usable
+        if (cdsLivraisons20131->fieldCount() == 0)
+            cdsLivraisons20131->addField(QStringLiteral("S_ID"), FieldType::LargeInt);
         cdsLivraisons20131->open();
+    }
     SetVariables({});
 }
 
