@@ -222,7 +222,7 @@ int main(int argc, char **argv)
         const QString path = dir.path() + "/bench.fdb";
         fb::Database::createDatabase(path, "SYSDBA", "plumbrook");
         fb::Database db;
-        ConfigureConnection(db, path);
+        ConfigureConnection(db, path, EmbeddedAccount());
         db.setParams(db.params() << "force_write=0");
         fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
         QElapsedTimer timer;
@@ -230,7 +230,7 @@ int main(int argc, char **argv)
         fill(db, rows);
         out << "insertion de " << rows << " lignes : " << timer.elapsed() << " ms" << Qt::endl;
         db.disconnect();
-        ConfigureConnection(db, path);
+        ConfigureConnection(db, path, EmbeddedAccount());
 
         int bindingRows = 0, qibaseRows = 0, readRows = 0;
         std::vector<Measure> binding, qibase, read;

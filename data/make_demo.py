@@ -286,6 +286,7 @@ addr_id = 0
 contact_id = 0
 cat_counter = {'Clients': 0, 'Sites': 0, 'Fournisseurs': 0, 'Transporteurs': 0}
 companies = {}   # name -> dict(id, code, category, ...)
+companies_siret = {}  # id -> SIRET
 addresses = []   # dicts
 
 
@@ -299,6 +300,8 @@ def company(category, name, street, cp, city, country, phone, fax=None, mail=Non
                                CODE_POSTAL=cp, VILLE=city, PAYS=country, TELEPHONE=phone, TELECOPIE=fax, E_MAIL=mail,
                                COMMENT=comment, SITE_WEB=web, FAVORI=favori, APE=ape))
     insert('ENTREPRISES_CATEGORIES', dict(ID_ENTREPRISES=ent_id, ID_COURANT=code, CATEGORIES=category))
+    if siret:
+        companies_siret[ent_id] = siret
     c = dict(id=ent_id, code=code, category=category, name=name, street=street, cp=cp, city=city, country=country,
              phone=phone, fax=fax, mail=mail, addresses=[])
     companies[name] = c
@@ -371,6 +374,7 @@ carrier_list = []
 for (name, model, favori, street, cp, city, phone, fax, stamp, fuel, incr, trp) in CARRIERS:
     c = company('Transporteurs', name, street or None, cp or None, city or None, 'France' if cp else None,
                 phone or None, fax=fax or None, favori=favori,
+                siret=('5%08d%05d' % (10203040 + len(carrier_list) * 1409, 17)) if cp and favori != 'Principal' else None,
                 mail=None if not cp else 'exploitation@%s.fr' % name.lower().replace(' ', '-').replace('\'', '')
                 .replace('é', 'e').replace('è', 'e').replace('ô', 'o'),
                 compte='CDR-%04d' % (ent_id * 13) if model else None,
@@ -413,11 +417,31 @@ for c in site_list:
                F_PREFIXE=c['prefix'])
     insert('ENTREPRISES_FACTURATION', row)
     billing[c['id']] = row
-for c in client_list[:10]:
+# payment terms in words, printed on the invoices and written in their electronic form
+TERMS = ['Virement à 45 jours fin de mois', 'Virement à 30 jours fin de mois', 'Virement à 60 jours date de facture',
+         'Chèque à réception de facture']
+FOREIGN_VAT = {'Allemagne': 'DE 129273398', 'Italie': 'IT 07643520567'}
+for k, c in enumerate(client_list):
     fact_id += 1
-    row = dict(ID=fact_id, ID_ENTREPRISE=c['id'], F_SIREN='4%08d' % (31415926 + c['id'] * 7919 % 1000),
+    french = c['country'] == 'France'
+    row = dict(ID=fact_id, ID_ENTREPRISE=c['id'],
+               F_SIREN='4%08d' % (31415926 + c['id'] * 7919 % 1000) if french else None,
                F_NOM=c['name'], F_RUE_1=c['street'], F_CODE_POSTAL=c['cp'], F_VILLE=c['city'], F_PAYS=c['country'],
-               F_TVA='FR %02d 4%08d' % (c['id'] * 7 % 97, c['id']), F_ECHEANCE='45 jours fin de mois')
+               F_TVA='FR %02d 4%08d' % (c['id'] * 7 % 97, c['id']) if french else FOREIGN_VAT[c['country']],
+               F_ECHEANCE=TERMS[k % len(TERMS)])
+    row['F_TVA_INTRACOMMUNAUTAIRE'] = row['F_TVA'].replace(' ', '')
+    insert('ENTREPRISES_FACTURATION', row)
+    billing[c['id']] = row
+for c in carrier_list:
+    siret = companies_siret.get(c['id'])
+    if not siret:
+        continue
+    fact_id += 1
+    siren = siret[:9]
+    row = dict(ID=fact_id, ID_ENTREPRISE=c['id'], F_SIREN=siren, F_NOM=c['name'][:30], F_RUE_1=c['street'],
+               F_CODE_POSTAL=c['cp'], F_VILLE=c['city'], F_PAYS='France',
+               F_TVA_INTRACOMMUNAUTAIRE='FR%02d%s' % ((12 + 3 * (int(siren) % 97)) % 97, siren),
+               F_ECHEANCE='Virement à 30 jours fin de mois')
     insert('ENTREPRISES_FACTURATION', row)
     billing[c['id']] = row
 w()
@@ -575,7 +599,7 @@ w()
 
 w('/* ---------------------------------------------------------------- company parameters */')
 for k, v in [('MONNAIE', '€'), ('LicTransport', '2019/84/0012345'), ('IDHost', '127.0.0.1'), ('IDPort', '5555'),
-             ('TCPPassword', 'demo')]:
+             ('TCPPassword', 'demo'), ('IBAN', 'FR7630006000011234567890189'), ('BIC', 'AGRIFRPPXXX')]:
     insert('SOCIETE', dict(NVARIABLE=k, DATA=v, TYPE=''))
 w()
 
@@ -802,13 +826,20 @@ def plan_coming_days(row, o):
     COMING['left'] -= 1
 
 
+def first_stage(order_row, order_id_):
+    """The first stage of an order, made from the order as the program makes it when the order is first saved."""
+    global stage_id
+    stage_id += 1
+    row = {k: order_row.get(k) for k in STAGE_COLS}
+    row.update(ID=stage_id, S_ID_LIVRAISONS=order_id_,
+               S_COMMENTAIRE_INTERNE=(order_row.get('S_COMMENTAIRE_INTERNE') or '')[:80] or None)
+    return row
+
+
 for o in orders:
     if o['carrier'] is enlevement:
         continue
-    stage_id += 1
-    row = {k: o['row'].get(k) for k in STAGE_COLS}
-    row.update(ID=stage_id, S_ID_LIVRAISONS=o['id'],
-               S_COMMENTAIRE_INTERNE=(o['row'].get('S_COMMENTAIRE_INTERNE') or '')[:80] or None)
+    row = first_stage(o['row'], o['id'])
     if o['carrier'] is principal:
         # today's tour: pickup in the morning, delivery a few hours later; every other stage still unassigned
         h = 7 + (fleet_slot % 5) * 2
@@ -865,7 +896,7 @@ for cid, lst in sorted(by_client.items(), key=lambda kv: -len(kv[1]))[:4]:
         C_ID_CLIENT=cid, C_NOM=client['name'], C_RUE_1=client['street'], C_CODE_POSTAL=client['cp'],
         C_VILLE=client['city'], C_PAYS=client['country'], F_SIREN=cb.get('F_SIREN'), F_NOM=client['name'],
         F_RUE_1=client['street'], F_CODE_POSTAL=client['cp'], F_VILLE=client['city'], F_PAYS=client['country'],
-        F_TVA='20', F_TVA_INTRACOMMUNAUTAIRE=cb.get('F_TVA'), F_ECHEANCE='45 jours fin de mois',
+        F_TVA='20', F_TVA_INTRACOMMUNAUTAIRE=cb.get('F_TVA'), F_ECHEANCE=cb.get('F_ECHEANCE'),
         F_ID='LYO%d' % inv_id, F_TYPE='Facture Transport', F_DATECREATION=day(inv_age), F_TERME=day(inv_age - 45),
         F_DATE_REGLEMENT=day(inv_age - 40) if inv_age > 60 else None, F_ETAT='Réglée' if inv_age > 60 else 'Émise',
         F_PRIX_HT=total, F_MAJC=0, F_PMAJC=0, F_PTVA=vat, F_PRIX_TTC=money(total + vat), F_MONNAIE='€'))
@@ -907,6 +938,7 @@ def pallet_history():
             row['S_CA'] = row['C_PORT_AVANCE']
             row['C_PORT_AVANCE_DETAIL'] = 'Port %s €' % fr(row['C_PORT_AVANCE'])
             insert('LIVRAISONS0', row)
+            insert('LIVRAISONS_ETAPES', first_stage(row, order_id))  # a delivered transport has its stage
             loaded += pallets - back
             if loaded >= 8 and age > 10:
                 # the carrier brings back part of what it owes, without a transport

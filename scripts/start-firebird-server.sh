@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the local Firebird server (no systemd needed) and gives SYSDBA the program's default
-# password "plumbrook", so that server-mode connections work with the default settings.
+# Starts the local Firebird server (no systemd needed) and gives SYSDBA the password of the test machine,
+# "plumbrook", which the server-mode tests pass explicitly. The program has no account built in: on a real
+# server the administrator chooses SYSDBA's password and gives each workstation a user of its own (README).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -71,8 +71,8 @@ void measure(const char *label, fb::Database &db, int rounds)
 
 void createFrom(fb::Database &db, const QString &path, bool demo)
 {
-    fb::Database::createDatabase(path, DefaultUser, DefaultPassword);
-    ConfigureConnection(db, path);
+    fb::Database::createDatabase(path, EmbeddedUser, QString());
+    ConfigureConnection(db, path, EmbeddedAccount());
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
     if (demo)
         fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/demo.sql");

@@ -46,9 +46,9 @@ int main(int argc, char **argv)
     const QString workbook = dir.filePath("clients.xlsx");
     writeClients(workbook, rows);
     const QString path = dir.filePath("bench_clients.fdb");
-    fb::Database::createDatabase(path, DefaultUser, DefaultPassword);
+    fb::Database::createDatabase(path, EmbeddedUser, QString());
     fb::Database db;
-    ConfigureConnection(db, path);
+    ConfigureConnection(db, path, EmbeddedAccount());
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
     db.disconnect();
 

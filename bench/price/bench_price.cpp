@@ -189,9 +189,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("bench_price.fdb");
-    fb::Database::createDatabase(path, DefaultUser, DefaultPassword);
+    fb::Database::createDatabase(path, EmbeddedUser, QString());
     fb::Database db;
-    ConfigureConnection(db, path);
+    ConfigureConnection(db, path, EmbeddedAccount());
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/demo.sql");
     db.connect();

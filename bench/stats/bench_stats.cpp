@@ -133,9 +133,9 @@ int main(int argc, char **argv)
     const int rounds = argc > 3 ? QString(argv[3]).toInt() : 5;
     QTemporaryDir dir;
     const QString path = dir.filePath("bench_stats.fdb");
-    fb::Database::createDatabase(path, DefaultUser, DefaultPassword);
+    fb::Database::createDatabase(path, EmbeddedUser, QString());
     fb::Database db;
-    ConfigureConnection(db, path);
+    ConfigureConnection(db, path, EmbeddedAccount());
     fb::Script(db).runFile(QString(CADRELLE_DATA_DIR) + "/schema.sql");
     db.connect();
     std::printf("filling %d orders, %d carriers: %.1f s\n", orders, carriers,

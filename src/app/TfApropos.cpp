@@ -9,8 +9,9 @@
 #include <QVBoxLayout>
 
 CADRELLE_WINDOW(a_propos, {.id = "a-propos",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
-                  .placement = platform::ChildPlacement::Centred})
+                           .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
+                           .placement = platform::ChildPlacement::Centred,
+                           .single = true})
 
 TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
 {
@@ -26,8 +27,9 @@ TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
     big.setWeight(QFont::Black);
     lNomVersion->setFont(big);
     layout->addWidget(lNomVersion, 0, Qt::AlignHCenter);
-    for (const QString &text : {QStringLiteral("Programme de gestion des Expéditions"), QStringLiteral("look, think, do."),
-                                QStringLiteral("Cadrelle Soft, 2012 – 2026"), QStringLiteral("Tél. : 04 72 00 00 00")}) {
+    for (const QString &text :
+         {QStringLiteral("Programme de gestion des Expéditions"), QStringLiteral("look, think, do."),
+          QStringLiteral("Cadrelle Soft, 2012 – 2026"), QStringLiteral("Tél. : 04 72 00 00 00")}) {
         auto *label = new QLabel(text, this);
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }

@@ -5,9 +5,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-CADRELLE_WINDOW(historique, {.id = "historique",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
-                  .placement = platform::ChildPlacement::Centred})
+CADRELLE_WINDOW(historique,
+                {.id = "historique",
+                 .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
+                 .placement = platform::ChildPlacement::Centred,
+                 .single = true})
 
 TfHistoriqueTransport::TfHistoriqueTransport(QWidget *parent) : QWidget(parent)
 {

@@ -1,8 +1,8 @@
 #include "app/TfInfosSystem.h"
 
 #include "db/SystemInformation.h"
-#include "session/ui/WindowRegistry.h"
 #include "platform/desktop/Desktop.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -10,7 +10,8 @@
 CADRELLE_WINDOW(infos_systeme, {.id = "infos-systeme",
                                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                     return new TfInfosSystem(context);
-                                }})
+                                },
+                                .single = true})
 
 TfInfosSystem::TfInfosSystem(const WorkContext &context, QWidget *parent) : QWidget(parent)
 {

@@ -3,10 +3,7 @@
 #include "app/TfLogin.h"
 
 #include "app/ui/MenuLayout.h"
-#include "session/ui/WindowRegistry.h"
-#include "session/AppValues.h"
-#include "session/TConfig.h"
-#include "session/Utilities.h"
+#include "app/ui/WindowMenu.h"
 #include "db/DatabaseCreation.h"
 #include "db/TdmBrisane.h"
 #include "platform/Error.h"
@@ -14,6 +11,10 @@
 #include "platform/desktop/Messages.h"
 #include "platform/desktop/ui/ChildWindows.h"
 #include "platform/desktop/ui/Styles.h"
+#include "session/AppValues.h"
+#include "session/TConfig.h"
+#include "session/Utilities.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -87,6 +88,10 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     mmStart = buildMenuBar(MenuBar::Start, "mmStart");
     mmAdministrateur = buildMenuBar(MenuBar::Administrator, "mmAdministrateur");
+    // the window menu of the frame lists the open windows
+    for (QMenu *menu : mmAdministrateur->menus)
+        if (menu->title() == QStringLiteral("Fe&nêtre"))
+            AttachWindowList(menu, mdiArea);
     installMenu(mmStart);
     FormCreate();
 }

@@ -2,9 +2,11 @@
 
 #include "db/DataFunctions.h"
 #include "deliveries/tcp/TdmTcpClient.h"
+#include "operations/FactureElectronique.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QApplication>
@@ -20,7 +22,8 @@
 CADRELLE_WINDOW(parametres_entreprise, {.id = "parametres-entreprise",
                                         .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                             return new TfParamsGlobal(context);
-                                        }})
+                                        },
+                                        .single = true})
 
 namespace
 {
@@ -29,6 +32,18 @@ template <typename T> T *named(T *object, const char *name)
 {
     object->setObjectName(QString::fromLatin1(name));
     return object;
+}
+
+// The TCP client's test report in the user's words: "<date heure> Connection OK" or "Bad Connect :<raison>".
+QString reportInFrench(const QString &report, const QString &server)
+{
+    static const QString ok = QStringLiteral(" Connection OK");
+    static const QString bad = QStringLiteral("Bad Connect :");
+    if (report.endsWith(ok))
+        return report.chopped(ok.size()) + QStringLiteral(" Connexion réussie : le serveur %1 répond.").arg(server);
+    if (report.startsWith(bad))
+        return QStringLiteral("Connexion impossible au serveur %1 : %2").arg(server, report.mid(bad.size()));
+    return report;
 }
 
 QLineEdit *centredEdit(const char *name)
@@ -80,7 +95,9 @@ void TfParamsGlobal::buildControls()
     divers->setObjectName("tsDivers");
     auto *diversLayout = new QVBoxLayout(divers);
     diversLayout->addWidget(fieldGroup(QStringLiteral("Monnaie par défaut"), eMonnaie, BitBtn1));
-    diversLayout->addWidget(fieldGroup(QStringLiteral("N° de Licence Transport"), eLicenceTransport, btnLicenceTransport));
+    diversLayout->addWidget(
+        fieldGroup(QStringLiteral("N° de Licence Transport"), eLicenceTransport, btnLicenceTransport));
+    diversLayout->addWidget(bankGroup());
     diversLayout->addStretch();
 
     eServeur = named(new QLineEdit, "eServeur");
@@ -127,12 +144,35 @@ void TfParamsGlobal::buildControls()
     connect(btnTest, &QPushButton::clicked, this, [this] { btnTestClick(); });
 }
 
+// The bank account printed on the invoices and written in their electronic form.
+QGroupBox *TfParamsGlobal::bankGroup()
+{
+    eIBAN = named(new QLineEdit, "eIBAN");
+    eIBAN->setPlaceholderText(QStringLiteral("FR76 …"));
+    eIBAN->setMinimumWidth(260);
+    eBIC = named(new QLineEdit, "eBIC");
+    eBIC->setPlaceholderText(QStringLiteral("8 ou 11 caractères"));
+    btnCompteBancaire = saveButton("btnCompteBancaire");
+    auto *group = new QGroupBox(QStringLiteral("Compte bancaire des factures"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("IBAN :"), eIBAN);
+    form->addRow(QStringLiteral("BIC :"), eBIC);
+    auto *row = new QHBoxLayout(group);
+    row->addLayout(form, 1);
+    row->addWidget(btnCompteBancaire, 0, Qt::AlignBottom);
+    connect(btnCompteBancaire, &QPushButton::clicked, this, [this] { btnCompteBancaireClick(); });
+    return group;
+}
+
 void TfParamsGlobal::loadParameters()
 {
     try {
         fb::Database &db = context_.db();
         eMonnaie->setText(ReadCompanyParameter(db, "MONNAIE"));
         eLicenceTransport->setText(ReadCompanyParameter(db, "LicTransport"));
+        const operations::CompteBancaire account = operations::CompteBancaireSociete(db);
+        eIBAN->setText(account.ibanImprime());
+        eBIC->setText(account.bic);
         eServeur->setText(ReadCompanyParameter(db, "IDHost"));
         ePort->setText(ReadCompanyParameter(db, "IDPort"));
         ePassword->setText(ReadCompanyParameter(db, "TCPPassword"));
@@ -160,6 +200,37 @@ void TfParamsGlobal::btnLicenceTransportClick()
         platform::ShowMessage(QStringLiteral("Le numéro de licence transport est bien enregistré"));
 }
 
+void TfParamsGlobal::btnCompteBancaireClick()
+{
+    const QString iban = operations::IbanNormalise(eIBAN->text());
+    const QString bic = eBIC->text().trimmed().toUpper();
+    if (iban.isEmpty() && !bic.isEmpty()) {
+        platform::ShowWarning(QStringLiteral("Donnez l'IBAN du compte avec son BIC."));
+        return;
+    }
+    if (!iban.isEmpty() && !operations::IbanValide(iban)) {
+        platform::ShowWarning(QStringLiteral("L'IBAN « %1 » n'est pas valide : vérifiez-le, lettres et chiffres, "
+                                             "clé comprise.")
+                                  .arg(eIBAN->text().trimmed()));
+        return;
+    }
+    if (!bic.isEmpty() && !operations::BicValide(bic)) {
+        platform::ShowWarning(
+            QStringLiteral("Le BIC « %1 » n'est pas valide : il a 8 ou 11 lettres et chiffres.").arg(bic));
+        return;
+    }
+    fb::Database &db = context_.db();
+    const QString errors = WriteCompanyParameter(db, "IBAN", iban) + WriteCompanyParameter(db, "BIC", bic);
+    if (!errors.isEmpty()) {
+        platform::ShowWarning(QStringLiteral("problèmes : ") + errors);
+        return;
+    }
+    eIBAN->setText(operations::CompteBancaire{iban, bic}.ibanImprime());
+    eBIC->setText(bic);
+    platform::ShowMessage(iban.isEmpty() ? QStringLiteral("Le compte bancaire des factures est retiré")
+                                         : QStringLiteral("Le compte bancaire des factures est bien enregistré"));
+}
+
 void TfParamsGlobal::btnRecTCPClientClick()
 {
     // the three writes are each attempted; their errors are shown together
@@ -185,5 +256,10 @@ void TfParamsGlobal::btnTestClick()
         report = client.TestServeur(eServeur->text(), ePort->text());
     }
     QApplication::restoreOverrideCursor();
-    mLog->setPlainText(report);
+    mLog->setPlainText(reportInFrench(report, eServeur->text() + ':' + ePort->text()));
+    try {
+        WriteLog(QStringLiteral("Test du serveur TCP : ") + report); // the client's own line
+    } catch (const std::exception &) {
+        // the log cannot be written: the window has shown the outcome
+    }
 }

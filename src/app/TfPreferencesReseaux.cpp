@@ -1,6 +1,5 @@
 #include "app/TfPreferencesReseaux.h"
 
-#include "session/AppValues.h"
 #include "db/Connection.h"
 #include "db/DatabaseSettings.h"
 #include "db/PreferenceFile.h"
@@ -11,6 +10,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
+#include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QAction>
@@ -21,16 +21,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-const QStringList kSettingOrder{"vWeb", "vLibrairie", "vFBServeur", "vFBPath", "vProtocol", "vFBUser", "vFBPassword",
-                                "vFBBackUp"};
+namespace
+{
+const QStringList kSettingOrder{"vWeb",      "vLibrairie", "vFBServeur",  "vFBPath",
+                                "vProtocol", "vFBUser",    "vFBPassword", "vFBBackUp"};
 }
 
-CADRELLE_WINDOW(preferences_reseaux,
-                {.id = "preferences-reseaux",
-                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
-                     return new TfPreferencesReseaux(context);
-                 }})
+CADRELLE_WINDOW(preferences_reseaux, {.id = "preferences-reseaux",
+                                      .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                          return new TfPreferencesReseaux(context);
+                                      },
+                                      .single = true})
 
 TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *parent)
     : QWidget(parent), context_(context)
@@ -77,14 +78,15 @@ void TfPreferencesReseaux::buildControls()
     ebackUp = edit("ebackUp", "BRISANE.FBK");
     cbProtocol = new QComboBox(this);
     cbProtocol->setObjectName("cbProtocol");
-    cbProtocol->setEditable(true);
-    cbProtocol->addItems(OfferedProtocols());
+    for (const QString &protocol : OfferedProtocols())
+        cbProtocol->addItem(ProtocolCaption(protocol), protocol);
     eUser = edit("eUser", "SYSDBA");
     eUser->setToolTip("par defaut \"SYSDBA\"");
     eUser->setPlaceholderText("Utilisateur Firebird");
     ePassword = edit("ePassword", QString());
     ePassword->setEchoMode(QLineEdit::Password);
-    ePassword->setToolTip("par defaut \"plumbrook\"");
+    // no password is built in: a server's is given by its administrator; the local database needs none
+    ePassword->setToolTip("le mot de passe Firebird du serveur (aucun par défaut ; inutile pour une base locale)");
     ePassword->setPlaceholderText("Mot de passe");
     b5 = button("b5", ">>");
     b4 = button("b4", ">>");
@@ -112,7 +114,8 @@ void TfPreferencesReseaux::buildControls()
     addRow("Utilisateur :", eUser, b2);
     addRow("Mot de passe :", ePassword, b3);
 
-    auto action = [this](const QString &name, const QString &text, QPushButton *b, void (TfPreferencesReseaux::*slot)()) {
+    auto action = [this](const QString &name, const QString &text, QPushButton *b,
+                         void (TfPreferencesReseaux::*slot)()) {
         auto *a = new QAction(text, this);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, slot] {
@@ -158,30 +161,40 @@ void TfPreferencesReseaux::showDefaults()
     ePath->setText(defaults.path);
     eUser->setText(defaults.user);
     ePassword->setText(defaults.password);
-    cbProtocol->setCurrentText(QStringLiteral("proLocalHost"));
+    setProtocol(QStringLiteral("proLocalHost"));
 }
 
 QList<std::pair<QString, QString>> TfPreferencesReseaux::settings() const
 {
     QList<std::pair<QString, QString>> list;
     for (const QString &name : kSettingOrder)
-        list << std::pair{name, name == "vProtocol" ? cbProtocol->currentText() : controlFor(name)->text()};
+        list << std::pair{name, name == "vProtocol" ? cbProtocol->currentData().toString() : controlFor(name)->text()};
     return list;
+}
+
+// A protocol that a saved file holds but the window does not offer is shown and kept as it is.
+void TfPreferencesReseaux::setProtocol(const QString &protocol)
+{
+    int index = cbProtocol->findData(protocol);
+    if (index < 0) {
+        cbProtocol->addItem(ProtocolCaption(protocol), protocol);
+        index = cbProtocol->count() - 1;
+    }
+    cbProtocol->setCurrentIndex(index);
 }
 
 QLineEdit *TfPreferencesReseaux::controlFor(const QString &variable) const
 {
-    static const QMap<QString, QString> names{{"vWeb", "eServeurWeb"},   {"vLibrairie", "eLibrary"},
-                                              {"vFBServeur", "eServeur"}, {"vFBPath", "ePath"},
-                                              {"vFBUser", "eUser"},       {"vFBPassword", "ePassword"},
-                                              {"vFBBackUp", "ebackUp"}};
+    static const QMap<QString, QString> names{
+        {"vWeb", "eServeurWeb"}, {"vLibrairie", "eLibrary"},   {"vFBServeur", "eServeur"}, {"vFBPath", "ePath"},
+        {"vFBUser", "eUser"},    {"vFBPassword", "ePassword"}, {"vFBBackUp", "ebackUp"}};
     return findChild<QLineEdit *>(names.value(variable));
 }
 
 void TfPreferencesReseaux::setControlText(const QString &variable, const QString &text)
 {
     if (variable == "vProtocol")
-        cbProtocol->setCurrentText(text);
+        setProtocol(text);
     else if (QLineEdit *e = controlFor(variable))
         e->setText(text);
 }
@@ -220,7 +233,7 @@ void TfPreferencesReseaux::TestDatabase()
     shown.password = ePassword->text();
     fb::Database test;
     test.setObjectName("UIBdbTest");
-    ConfigureConnection(test, QString());
+    ConfigureConnection(test, QString(), EmbeddedAccount());
     ApplyDatabaseSettings(test, shown, context_.app().adBDD);
     try {
         test.connect();

@@ -57,4 +57,5 @@ private:
     WorkContext context_;
     QLineEdit *controlFor(const QString &variable) const;
     void setControlText(const QString &variable, const QString &text);
+    void setProtocol(const QString &protocol);
 };

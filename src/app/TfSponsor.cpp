@@ -9,13 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const char *const kDownloadPage = "https://cadrelle-soft.example/logistique-transporteur";
 }
 
 CADRELLE_WINDOW(sponsor, {.id = "sponsor",
-                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
-                  .placement = platform::ChildPlacement::Centred})
+                          .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
+                          .placement = platform::ChildPlacement::Centred,
+                          .single = true})
 
 TfSponsor::TfSponsor(QWidget *parent) : QWidget(parent)
 {

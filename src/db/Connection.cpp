@@ -2,10 +2,10 @@
 
 #include "platform/fb/Database.h"
 
-void ConfigureConnection(fb::Database &db, const QString &databaseName, const QString &user, const QString &password)
+void ConfigureConnection(fb::Database &db, const QString &databaseName, const DatabaseAccount &account)
 {
     db.setDatabaseName(databaseName);
-    db.setUserName(user);
-    db.setPassWord(password);
+    db.setUserName(account.user);
+    db.setPassWord(account.password);
     db.setParams({"sql_dialect=3", "lc_ctype=UTF8"});
 }

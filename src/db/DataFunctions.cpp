@@ -107,6 +107,18 @@ bool ListRecentCountries(fb::Database &db, QStringList &list)
     return !list.isEmpty();
 }
 
+QString DefaultCountry(fb::Database *db)
+{
+    QStringList countries;
+    if (db)
+        try {
+            ListRecentCountries(*db, countries);
+        } catch (const std::exception &) {
+            // the list cannot be read: the usual country
+        }
+    return countries.isEmpty() ? QStringLiteral("France") : countries.first();
+}
+
 bool ListCities(fb::Database &db, const QString &postalCode, const QString &country, QStringList &list)
 {
     return appendColumn(

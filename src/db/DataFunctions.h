@@ -22,6 +22,8 @@ QString CompanyCodeOf(const QString &category, qint64 counter);
 qint64 GetPartnerID(fb::Database &db, qint64 deliveryId);
 // Most used countries first; true when the list then holds at least one entry.
 bool ListRecentCountries(fb::Database &db, QStringList &list);
+// The country of a new company: the most used one, "France" when there is none or the list cannot be read.
+QString DefaultCountry(fb::Database *db);
 // Cities of a postal code in a country; true when at least one was found.
 bool ListCities(fb::Database &db, const QString &postalCode, const QString &country, QStringList &list);
 // Most used natures first; true when at least one was found.

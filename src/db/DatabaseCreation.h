@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DatabaseAccount.h"
+
 #include <QString>
 #include <functional>
 
@@ -8,8 +10,7 @@
 // Creates a new database at `path` (a file, or host:path through a server) with every table of the system;
 // with `demo` it also loads the demonstration data. `progress` receives short French lines. A file is made under a
 // temporary name beside `path` (".NAME.part-PID") and renamed when complete; an existing `path` is refused.
-void CreateDatabaseFromScripts(const QString &path, bool demo, const QString &user = "SYSDBA",
-                               const QString &password = "plumbrook",
+void CreateDatabaseFromScripts(const QString &path, bool demo, const DatabaseAccount &account,
                                const std::function<void(const QString &)> &progress = {});
 
 // Copies a database file to `target` (readable by its owner only) through a temporary file renamed when complete;

@@ -12,8 +12,7 @@ DatabaseSettings DatabaseSettings::defaults(const QString &localDatabase)
     DatabaseSettings settings;
     settings.library = fb::resolveClientLibrary(QString());
     settings.path = localDatabase;
-    settings.user = DefaultUser;
-    settings.password = DefaultPassword;
+    settings.user = EmbeddedUser;
     return settings;
 }
 
@@ -35,11 +34,27 @@ void ApplyDatabaseSettings(fb::Database &db, const DatabaseSettings &settings, c
     const QString server = settings.server.trimmed();
     const QString path = settings.path.trimmed();
     db.setDatabaseName(path.isEmpty() ? localDatabase : (server.isEmpty() ? QString() : server + ":") + path);
-    db.setUserName(settings.user.isEmpty() ? DefaultUser : settings.user);
-    db.setPassWord(settings.password.isEmpty() ? DefaultPassword : settings.password);
+    // no account is built in: a server takes the saved one, else Firebird's ISC_USER and ISC_PASSWORD
+    const DatabaseAccount saved{settings.user, settings.password};
+    const DatabaseAccount account = fb::namesServer(db.databaseName())
+                                        ? FirstGivenAccount({saved, EnvironmentAccount()})
+                                        : FirstGivenAccount({saved, EmbeddedAccount()});
+    db.setUserName(account.user);
+    db.setPassWord(account.password);
 }
 
 QStringList OfferedProtocols()
 {
     return {QStringLiteral("proLocalHost"), QStringLiteral("proTCPIP")};
+}
+
+QString ProtocolCaption(const QString &protocol)
+{
+    if (protocol == QLatin1String("proLocalHost"))
+        return QStringLiteral("Poste local (proLocalHost)");
+    if (protocol == QLatin1String("proTCPIP"))
+        return QStringLiteral("Réseau TCP/IP (proTCPIP)");
+    if (protocol == QLatin1String("proNetBEUI"))
+        return QStringLiteral("Réseau NetBEUI (proNetBEUI)");
+    return protocol;
 }

@@ -11,7 +11,8 @@ class RecordSet;
 
 // The database settings of a workstation as the preference file keeps them ("vLibrairie", "vFBServeur",
 // "vFBPath", "vFBUser", "vFBPassword"). An empty value takes the program's default: the Firebird client library
-// of this platform, the local database, the default account.
+// of this platform, the local database; an empty account takes Firebird's ISC_USER and ISC_PASSWORD for a server,
+// and needs none for the local database (no password is built into the program).
 struct DatabaseSettings {
     QString library;
     QString server;
@@ -33,3 +34,6 @@ void ApplyDatabaseSettings(fb::Database &db, const DatabaseSettings &settings, c
 
 // The protocols the settings window offers; a saved file may hold others, which are kept as they are.
 QStringList OfferedProtocols();
+// How the settings window names a protocol to the user: its meaning, then the name the preference file keeps
+// ("Poste local (proLocalHost)"); a protocol it does not know is shown by its name alone.
+QString ProtocolCaption(const QString &protocol);

@@ -15,7 +15,8 @@ TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
     setObjectName("dmBrisane");
     UIBdbBrisane = new fb::Database(this);
     UIBdbBrisane->setObjectName("UIBdbBrisane");
-    ConfigureConnection(*UIBdbBrisane, QString()); // the database itself comes from the preferences
+    // the database and the account come from the preferences
+    ConfigureConnection(*UIBdbBrisane, QString(), EmbeddedAccount());
     UIBdbBrisane->setLibraryName("fbclient.dll");
     connect(UIBdbBrisane, &fb::Database::afterConnect, this, [this] { Q_EMIT connectedChanged(true); });
     connect(UIBdbBrisane, &fb::Database::afterDisconnect, this, [this] { Q_EMIT connectedChanged(false); });

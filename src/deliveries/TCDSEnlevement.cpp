@@ -57,7 +57,7 @@ TCDSEnlevement::TCDSEnlevement(QObject *owner) : TStore(owner)
     addField("EC_VILLE", FieldType::String, 60);
     addField("C_NOMBRE_COLIS", FieldType::Integer);
     addField("C_POIDS", FieldType::Integer);
-    addField("T_NOM", FieldType::String, 20);
+    addField("T_NOM", FieldType::String, 30); // the column's width: a carrier's name whole
     addField("S_SUIVI", FieldType::String, 10);
     // an exact amount; empty when not above 0
     addField("S_CA", FieldType::Currency).setDisplayFormat(QStringLiteral("#.00"));

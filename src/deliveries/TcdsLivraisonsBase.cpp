@@ -250,7 +250,8 @@ void TcdsLivraisonsBase::loadSelect(const QString &sql, const Binder &bind, cons
         fillFrom(*query, &op.transaction());
         op.commit();
     } catch (const std::exception &e) {
-        platform::ShowError(failurePrefix + platform::errorText(e));
+        platform::ShowError((loadFailurePrefix_.isEmpty() ? failurePrefix : loadFailurePrefix_) +
+                            platform::errorText(e));
     }
 }
 
@@ -284,7 +285,8 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
     } catch (const std::exception &e) {
         if (isEditing())
             cancel();
-        platform::ShowError(QStringLiteral("Erreur :") + platform::errorText(e));
+        platform::ShowError((loadFailurePrefix_.isEmpty() ? QStringLiteral("Erreur :") : loadFailurePrefix_) +
+                            platform::errorText(e));
     }
     first();
 }

@@ -30,6 +30,10 @@ public:
                                 &RCdee = OrderStatus::RCdee, &RRssee = OrderStatus::RRssee,
                                 &RLivree = OrderStatus::RLivree, &Enlevement = OrderStatus::Enlevement;
 
+    // What a failing load of the store says before the engine's text; unset, each load says its own
+    // ("Erreur :"). A window whose loads are reported in its own words sets it ("Requète non exécutée :").
+    void SetLoadFailurePrefix(const QString &prefix) { loadFailurePrefix_ = prefix; }
+
 protected:
     // The invoice columns (S_REF_CLIENT, S_FACTURE_DATE, S_FACTURE_NUM) are carried by the editing store only.
     enum class Columns { List, Edit };
@@ -74,6 +78,7 @@ private:
     void bindKeptTimes(fb::Statement &statement) const;
 
     bool skipOpenLoad_ = false;
+    QString loadFailurePrefix_;
     // The dates load as their day; the times of day read from the database are kept here (by S_ID) so that
     // a save that leaves a date's day alone writes it back with its time instead of resetting it to midnight.
     std::unordered_map<qint64, std::array<QDateTime, 4>> loadedTimes_;

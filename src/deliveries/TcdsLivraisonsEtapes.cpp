@@ -66,6 +66,9 @@ TcdsLivraisonsEtapes::TcdsLivraisonsEtapes(QObject *owner) : TQueryStore(owner)
 {
     defineColumns(stagesTable());
     SetsqlSelect("select first 10 * from LIVRAISONS_ETAPES ");
+    // costs in euros and cents, as the order shows them
+    for (const char *amount : {"C_PRIX_CONVENU", "C_PRIX_FACTURE"})
+        field(amount).setDisplayFormat(QStringLiteral("#.00"));
 }
 
 void TcdsLivraisonsEtapes::UpdateDatas(TcdsLivraisons2013 &order)

@@ -424,6 +424,22 @@ void Facturation::AppliquerClient(const QVariantMap &entreprise, const QVariantM
     }
     setText(factures_, "F_SIREN", text(facturation, "F_SIREN"));
     setText(factures_, "F_TVA_INTRACOMMUNAUTAIRE", text(facturation, "F_TVA_INTRACOMMUNAUTAIRE"));
+    // an electronic invoice needs its terms: the client's, unless it has none
+    AppliquerConditions(text(facturation, "F_ECHEANCE").trimmed(), QDate());
+}
+
+void Facturation::AppliquerConditions(const QString &echeance, const QDate &terme)
+{
+    if (echeance.isEmpty() && !terme.isValid())
+        return;
+    if (!factures_.isActive())
+        factures_.open();
+    if (!factures_.isEditing())
+        factures_.edit();
+    if (!echeance.isEmpty())
+        setText(factures_, "F_ECHEANCE", echeance);
+    if (terme.isValid())
+        factures_.field(QStringLiteral("F_TERME")).setAsDate(terme);
 }
 
 bool Facturation::FactureUneLivraison(qint64 sId)

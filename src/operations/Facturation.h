@@ -105,8 +105,12 @@ public:
     // invoice gets it as it is written.
     void Prefixer(bool force);
 
-    // The client and its billing address into the current invoice (put in edit, left in edit).
+    // The client and its billing address into the current invoice (put in edit, left in edit); the payment terms
+    // of its billing data too, when it has some.
     void AppliquerClient(const QVariantMap &entreprise, const QVariantMap &facturation);
+    // The payment terms and the due date of the current invoice (put in edit, left in edit); empty text or an
+    // invalid date leaves the invoice's own.
+    void AppliquerConditions(const QString &echeance, const QDate &terme);
 
     // Invoices one transport as a new group of four lines of the current invoice (a new one when there is
     // none) for its paying client, marks it and recalculates. False when the transport does not exist.

@@ -2,6 +2,8 @@
 
 #include "db/DbOperation.h"
 #include "operations/Facturation.h"
+#include "operations/LignesFacture.h"
+#include "platform/Error.h"
 #include "platform/fb/Statement.h"
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/Report.h"
@@ -103,6 +105,15 @@ QString sellerBlock(const QHash<QString, QString> &v)
          QStringLiteral("Siret : ") + v.value("V_SIRET") + QStringLiteral("    APE : ") + v.value("V_APE")});
 }
 
+// The seller's bank account when the general parameters give one.
+QString bankBlock(const QHash<QString, QString> &v)
+{
+    if (v.value("IBAN").isEmpty())
+        return {};
+    return joinFilled({QStringLiteral("Règlement par virement"), QStringLiteral("IBAN : ") + v.value("IBAN"),
+                       v.value("BIC").isEmpty() ? QString() : QStringLiteral("BIC : ") + v.value("BIC")});
+}
+
 QString clientBlock(const QHash<QString, QString> &v)
 {
     return joinFilled({v.value("C_RUE_1"), v.value("C_RUE_2"),
@@ -112,49 +123,21 @@ QString clientBlock(const QHash<QString, QString> &v)
 // The lines in their printed order, as text.
 std::unique_ptr<ListDataSource> lineSource(const RecordSet &lignes, bool listing)
 {
-    struct Line {
-        QVariantMap values;
-        int group, position;
-        QDate day;
-        int row;
+    auto money = [](const std::optional<platform::Currency> &amount) {
+        return amount ? amount->toString(2, QLatin1Char(',')) : QString();
     };
-    QList<Line> lines;
-    if (lignes.isActive()) {
-        for (int row = 0; row < lignes.rowCount(); ++row) {
-            QVariantMap values;
-            auto value = [&](const char *name) {
-                return lignes.valueAt(row, lignes.field(QLatin1String(name)).index());
-            };
-            auto money = [&](const char *name) {
-                const QVariant v = value(name);
-                if (v.isNull())
-                    return QString();
-                const platform::Currency c = v.userType() == qMetaTypeId<platform::Currency>()
-                                                 ? v.value<platform::Currency>()
-                                                 : platform::Currency::fromDouble(v.toDouble());
-                return c.toString(2, QLatin1Char(','));
-            };
-            const QVariant quantity = value("QUANTITE");
-            values.insert("QUANTITE", quantity.isNull() ? QString() : QString::number(quantity.toInt()));
-            values.insert("REFERENCE", value("REFERENCE").toString());
-            values.insert("PRIX_UNITAIRE", money("PRIX_UNITAIRE"));
-            values.insert("PRIX_TOTAL", money("PRIX_TOTAL"));
-            const QDate day = value("JB_DATE").toDate();
-            values.insert("JB_DATE", day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-            values.insert("JB_CMR", value("JB_CMR").toString());
-            values.insert("JB_RAMASSE", value("JB_RAMASSE").toString());
-            values.insert("JB_LIVRAISON", value("JB_LIVRAISON").toString());
-            lines << Line{values, value("ID_GROUPE_TRI").toInt(), value("ID_TRI").toInt(), day, row};
-        }
-    }
-    std::stable_sort(lines.begin(), lines.end(), [listing](const Line &a, const Line &b) {
-        if (listing)
-            return a.day != b.day ? a.day < b.day : a.row < b.row;
-        return a.group != b.group ? a.group < b.group : a.position < b.position;
-    });
     auto source = std::make_unique<ListDataSource>();
-    for (const Line &line : lines)
-        source->appendRecord(line.values);
+    for (const LigneFacture &l : LignesFacture(lignes, listing ? OrdreLignes::Listing : OrdreLignes::Facture)) {
+        source->appendRecord(
+            {{"QUANTITE", l.quantite ? QString::number(*l.quantite) : QString()},
+             {"REFERENCE", l.reference},
+             {"PRIX_UNITAIRE", money(l.prixUnitaire)},
+             {"PRIX_TOTAL", money(l.prixTotal)},
+             {"JB_DATE", l.jbDate.isValid() ? l.jbDate.toString(QStringLiteral("dd/MM/yyyy")) : QString()},
+             {"JB_CMR", l.jbCmr},
+             {"JB_RAMASSE", l.jbRamasse},
+             {"JB_LIVRAISON", l.jbLivraison}});
+    }
     return source;
 }
 
@@ -257,6 +240,7 @@ void layoutInvoice(Report &report, const Values &values, const QImage &logo)
     summary.stretch = true;
     summary.addLine({0, 1}, {190, 1});
     totals(summary, values, 105, 4);
+    expression(summary, {0, 4, 98, 16}, values, bankBlock, 8.5);
     expression(
         summary, {0, 52, 190, 16}, values, [](const auto &v) { return v.value("V_PIED_FACTURE"); }, 7.5)
         .stretch = true;
@@ -330,12 +314,32 @@ void layoutListing(Report &report, const Values &values)
     text(footer, {0, 1, width, 5}, QStringLiteral("page  [Page] / [TotalPages]"), 8).setAlignment(Qt::AlignRight);
 }
 
+// The Factur-X content of the invoice, made now from the stores as they are; an invoice that cannot make one
+// refuses its PDF with the reason, while the preview still shows and prints it.
+std::function<platform::pdf::PdfA3Content()> facturXContent(const RecordSet &facture, const RecordSet &lignes,
+                                                            const CompteBancaire &compte)
+{
+    try {
+        const QByteArray xml = FactureCii(facture, lignes, compte);
+        return [xml] { return ContenuFacturX(xml); };
+    } catch (const platform::Error &e) {
+        const QString reason = e.message();
+        return [reason]() -> platform::pdf::PdfA3Content {
+            throw platform::Error(QStringLiteral("La facture électronique ne peut pas être faite : ") + reason);
+        };
+    }
+}
+
 } // namespace
 
 void PreparerImpressionFacture(Report &report, const RecordSet &facture, const RecordSet &lignes,
-                               ImpressionFacture kind, const QImage &logo)
+                               ImpressionFacture kind, const QImage &logo, const CompteBancaire &compte)
 {
     const Values values = invoiceValues(facture);
+    if (!compte.isEmpty()) {
+        values->insert(QStringLiteral("IBAN"), compte.ibanImprime());
+        values->insert(QStringLiteral("BIC"), compte.bic);
+    }
     const bool listing = kind == ImpressionFacture::Listing;
     report.adoptDataSource(QStringLiteral("lignes"), lineSource(lignes, listing));
     if (listing) {
@@ -344,6 +348,7 @@ void PreparerImpressionFacture(Report &report, const RecordSet &facture, const R
     } else {
         report.title = QStringLiteral("Facture ") + values->value("ID_Fact_Client");
         layoutInvoice(report, values, kind == ImpressionFacture::AvecLogo ? logo : QImage());
+        report.pdfA3 = facturXContent(facture, lignes, compte);
     }
 }
 

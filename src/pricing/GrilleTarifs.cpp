@@ -319,4 +319,16 @@ int ExporterTarif(fb::Database &database, const GrilleTarif &grille, const QStri
     return store.recordCount();
 }
 
+QString TexteImportTarif(int lignes, const GrilleTarif &grille)
+{
+    return (lignes == 1 ? QStringLiteral("1 ligne importée") : QStringLiteral("%1 lignes importées").arg(lignes)) +
+           QStringLiteral(" dans le tarif de %1 pour %2").arg(grille.transporteur, grille.site);
+}
+
+QString TexteExportTarif(int lignes, const QString &chemin)
+{
+    return (lignes == 1 ? QStringLiteral("1 ligne écrite") : QStringLiteral("%1 lignes écrites").arg(lignes)) +
+           QStringLiteral(" dans ") + chemin;
+}
+
 } // namespace pricing

@@ -95,4 +95,9 @@ platform::Sheet FeuilleTarif(const TcdsTransporteursTarifs &store, const GrilleT
 // Loads the grid and writes its tariff sheet to an .xlsx workbook; returns the number of rows written.
 int ExporterTarif(fb::Database &database, const GrilleTarif &grille, const QString &chemin);
 
+// What an import or an export did, in the user's words: "12 lignes importées dans le tarif de <transporteur>
+// pour <site>", "12 lignes écrites dans <chemin>".
+QString TexteImportTarif(int lignes, const GrilleTarif &grille);
+QString TexteExportTarif(int lignes, const QString &chemin);
+
 } // namespace pricing

@@ -140,7 +140,8 @@ TdmCalculTrans::Statements &TdmCalculTrans::statements()
 void TdmCalculTrans::DefineResultFields(platform::RecordSet &result)
 {
     result.addField(QStringLiteral("Site"), platform::FieldType::String, 50);
-    result.addField(QStringLiteral("Transporteur"), platform::FieldType::String, 20);
+    // as long as a carrier's name (T_NOM): "Palettes Express Lyonnais" whole
+    result.addField(QStringLiteral("Transporteur"), platform::FieldType::String, 30);
     result.addField(QStringLiteral("PrixTHT"), platform::FieldType::Currency);
     result.addField(QStringLiteral("Détails"), platform::FieldType::String, DetailsWidth);
 }

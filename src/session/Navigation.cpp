@@ -27,7 +27,13 @@ NoNavigation g_none;
 Navigation *g_current = &g_none;
 } // namespace
 
-void Navigation::openOrder(qint64 sId) { openWindow(windows::Livraison, {{QStringLiteral("S_ID"), sId}}); }
+void Navigation::openOrder(qint64 sId, const QString &page)
+{
+    QVariantMap args{{QStringLiteral("S_ID"), sId}};
+    if (!page.isEmpty())
+        args.insert(QStringLiteral("page"), page);
+    openWindow(windows::Livraison, args);
+}
 
 void Navigation::openNewOrder() { openWindow(windows::Livraison); }
 

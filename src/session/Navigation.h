@@ -17,7 +17,9 @@ namespace session {
 
 // Identifiers of the windows that others open, and the names of their arguments.
 namespace windows {
-inline constexpr const char *Livraison = "livraison";     // the transport-order window; argument "S_ID" (none: new)
+// The transport-order window; arguments "S_ID" (none: a new order) and "page" (optional: the caption of the page
+// it shows first, "Logistique").
+inline constexpr const char *Livraison = "livraison";
 inline constexpr const char *Entreprises = "entreprises"; // the companies window; argument "category"
 // The price decision aid; arguments "eNumClient" (the client's code), "eCode_Postal", "eVille", "ePoids", "eColis"
 // (the consignment): given, the window lists the client's past transports and those alike, and prices.
@@ -54,7 +56,8 @@ public:
     // Ends the program (the login's own quit button).
     virtual void quitApplication() = 0;
 
-    void openOrder(qint64 sId);
+    // Order `sId` in its window, on the page captioned `page` when one is named.
+    void openOrder(qint64 sId, const QString &page = {});
     void openNewOrder();
 };
 

@@ -42,12 +42,19 @@ void writeTheme(const QString &iniFile, const QString &theme)
         throw platform::Error(QStringLiteral("Impossible d'écrire le fichier %1").arg(iniFile));
 }
 
-void appendLine(const QString &path, const QString &line)
+void appendLines(const QString &path, const QStringList &lines)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         throw platform::Error(QStringLiteral("Erreur d'entrée/sortie sur %1 : %2").arg(path, file.errorString()));
-    QTextStream(&file) << line << '\n';
+    QTextStream out(&file);
+    for (const QString &line : lines)
+        out << line << '\n';
+}
+
+void appendLine(const QString &path, const QString &line)
+{
+    appendLines(path, {line});
 }
 
 } // namespace
@@ -103,11 +110,20 @@ void FreeConfig() { instance().reset(); }
 
 void WriteLog(const QString &message)
 {
+    WriteLog(QStringList{message});
+}
+
+void WriteLog(const QStringList &messages)
+{
     const QLocale locale = platform::frenchLocale();
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + " " +
-                          locale.toString(now.time(), QLocale::LongFormat);
-    appendLine(Config()->FFileLog, stamp + "-" + message);
+                          locale.toString(now.time(), QLocale::LongFormat) + "-";
+    QStringList lines;
+    lines.reserve(messages.size());
+    for (const QString &message : messages)
+        lines << stamp + message;
+    appendLines(Config()->FFileLog, lines);
 }
 
 void WriteUserLog(const QString &message, UserLog mode)

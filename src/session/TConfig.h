@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The program's configuration: the visual style kept in "Cadrelle.ini" and the paths of the day's log and
 // trace files. One instance, reached through Config().
@@ -27,6 +28,8 @@ void FreeConfig();
 
 // Appends "date heure-message" to the day's log file; input/output errors reach the caller.
 void WriteLog(const QString &message);
+// The same for several lines at once (one opening of the file).
+void WriteLog(const QStringList &messages);
 // Appends "date - message" to "brz.log" of the user data folder, only when that file exists, or creating it (and
 // its folder) with UserLog::Create. Input/output errors reach the caller.
 enum class UserLog { IfPresent, Create };

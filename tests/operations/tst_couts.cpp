@@ -70,13 +70,15 @@ private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void onOpeningOnlyTodaysDeliveriesAreListed()
+    // the month to date, its first day whole; a wider period takes the days before
+    void onOpeningTheMonthToDateIsListed()
     {
         OperationsFixture f;
+        const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
         f.order(1, 10, transport(today(7), today(9), "69100", 120));
         f.order(2, 10,
-                transport(monthsAgo(0).addDays(-1), QDateTime(QDate::currentDate().addDays(-1), QTime(16, 0)), "69100",
-                          120));
+                transport(first.addDays(-2).startOfDay(), QDateTime(first.addDays(-1), QTime(16, 0)), "69100", 120));
+        f.order(6, 10, transport(first.startOfDay(), QDateTime(first, QTime(0, 30)), "69100", 120));
         f.order(3, 11, transport(today(7), today(10), "69100", 120)); // another carrier
         QVariantMap otherSite = transport(today(7), today(11), "69100", 120);
         otherSite.insert("S_ID_SITE", 2);
@@ -91,13 +93,18 @@ private Q_SLOTS:
                  {"S_DATE_LIVRAISON", today(12)}});
         MessageRecorder messages;
         TfTransFactverif w(f.context);
+        const auto sortedIds = [&w] {
+            QList<qint64> list = ids(*w.cdsLivraisons);
+            std::sort(list.begin(), list.end());
+            return list;
+        };
         QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));
         QCOMPARE(w.lTelephone->text(), QString("04 78 00 00 10"));
-        QCOMPARE(w.dtpDebut->date(), QDate::currentDate());
+        QCOMPARE(w.dtpDebut->date(), first);
         QCOMPARE(w.dtpFin->date(), QDate::currentDate());
-        QCOMPARE(ids(*w.cdsLivraisons), QList<qint64>({1}));
-        w.dtpDebut->setDate(QDate::currentDate().addDays(-3));
-        QCOMPARE(ids(*w.cdsLivraisons), QList<qint64>({1, 2}));
+        QCOMPARE(sortedIds(), QList<qint64>({1, 6}));
+        w.dtpDebut->setDate(first.addDays(-3));
+        QCOMPARE(sortedIds(), QList<qint64>({1, 2, 6}));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     }
 
@@ -164,6 +171,7 @@ private Q_SLOTS:
         QCOMPARE(tenThousandths("C_PRIX_FACTURE", 2), -1LL);
     }
 
+    // each list's "Détails" opens the order on its "Logistique" page
     void detailsOpenTheOrderWindow()
     {
         OperationsFixture f;
@@ -181,6 +189,7 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(navigation.windows.at(i).id, QString("livraison"));
             QCOMPARE(navigation.windows.at(i).args.value("S_ID").toLongLong(), expected.at(i));
+            QCOMPARE(navigation.windows.at(i).args.value("page").toString(), QString("Logistique"));
         }
         QVERIFY(messages.texts.isEmpty());
     }
@@ -195,6 +204,39 @@ private Q_SLOTS:
             details->trigger();
         QCOMPARE(messages.texts, QStringList(3, "Aucun enregistrement à montrer"));
         QVERIFY(navigation.windows.isEmpty());
+    }
+
+    // every grid has its heading, also before a transport is current
+    void theThreeGridsHaveTitles()
+    {
+        OperationsFixture f;
+        TfTransFactverif w(f.context);
+        for (const char *name : {"lLivraisons", "lPoidsEtDep", "lParClient"}) {
+            auto *heading = w.findChild<QLabel *>(name);
+            QVERIFY2(heading && !heading->text().isEmpty(), name);
+        }
+        QCOMPARE(w.findChild<QLabel *>("lPoidsEtDep")->text(),
+                 QString("Derniers prix payés pour la même destination et le même poids"));
+        QCOMPARE(w.findChild<QLabel *>("lParClient")->text(), QString("Derniers prix payés par le même client"));
+    }
+
+    // a list that cannot be read says "Requète non exécutée :" and its reason, and the window goes on
+    void aFailingLoadSaysRequeteNonExecutee()
+    {
+        OperationsFixture f;
+        f.order(1, 10, transport(today(7), today(9), "69100", 120));
+        TfTransFactverif w(f.context);
+        QCOMPARE(ids(*w.cdsLivraisons), QList<qint64>({1}));
+        MessageRecorder messages;
+        // the database is gone
+        const QString path = f.base.db().databaseName();
+        f.base.db().setConnected(false);
+        f.base.db().setDatabaseName(path + ".absente");
+        w.dtpDebut->setDate(w.dtpDebut->date().addDays(-1));
+        f.base.db().setDatabaseName(path);
+        QVERIFY(!messages.texts.isEmpty());
+        for (const QString &text : messages.texts)
+            QVERIFY2(text.startsWith("Requète non exécutée :"), qPrintable(text));
     }
 };
 CADRELLE_TEST(TestEnregistrementCouts)

@@ -134,6 +134,23 @@ private Q_SLOTS:
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     }
 
+    // on opening, the month to date: the movements of its first day are in it, those of the day before make the
+    // old balance
+    void opensOnTheMonthToDate()
+    {
+        OperationsFixture f;
+        const QDate first = firstOfMonth();
+        insertMovements(f, {{10, QDateTime(first.addDays(-1), QTime(10, 0)), 10, 4},
+                            {10, QDateTime(first, QTime(8, 0)), 3, 0}});
+        MessageRecorder messages;
+        TfTransEuropalettes w(f.context);
+        QCOMPARE(w.findChild<QDateEdit *>("dtpDebut")->date(), first);
+        QCOMPARE(w.findChild<QDateEdit *>("dtpFin")->date(), QDate::currentDate());
+        QCOMPARE(figures(w), (QStringList{"6", "3", "0", "9"}));
+        QCOMPARE(w.cdsLivraisons->recordCount(), 1);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+    }
+
     void movementsMostRecentFirstAndTheCarriersTelephone()
     {
         OperationsFixture f;

@@ -286,6 +286,19 @@ private Q_SLOTS:
             QCOMPARE(w.cdsLivraisons->recNo(), listed); // on the last row
         }
     }
+
+    // the grid's titles are captions a user reads, never a column's own name ("R_Type", "L_ID")
+    void titlesAreCaptions()
+    {
+        OperationsFixture f;
+        TfStatsTransportMarge w(f.context);
+        QStringList titles;
+        for (const platform::DataColumn &c : w.DBGrid1->columns())
+            titles << c.title;
+        QCOMPARE(titles, (QStringList{"Date", "Type ramasse", "Ramasse", "Ville ramasse", "Transporteur",
+                                      "Type livraison", "Compte", "Destinataire", "Ville livraison", "Pays", "nb.",
+                                      "Poids", "Suivi", "CA", "."}));
+    }
 };
 CADRELLE_TEST(TestMargeTransport)
 

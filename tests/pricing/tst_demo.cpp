@@ -45,6 +45,20 @@ private Q_SLOTS:
         QVERIFY(o.prix > platform::Currency());
     }
 
+    // a carrier's name of more than 20 characters is given whole
+    void aLongCarrierNameIsWhole()
+    {
+        PricingFixture f(TestDatabase::Demo);
+        PricingFixture::Request r;
+        r.carrier = "Tra0000000003"; // "Palettes Express Lyonnais", model "Palettes"
+        r.poids = 800;
+        r.colis = 2;
+        r.rCodePostal = "69800";
+        const PricingFixture::Outcome o = f.price(r);
+        QVERIFY(o.priced);
+        QCOMPARE(o.transporteur, QString("Palettes Express Lyonnais"));
+    }
+
     void cliPrintsTheEngineFigures()
     {
         const QString cli = QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli";

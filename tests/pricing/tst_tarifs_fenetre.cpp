@@ -94,13 +94,26 @@ class TestTransportTarifs : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void opensOnTheFirstSiteAndCarrier()
+    // the user's own site, the first by name for a site that has no grid to show
+    void opensOnTheUsersSiteAndTheFirstCarrier_data()
     {
+        QTest::addColumn<int>("userSite");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Grenoble") << 2 << "Dépôt Grenoble";
+        QTest::newRow("Lyon") << 1 << "Dépôt Lyon";
+        QTest::newRow("no such site") << 9 << "Dépôt Grenoble";
+    }
+    void opensOnTheUsersSiteAndTheFirstCarrier()
+    {
+        QFETCH(int, userSite);
+        QFETCH(QString, shown);
         EditorFixture e;
+        e.values.aID_Sites = userSite;
         TfTransportTarifs w(e.context);
         QCOMPARE(w.windowTitle(), QString("Transport Tarifs"));
         QCOMPARE(w.cbSite->count(), 2);
-        QCOMPARE(w.cbSite->currentText(), QString("Dépôt Grenoble")); // by name
+        QCOMPARE(w.cbSite->itemText(0), QString("Dépôt Grenoble")); // by name
+        QCOMPARE(w.cbSite->currentText(), shown);
         QCOMPARE(w.cbTransporteurs->count(), Modeles.size() + 1);
         QCOMPARE(w.cbTransporteurs->currentText(), QString("Transporteur 10"));
         QCOMPARE(w.cbSite->maxVisibleItems(), 10);
@@ -300,7 +313,11 @@ private Q_SLOTS:
         messages.clear();
         desktop.chosen = good;
         QTest::mouseClick(w.bImporter, Qt::LeftButton);
-        QCOMPARE(messages.texts, QStringList{});
+        // how many lines, from where, into which grid
+        QCOMPARE(messages.texts, QStringList{"2 lignes importées dans le tarif de Transporteur 17 pour Dépôt Lyon, "
+                                             "depuis " +
+                                             QDir::toNativeSeparators(good) + " (onglet « Tarif », lignes 2 à 3)."});
+        messages.clear();
         QVERIFY(desktop.requests.last().filter.contains("*.xls *.xlsx *.ods"));
         QCOMPARE(column(w.dbgTarifs, "L_DEPARTEMENT"), (QStringList{"01", "38"}));
         QCOMPARE(column(w.dbgTarifs, "L_VILLE"), (QStringList{"toutes", "Grenoble"}));
@@ -351,6 +368,10 @@ private Q_SLOTS:
 
         desktop.chosen = dir.filePath("tarif"); // without a suffix: .xlsx is added
         QTest::mouseClick(w.bExportTarif, Qt::LeftButton);
+        // how many lines and where
+        QCOMPARE(messages.texts, QStringList{"Tarif de Transporteur 12 pour Dépôt Lyon exporté : 1 ligne écrite dans " +
+                                             QDir::toNativeSeparators(dir.filePath("tarif.xlsx")) + "."});
+        messages.clear();
         QCOMPARE(desktop.requests.last().filter, QString("Filtres Excel (*.xlsx)"));
         const platform::SheetData tarif = platform::ReadSheet(dir.filePath("tarif.xlsx"), "Tarif");
         QCOMPARE(tarif.cell(0, 2 + 12).text, QString("13 pal"));
@@ -366,7 +387,8 @@ private Q_SLOTS:
         QCOMPARE(grille.cell(0, 1).text, QString("Département"));
         QCOMPARE(grille.cell(0, 3 + 12).text, QString("13 pal"));
         QCOMPARE(grille.cell(1, 3 + 12).number, PricingFixture::standard("PN").toDouble());
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, QStringList{"Grille exportée : 1 ligne écrite dans " +
+                                             QDir::toNativeSeparators(dir.filePath("grille.xlsx")) + "."});
     }
 
     void pictures()

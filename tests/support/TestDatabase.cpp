@@ -32,7 +32,7 @@ QString buildTemplate(TestDatabase::Content content)
 {
     static QTemporaryDir folder;
     const QString path = folder.path() + QString("/template-%1.fdb").arg(int(content));
-    fb::Database::createDatabase(path, "SYSDBA", "plumbrook");
+    fb::Database::createDatabase(path, TestServerAccount.user, TestServerAccount.password);
     fb::Database db;
     TestDatabase::configure(db, path);
     db.setParams(db.params() << "force_write=0"); // test databases need no synchronous writes
@@ -59,7 +59,7 @@ QString templateFor(TestDatabase::Content content)
 
 void TestDatabase::configure(fb::Database &db, const QString &databaseName)
 {
-    ConfigureConnection(db, databaseName);
+    ConfigureConnection(db, databaseName, TestServerAccount);
 }
 
 TestDatabase::TestDatabase(Content content) : db_(std::make_unique<fb::Database>())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/DatabaseAccount.h"
 #include "platform/fb/Database.h"
 
 #include <QString>
@@ -7,6 +8,10 @@
 #include <QVariant>
 
 #include <memory>
+
+// The account of the local test server (scripts/start-firebird-server.sh sets it); the program itself has none
+// built in, so tests give it explicitly. The embedded engine ignores the password.
+inline const DatabaseAccount TestServerAccount{QStringLiteral("SYSDBA"), QStringLiteral("plumbrook")};
 
 // A fresh embedded database for one test, made from the project's creation script data/schema.sql (an empty
 // database while that script does not exist), optionally with the demonstration data data/demo.sql. The
@@ -23,7 +28,7 @@ public:
 
     QString path() const { return path_; }
 
-    // Set up as the program's default connection: SYSDBA, "plumbrook", "sql_dialect=3", "lc_ctype=UTF8".
+    // Set up as the program connects ("sql_dialect=3", "lc_ctype=UTF8"), with TestServerAccount.
     // Connects on demand.
     fb::Database &db() { return *db_; }
 

@@ -14,7 +14,12 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
         return 2;
     }
-    const ServiceCommandRun run(args, out);
+    try {
+        CheckBackupRequest(positional.at(0), positional.at(1));
+    } catch (const BackupRefused &refused) {
+        throw CliRefusal(refused.message());
+    }
+    const ServiceCommandRun run(args, positional.at(0), out);
     QString reason;
     if (!BackupDatabase(run.account, positional.at(0), positional.at(1), run.progress, &reason)) {
         err << reason << Qt::endl;
@@ -28,5 +33,7 @@ int backup(const QStringList &args, QTextStream &out, QTextStream &err)
 CADRELLE_CLI_COMMAND(backup, "backup", Usage, backup,
                      "Sauvegarde une base (un fichier, ou HÔTE:CHEMIN sur un serveur Firebird) dans un fichier de "
                      "sauvegarde Firebird, écrit sur le disque du serveur pour une base de serveur ; une sauvegarde "
-                     "précédente n'est remplacée qu'une fois la nouvelle complète ; avec --verbose, affiche les lignes "
-                     "du service.")
+                     "locale est lisible par son propriétaire seul, et une sauvegarde précédente n'est remplacée "
+                     "qu'une fois la nouvelle complète ; la base elle-même est refusée comme fichier de sauvegarde "
+                     "(état 2) ; avec --verbose, affiche les lignes du service.",
+                     QList<CliOption>{cliSwitch("--verbose")} + cliAccountOptions())

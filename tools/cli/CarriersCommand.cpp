@@ -36,4 +36,5 @@ int listCarriers(const QStringList &args, QTextStream &out, QTextStream &err)
 CADRELLE_CLI_COMMAND(carriers, QStringLiteral("carriers"), Usage, listCarriers,
                      "Liste les transporteurs favoris (avec --all, tous les transporteurs et une colonne Favori) : "
                      "code (celui que prennent price et send-order), nom, modèle de tarif, téléphone ; une ligne par "
-                     "transporteur, séparée par des tabulations (--header : les noms des colonnes d'abord).")
+                     "transporteur, séparée par des tabulations (--header : les noms des colonnes d'abord).",
+                     QList<CliOption>{cliSwitch("--all"), cliSwitch("--header")} + cliAccountOptions())

@@ -1,7 +1,8 @@
 // The usage of cadrelle-cli, the one text that the tool prints and that the build turns into its manual page.
 #include "CliCommand.h"
 
-namespace {
+namespace
+{
 const QString Synopsis = QStringLiteral("cadrelle-cli COMMANDE ...");
 } // namespace
 
@@ -9,13 +10,18 @@ const QList<CliExitStatus> &cliExitStatuses()
 {
     static const QList<CliExitStatus> statuses{
         {0, QStringLiteral("la commande a réussi")},
-        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix), ou "
-                           "invoice n'a trouvé aucune livraison à facturer ; le message d'erreur est écrit sur la "
-                           "sortie d'erreur")},
-        {2, QStringLiteral("demande refusée : commande inconnue, argument manquant ou invalide, demande impossible "
+        {1, QStringLiteral("la commande a échoué (base de données, fichier, partenaire, moteur de prix, sauvegarde "
+                           "incomplète, compte refusé par le serveur), invoice n'a trouvé aucune livraison à "
+                           "facturer, ou read-invoice n'a pas trouvé de facture électronique ; le message d'erreur "
+                           "est écrit sur la sortie d'erreur")},
+        {2, QStringLiteral("demande refusée : commande inconnue, option inconnue, donnée deux fois ou sans sa valeur, "
+                           "argument manquant ou invalide, base de serveur sans mot de passe (--password, "
+                           "ISC_PASSWORD ou préférences), sauvegarde sur la base elle-même, restauration sur la "
+                           "sauvegarde elle-même ou sur une base existante sans --replace, demande impossible "
                            "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
-                           "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, transporteur inconnu), ordre déjà envoyé, livré ou facturé ; "
-                           "rien n'a été fait")},
+                           "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, "
+                           "transporteur inconnu, facture qui ne peut pas être une facture électronique valide), "
+                           "ordre déjà envoyé, livré ou facturé ; rien n'a été fait")},
         {3, QStringLiteral("send-order : l'ordre est parti mais la réponse du partenaire est inutilisable ; le "
                            "partenaire a peut-être reçu l'ordre (renvoi avec --resend)")},
         {130, QStringLiteral("interrompue par Ctrl+C (SIGINT)")},

@@ -20,8 +20,7 @@ int exportTariff(const QStringList &args, QTextStream &out, QTextStream &err)
     cliConfigureConnection(database, base, args);
     const pricing::GrilleTarif grille = grid(database, args);
     const int count = pricing::ExporterTarif(database, grille, path);
-    out << (count == 1 ? QStringLiteral("1 ligne écrite") : QStringLiteral("%1 lignes écrites").arg(count)) << " dans "
-        << path << Qt::endl;
+    out << pricing::TexteExportTarif(count, path) << Qt::endl;
     return CliStatus::Success;
 }
 
@@ -30,4 +29,6 @@ int exportTariff(const QStringList &args, QTextStream &out, QTextStream &err)
 CADRELLE_CLI_COMMAND(exportTariff, QStringLiteral("export-tariff"), ExportUsage, exportTariff,
                      "Écrit le tarif d'un transporteur pour un site dans un classeur .xlsx, comme la fenêtre des "
                      "tarifs l'exporte : une ligne de titres (Département, Ville, les colonnes de prix du modèle, "
-                     "Pays, Date) puis une ligne par ligne du tarif ; import-tariff --first 2 relit ce classeur.")
+                     "Pays, Date) puis une ligne par ligne du tarif ; import-tariff --first 2 relit ce classeur.",
+                     QList<CliOption>{cliValue("--carrier"), cliValue("--site"),
+                                      cliValue("--file")} + cliAccountOptions())

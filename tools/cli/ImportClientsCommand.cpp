@@ -46,4 +46,7 @@ CADRELLE_CLI_COMMAND(importClients, QStringLiteral("import-clients"), Usage, imp
                      "« France » par défaut) ; affiche le journal de l'import. Tout ou rien : chaque ligne est vérifiée "
                      "avant d'écrire (une valeur trop longue est nommée par sa ligne et sa colonne) et tout est écrit "
                      "en une transaction. Un client de même nom et code postal qu'un client existant est signalé et "
-                     "ignoré, sauf avec --duplicates : importer deux fois le même fichier n'ajoute rien.")
+                     "ignoré, sauf avec --duplicates : importer deux fois le même fichier n'ajoute rien.",
+                     QList<CliOption>{cliValue("--file"), cliValue("--sheet"), cliValue("--first"), cliValue("--last"),
+                                      cliValue("--country", CliColumn::Country), cliSwitch(Duplicates)} +
+                         cliAccountOptions())

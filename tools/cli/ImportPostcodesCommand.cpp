@@ -30,4 +30,5 @@ int importPostcodes(const QStringList &args, QTextStream &out, QTextStream &err)
 
 CADRELLE_CLI_COMMAND(importPostcodes, QStringLiteral("import-postcodes"), Usage, importPostcodes,
                      "Ajoute à une base existante les codes postaux français livrés avec le programme (ou ceux de "
-                     "FICHIER, de même forme) qui lui manquent ; affiche le nombre de lignes ajoutées.")
+                     "FICHIER, de même forme) qui lui manquent ; affiche le nombre de lignes ajoutées.",
+                     cliAccountOptions())

@@ -41,8 +41,7 @@ int importTariff(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "opération impossible : " << platform::errorText(e) << Qt::endl;
         return CliStatus::Failure;
     }
-    out << (count == 1 ? QStringLiteral("1 ligne importée") : QStringLiteral("%1 lignes importées").arg(count))
-        << QStringLiteral(" dans le tarif de %1 pour %2").arg(grille.transporteur, grille.site) << Qt::endl;
+    out << pricing::TexteImportTarif(count, grille) << Qt::endl;
     return CliStatus::Success;
 }
 
@@ -54,4 +53,8 @@ CADRELLE_CLI_COMMAND(importTariff, QStringLiteral("import-tariff"), ImportUsage,
                      "colonne A, ville en B (vide : toutes), puis un prix par colonne du modèle de tarif ; pays de "
                      "destination PAYS (France par défaut), date du tarif JJ/MM/AAAA (aujourd'hui par défaut). Tout "
                      "est vérifié avant d'écrire : une cellule fautive est nommée (ligne, colonne) et rien n'est "
-                     "écrit (état 1).")
+                     "écrit (état 1).",
+                     QList<CliOption>{cliValue("--carrier"), cliValue("--site"), cliValue("--file"),
+                                      cliValue("--sheet"), cliValue("--first"), cliValue("--last"),
+                                      cliValue("--country", CliColumn::Country),
+                                      cliValue("--date")} + cliAccountOptions())

@@ -29,4 +29,5 @@ int info(const QStringList &args, QTextStream &out, QTextStream &err)
 } // namespace
 
 CADRELLE_CLI_COMMAND(info, "info", "info BASE [--user NOM --password MOT_DE_PASSE]", info,
-                     "Affiche les versions du moteur et du schéma, les utilisateurs connectés et la taille de la base.")
+                     "Affiche les versions du moteur et du schéma, les utilisateurs connectés et la taille de la base.",
+                     cliAccountOptions())

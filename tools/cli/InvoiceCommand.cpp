@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "operations/Facturation.h"
+#include "operations/FactureElectronique.h"
 #include "operations/ImpressionFacture.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -19,18 +20,20 @@ namespace
 {
 
 // The invoice's PDF, made in memory, then written whole at `path` or not at all.
-void writeInvoicePdf(TcdsFactures &factures, TcdsFactureDetails &lignes, bool listing, const QString &path)
+void writeInvoicePdf(TcdsFactures &factures, TcdsFactureDetails &lignes, bool listing,
+                     const operations::CompteBancaire &compte, const QString &path)
 {
     platform::report::Report report;
-    operations::PreparerImpressionFacture(report, factures, lignes,
-                                          listing ? operations::ImpressionFacture::Listing
-                                                  : operations::ImpressionFacture::Standard);
+    operations::PreparerImpressionFacture(
+        report, factures, lignes,
+        listing ? operations::ImpressionFacture::Listing : operations::ImpressionFacture::Standard, {}, compte);
     const QByteArray pdf = platform::report::reportPdf(report);
     platform::WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
 }
 
 const QString Usage = QStringLiteral("invoice BASE --site ID --client CODE --du JJ/MM/AAAA --au JJ/MM/AAAA "
-                                     "[--unbilled] [--listing] --pdf FICHIER [--user NOM --password MOT_DE_PASSE]");
+                                     "[--unbilled] [--listing] [--terms TEXTE] [--due JJ/MM/AAAA] --pdf FICHIER "
+                                     "[--user NOM --password MOT_DE_PASSE]");
 
 int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -38,10 +41,15 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QStringList positional = cliPositional(args, switches);
     bool siteOk = false;
     const int site = cliOption(args, QStringLiteral("--site")).toInt(&siteOk);
-    const QString client = cliTextOption(args, QStringLiteral("--client"), 20);
+    const QString client = cliOption(args, QStringLiteral("--client"));
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     const QString pdf = cliOption(args, QStringLiteral("--pdf"));
+    const QString terms = cliTextOption(args, QStringLiteral("--terms"), 50).trimmed();
+    const QString dueText = cliOption(args, QStringLiteral("--due"));
+    const QDate due = cliDate(dueText);
+    if (!dueText.isEmpty() && !due.isValid())
+        throw CliRefusal(QStringLiteral("--due : la date « %1 » n'est pas de la forme JJ/MM/AAAA").arg(dueText));
     if (positional.size() != 1 || !siteOk || site <= 0 || client.isEmpty() || !du.isValid() || !au.isValid() ||
         pdf.isEmpty()) {
         err << "utilisation : cadrelle-cli " << Usage << Qt::endl;
@@ -49,6 +57,8 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (au < du)
         throw CliRefusal(QStringLiteral("--au précède --du"));
+    if (due.isValid() && due < QDate::currentDate())
+        throw CliRefusal(QStringLiteral("--due précède la date de la facture (aujourd'hui)"));
     cliCheckPdfOutput(pdf, positional.first());
     const bool listing = cliFlag(args, QStringLiteral("--listing"));
     const bool unbilled = cliFlag(args, QStringLiteral("--unbilled"));
@@ -73,14 +83,25 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     facturation.AppliquerClient(
         company, operations::FacturationDe(database, company.value(QStringLiteral("ID_E")).toLongLong()));
+    facturation.AppliquerConditions(terms, due);
+    if (!listing) {
+        // the electronic invoice's header is checked before anything is written: a refusal leaves no invoice
+        try {
+            operations::VerifierEnTeteCii(factures);
+        } catch (const operations::FactureRefusee &e) {
+            factures.cancel();
+            throw CliRefusal(e.message());
+        }
+    }
     // The PDF is written whole before the invoice is committed: a PDF that cannot be written rolls the invoice
     // back, and an invoice that cannot be committed takes its PDF away.
+    const operations::CompteBancaire compte = operations::CompteBancaireSociete(database);
     bool pdfWritten = false;
     int taken = 0;
     try {
         taken = facturation.Importer(listing ? operations::ModeImport::Listing : operations::ModeImport::Standard, du,
                                      au, unbilled, [&] {
-                                         writeInvoicePdf(factures, lignes, listing, pdf);
+                                         writeInvoicePdf(factures, lignes, listing, compte, pdf);
                                          pdfWritten = true;
                                      });
     } catch (const std::exception &e) {
@@ -115,10 +136,17 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "livrés au client CODE du JJ/MM/AAAA au JJ/MM/AAAA inclus (quatre lignes par transport, ou une "
                      "ligne par transport avec --listing, transports ramassés compris) ; --unbilled laisse de côté "
                      "les transports déjà facturés. Les transports facturés sont marqués, la facture (ou le listing) "
-                     "est écrite en PDF dans FICHIER. Une ligne d'en-tête, puis le numéro de la facture et ses "
-                     "montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à facturer : "
-                     "« Aucune livraison à facturer. », rien n'est créé, état 1. La facture, ses lignes, ses "
-                     "totaux, son PDF et les marques de ses transports sont faits ensemble ou pas du tout : le PDF "
-                     "est écrit entier avant que la facture ne soit enregistrée. Deux facturations simultanées des "
-                     "mêmes transports ne les facturent qu'une fois : la seconde attend la première, puis ne trouve "
-                     "plus que ce qui reste à facturer.")
+                     "est écrite en PDF dans FICHIER : la facture est un PDF Factur-X (voir export-invoice), le "
+                     "listing un PDF simple. --terms donne les conditions de paiement (sinon celles des données de "
+                     "facturation du client), --due la date d'échéance. Une ligne d'en-tête, puis le numéro de la "
+                     "facture et ses montants HT, MAJC, TVA et TTC séparés par des tabulations. Sans transport à "
+                     "facturer : « Aucune livraison à facturer. », rien n'est créé, état 1. La facture, ses lignes, "
+                     "ses totaux, son PDF et les marques de ses transports sont faits ensemble ou pas du tout : le "
+                     "PDF est écrit entier avant que la facture ne soit enregistrée. Deux facturations simultanées "
+                     "des mêmes transports ne les facturent qu'une fois : la seconde attend la première, puis ne "
+                     "trouve plus que ce qui reste à facturer.",
+                     QList<CliOption>{cliValue("--site"), cliValue("--client", CliColumn::CompanyCode),
+                                      cliValue("--du"), cliValue("--au"), cliSwitch("--unbilled"),
+                                      cliSwitch("--listing"), cliValue("--terms"), cliValue("--due"),
+                                      cliValue("--pdf")} +
+                         cliAccountOptions())

@@ -37,4 +37,5 @@ CADRELLE_CLI_COMMAND(margin, QStringLiteral("margin"), Usage, margin,
                      "Marge transport des transports créés du JJ/MM/AAAA au JJ/MM/AAAA inclus qui ont un port avancé "
                      "et un coût réel : coût facturé aux clients, coût réel payé, marge brute et pourcentage de marge "
                      "sur le coût réel (vide quand les coûts réels font zéro). Une ligne d'en-tête, puis une ligne de "
-                     "chiffres séparés par des tabulations.")
+                     "chiffres séparés par des tabulations.",
+                     QList<CliOption>{cliValue("--du"), cliValue("--au")} + cliAccountOptions())

@@ -19,7 +19,7 @@ QString day(const QDateTime &when)
 int pallets(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const QStringList positional = cliPositional(args);
-    const QString code = cliTextOption(args, QStringLiteral("--carrier"), 15); // ID_COURANT
+    const QString code = cliOption(args, QStringLiteral("--carrier"));
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     if (positional.size() != 1 || code.isEmpty() || !du.isValid() || !au.isValid()) {
@@ -52,4 +52,6 @@ CADRELLE_CLI_COMMAND(pallets, QStringLiteral("pallets"), Usage, pallets,
                      "ligne d'en-tête puis l'ancien solde, les europalettes chargées et rendues et le nouveau solde ; "
                      "une ligne vide, puis les mouvements de la période, du plus récent au plus ancien (lot, dates "
                      "d'enlèvement et de livraison, nom et ville du destinataire, chargées, rendues), séparés par "
-                     "des tabulations.")
+                     "des tabulations.",
+                     QList<CliOption>{cliValue("--carrier", CliColumn::CompanyCode), cliValue("--du"),
+                                      cliValue("--au")} + cliAccountOptions())

@@ -26,23 +26,12 @@ const QString Usage = QStringLiteral(
 // The heaviest consignment priced (kg).
 constexpr double MaxWeight = 30000;
 
-// The columns the request is compared with: a longer text can match nothing, and the engine refuses it.
-constexpr int PostCodeLength = 10;  // R_CODE_POSTAL, L_CODE_POSTAL
-constexpr int CityLength = 60;      // L_VILLE
-constexpr int CountryLength = 30;   // R_PAYS, L_PAYS
-
 QString required(const QStringList &args, const QString &name)
 {
     const QString value = cliOption(args, name);
     if (value.isNull())
         throw CliRefusal("option " + name + " manquante");
     return value;
-}
-
-QString requiredText(const QStringList &args, const QString &name, int maxLength)
-{
-    required(args, name);
-    return cliTextOption(args, name, maxLength);
 }
 
 // A decimal number from 0 to `max`.
@@ -116,11 +105,11 @@ Request readRequest(const QStringList &args)
 {
     Request r;
     r.site = integerOption(args, "--site", true);
-    r.fromCp = requiredText(args, "--from-cp", PostCodeLength);
-    r.fromCountry = requiredText(args, "--from-country", CountryLength);
-    r.toCp = requiredText(args, "--to-cp", PostCodeLength);
-    r.toCity = requiredText(args, "--to-city", CityLength);
-    r.toCountry = requiredText(args, "--to-country", CountryLength);
+    r.fromCp = required(args, "--from-cp");
+    r.fromCountry = required(args, "--from-country");
+    r.toCp = required(args, "--to-cp");
+    r.toCity = required(args, "--to-city");
+    r.toCountry = required(args, "--to-country");
     r.weight = decimalOption(args, "--weight", required(args, "--weight"), MaxWeight);
     r.parcels = integerOption(args, "--parcels");
     r.floor = decimalOption(args, "--floor", "0", 1e6);
@@ -204,6 +193,13 @@ int runAllSites(const QStringList &args, const QString &databaseName, QTextStrea
 
     fb::Database database;
     cliConfigureConnection(database, databaseName, args);
+    if (carrier != QLatin1String("all")) {
+        try {
+            checkCarrier(database, carrier);
+        } catch (const UnknownReference &unknown) {
+            throw CliRefusal(unknown.text);
+        }
+    }
     const QList<pricing::TransporteurFavori> carriers =
         carrier == QLatin1String("all") ? pricing::ListeTransporteursFavoris(database)
                                         : QList<pricing::TransporteurFavori>{{carrier, QString()}};
@@ -278,5 +274,12 @@ CADRELLE_CLI_COMMAND(price, QStringLiteral("price"), Usage, runPrice,
                      "Calcule ce que demande un transporteur, ou chaque transporteur favori du site (all), pour un "
                      "envoi ; une ligne par transporteur, séparée par des tabulations : Site, Transporteur, PrixTHT, "
                      "Détails (--header : ces noms d'abord). Un site ou un code de transporteur inconnu est refusé "
-                     "(état 2) ; un pays qu'aucun tarif ne nomme, et chaque transporteur sans prix avec sa raison, sont signalés sur "
-                     "la sortie d'erreur.")
+                     "(état 2) ; un pays qu'aucun tarif ne nomme, et chaque transporteur sans prix avec sa raison, "
+                     "sont signalés sur la sortie d'erreur.",
+                     QList<CliOption>{cliValue("--site"), cliValue("--carrier"),
+                                      cliValue("--from-cp", CliColumn::PostCode),
+                                      cliValue("--from-country", CliColumn::Country),
+                                      cliValue("--to-cp", CliColumn::PostCode), cliValue("--to-city", CliColumn::City),
+                                      cliValue("--to-country", CliColumn::Country), cliValue("--weight"),
+                                      cliValue("--parcels"), cliValue("--floor"), cliValue("--cod"),
+                                      cliSwitch("--header")} + cliAccountOptions())

@@ -120,4 +120,6 @@ CADRELLE_CLI_COMMAND(print, "print", kUsage, printDocument,
                      "Imprime un document de la livraison S_ID dans le fichier PDF FICHIER ; DOCUMENT : " +
                          PrintDocumentNames().join(QStringLiteral(", ")) +
                          ". --du et --au bornent la période du relevé des europalettes (du premier du mois à "
-                         "aujourd'hui par défaut) ; --fond remplace l'image de fond des CMR, --sans-fond l'ôte.")
+                         "aujourd'hui par défaut) ; --fond remplace l'image de fond des CMR, --sans-fond l'ôte.",
+                     QList<CliOption>{cliValue("--pdf"), cliValue("--du"), cliValue("--au"), cliValue("--fond"),
+                                      cliSwitch("--sans-fond")} + cliAccountOptions())

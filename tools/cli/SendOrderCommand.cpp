@@ -54,4 +54,5 @@ int sendOrder(const QStringList &args, QTextStream &out, QTextStream &err)
 
 CADRELLE_CLI_COMMAND(sendOrder, "send-order", Usage, sendOrder,
                      "Transmet la livraison S_ID au serveur de commandes du partenaire nommé dans SOCIETE (IDHost, "
-                     "IDPort) et affiche le numéro de la livraison et celui du partenaire, séparés par une tabulation.")
+                     "IDPort) et affiche le numéro de la livraison et celui du partenaire, séparés par une tabulation.",
+                     QList<CliOption>{cliSwitch("--resend")} + cliAccountOptions())

@@ -1,6 +1,6 @@
 #pragma once
 
-// What cadrelle-cli backup and restore share: the service account of --user and --password, the progress lines
+// What cadrelle-cli backup and restore share: the service account of the database (cliAccount), the progress lines
 // that --verbose prints, and the embedded engine stopped before the process ends.
 #include "CliCommand.h"
 
@@ -13,8 +13,8 @@
 class ServiceCommandRun
 {
 public:
-    ServiceCommandRun(const QStringList &args, QTextStream &out)
-        : account{QString(), cliOption(args, "--user", DefaultUser), cliOption(args, "--password", DefaultPassword)}
+    ServiceCommandRun(const QStringList &args, const QString &database, QTextStream &out)
+        : account(serviceAccount(cliAccount(database, args)))
     {
         if (cliFlag(args, "--verbose"))
             progress = [&out](const QString &line) { out << line << Qt::endl; };
@@ -31,4 +31,10 @@ public:
 
     const ServiceAccount account;
     ProgressLine progress;
+
+private:
+    static ServiceAccount serviceAccount(const DatabaseAccount &account)
+    {
+        return {QString(), account.user, account.password};
+    }
 };

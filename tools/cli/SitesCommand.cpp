@@ -29,4 +29,5 @@ int listSites(const QStringList &args, QTextStream &out, QTextStream &err)
 
 CADRELLE_CLI_COMMAND(sites, QStringLiteral("sites"), Usage, listSites,
                      "Liste les sites : identifiant (celui que prend price --site), code, nom, ville ; une ligne par "
-                     "site, séparée par des tabulations (--header : les noms des colonnes d'abord).")
+                     "site, séparée par des tabulations (--header : les noms des colonnes d'abord).",
+                     QList<CliOption>{cliSwitch("--header")} + cliAccountOptions())

@@ -45,4 +45,6 @@ CADRELLE_CLI_COMMAND(stats, QStringLiteral("stats"), Usage, stats,
                      "Statistiques par transporteur de l'année AAAA (ou de son mois M, de 1 à 12) : code, nom, "
                      "palettes/colis, livraisons, poids, total des devis et des coûts réels facturés, du plus grand "
                      "au plus petit selon --by (devis par défaut) ; --all liste aussi les transporteurs sans "
-                     "transport. Une ligne d'en-tête, puis une ligne par transporteur, séparée par des tabulations.")
+                     "transport. Une ligne d'en-tête, puis une ligne par transporteur, séparée par des tabulations.",
+                     QList<CliOption>{cliValue("--year"), cliValue("--month"), cliValue("--by"),
+                                      cliSwitch("--all")} + cliAccountOptions())

@@ -20,6 +20,7 @@ int usage(QTextStream &err)
 int run(const CliCommand &command, const QStringList &args, QTextStream &out, QTextStream &err)
 {
     try {
+        cliCheckOptions(command, args); // before any work
         return command.run(args, out, err);
     } catch (const CliRefusal &e) {
         err << e.message() << Qt::endl;
@@ -39,7 +40,8 @@ int main(int argc, char **argv)
     platform::installStopSignals([](int) { platform::endProcessAfter(1500, [] { fb::shutdownEngines(1000); }); });
 
     // Printing lays text out with fonts, which needs a (headless) GUI application.
-    const bool painting = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "invoice") == 0);
+    const bool painting = argc > 1 && (qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "invoice") == 0 ||
+                                       qstrcmp(argv[1], "export-invoice") == 0);
     if (painting && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = painting ? std::make_unique<QGuiApplication>(argc, argv)

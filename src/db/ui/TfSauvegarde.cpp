@@ -1,5 +1,6 @@
 #include "db/ui/TfSauvegarde.h"
 
+#include "db/BackupProgress.h"
 #include "db/Connection.h"
 #include "platform/Error.h"
 #include "platform/desktop/BackgroundJob.h"
@@ -7,6 +8,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "session/AppValues.h"
+#include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -29,16 +31,16 @@ namespace
 TfSauvegarde::Purpose purposeOf(const QVariantMap &args)
 {
     return args.value("mode").toString() == QLatin1String("sauvegarde") ? TfSauvegarde::Purpose::Backup
-                                                                         : TfSauvegarde::Purpose::Restore;
+                                                                        : TfSauvegarde::Purpose::Restore;
 }
 
 } // namespace
 
-CADRELLE_WINDOW(sauvegarde,
-                {.id = "sauvegarde",
-                 .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
-                     return new TfSauvegarde(context, purposeOf(args));
-                 }})
+CADRELLE_WINDOW(sauvegarde, {.id = "sauvegarde",
+                             .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
+                                 return new TfSauvegarde(context, purposeOf(args));
+                             },
+                             .single = true})
 
 namespace
 {
@@ -67,13 +69,13 @@ TfSauvegarde::TfSauvegarde(const WorkContext &context, Purpose purpose, QWidget 
 {
     setObjectName("TfSauvegarde");
     setWindowTitle(QStringLiteral("Sauvegarde"));
-    account_ = context.database ? AccountOf(*context.database) : ServiceAccount{QString(), DefaultUser, DefaultPassword};
+    account_ = context.database ? AccountOf(*context.database) : ServiceAccount{QString(), EmbeddedUser, QString()};
     backupShown_ = purpose == Purpose::Backup;
     restoreShown_ = purpose == Purpose::Restore;
     buildControls();
     eBRZ->setText(context.database ? context.database->databaseName() : QString());
     eFBK->setText(context.app().aSave);
-    connect(job, &platform::BackgroundJob::line, this, &TfSauvegarde::appendLine);
+    connect(job, &platform::BackgroundJob::line, this, &TfSauvegarde::jobLine);
     connect(job, &platform::BackgroundJob::finished, this, &TfSauvegarde::jobFinished);
 }
 
@@ -89,7 +91,8 @@ void TfSauvegarde::buildControls()
     eFBK = edit("eFBK");
     BitBtn1 = button("BitBtn1", QStringLiteral("bdd"), QStringLiteral("Adresse de la base de donnée"));
     BitBtn2 = button("BitBtn2", QStringLiteral("fbk"), QStringLiteral("Adresse du fichier de sauvegarde"));
-    bbSauvegarde = button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
+    bbSauvegarde =
+        button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
     bbRestauration =
         button("bbRestauration", QStringLiteral("Restauration"), QStringLiteral("Restaurer la base de donnée"));
     bbSauvegarde->setVisible(backupShown_);
@@ -163,6 +166,7 @@ void TfSauvegarde::bbSauvegardeClick()
     running_ = Purpose::Backup;
     stopwatch_.start();
     mLog->clear();
+    engineLines_.clear();
     setRunning(true);
     job->start([account = account_, database = eBRZ->text(), file = eFBK->text()](const auto &report) {
         QString reason;
@@ -181,14 +185,35 @@ void TfSauvegarde::bbRestaurationClick()
         context_.database->setConnected(false);
     stopwatch_.start();
     mLog->clear();
+    engineLines_.clear();
     setRunning(true);
     job->start([account = account_, database = eBRZ->text(), file = eFBK->text()](const auto &report) {
         RestoreDatabase(account, file, database, true, report);
     });
 }
 
+void TfSauvegarde::jobLine(const QString &line)
+{
+    if (backup::IsEngineLine(line))
+        engineLines_ << line;
+    const QString shown = backup::ProgressLine(line);
+    if (!shown.isEmpty())
+        appendLine(shown);
+}
+
 void TfSauvegarde::jobFinished(bool ok, const QString &error)
 {
+    if (!engineLines_.isEmpty()) {
+        const QString what = running_ == Purpose::Backup ? QStringLiteral("Sauvegarde de %1 dans %2")
+                                                         : QStringLiteral("Restauration de %2 dans %1");
+        try {
+            WriteLog(QStringList{what.arg(eBRZ->text(), eFBK->text()) + QStringLiteral(" : lignes du moteur")} +
+                     engineLines_);
+        } catch (const std::exception &) {
+            // the log cannot be written: the window shows the outcome all the same
+        }
+        engineLines_.clear();
+    }
     if (!ok)
         appendLine(QStringLiteral("problème :") + error);
     const QString what = running_ == Purpose::Backup ? QStringLiteral("Sauvegarde") : QStringLiteral("Restauration");

@@ -4,6 +4,7 @@
 #include "session/WorkContext.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -55,6 +56,8 @@ private:
     void buildControls();
     void setRunning(bool running);
     void appendLine(const QString &line);
+    // A line of the running job: shown in French in the log box, the engine's own words kept for the day's log.
+    void jobLine(const QString &line);
     void jobFinished(bool ok, const QString &error);
 
     WorkContext context_;
@@ -63,4 +66,5 @@ private:
     QElapsedTimer stopwatch_;
     bool backupShown_ = false;
     bool restoreShown_ = true;
+    QStringList engineLines_; // the engine's lines of the running job
 };

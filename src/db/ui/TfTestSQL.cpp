@@ -45,15 +45,18 @@ QPushButton *button(const char *name, const QString &text)
     return b;
 }
 
-// Shows the failure of a statement: its message alone.
-void runShowingError(const std::function<void()> &work)
+// Shows the failure of a statement: a sentence that says what failed, then the engine's own message.
+void runShowingError(const QString &failed, const std::function<void()> &work)
 {
     try {
         work();
     } catch (const std::exception &e) {
-        platform::ShowError(platform::errorText(e));
+        platform::ShowError(failed + QStringLiteral("\n\n") + platform::errorText(e));
     }
 }
+
+const QString QueryRefused = QStringLiteral("La base de données a refusé la requête. Son message :");
+const QString ExportFailed = QStringLiteral("Le résultat n'a pas pu être exporté :");
 
 } // namespace
 
@@ -134,14 +137,23 @@ bool TfTestSQL::PasswordMatches(const QString &text)
 
 bool TfTestSQL::passwordChecked() const
 {
-    return PasswordMatches(ePassword->text());
+    if (ePassword->text().isEmpty()) {
+        platform::ShowWarning(QStringLiteral("Tapez d'abord le mot de passe de la console dans le champ "
+                                             "« Mot de passe »."));
+        return false;
+    }
+    if (!PasswordMatches(ePassword->text())) {
+        platform::ShowWarning(QStringLiteral("Le mot de passe de la console est incorrect : rien n'a été fait."));
+        return false;
+    }
+    return true;
 }
 
 void TfTestSQL::bOpenDatasetClick()
 {
     if (!passwordChecked())
         return;
-    runShowingError([this] {
+    runShowingError(QueryRefused, [this] {
         dbimg1->setDataField(QString());
         UIBds->SetUIBDatabase(&context_.db());
         UIBds->setSql(Memo1->toPlainText());
@@ -161,7 +173,7 @@ void TfTestSQL::Button2Click()
     if (!passwordChecked())
         return;
     bool done = false;
-    runShowingError([this, &done] {
+    runShowingError(QueryRefused, [this, &done] {
         ExecuteConsoleStatement(context_.db(), Memo1->toPlainText());
         done = true;
     });
@@ -185,7 +197,7 @@ void TfTestSQL::bExportExcelClick()
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     bool done = false;
-    runShowingError([this, &path, &done] {
+    runShowingError(ExportFailed, [this, &path, &done] {
         platform::ExportGridToXlsx(*DBGrid1, path);
         done = true;
     });

@@ -46,6 +46,7 @@ protected:
 
 private:
     void buildControls();
+    // Whether the typed console password is the right one; a missing or wrong one is said, and nothing runs.
     bool passwordChecked() const;
 
     WorkContext context_;

@@ -27,6 +27,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -87,6 +88,36 @@ QFrame *PeriodPanel(QWidget *owner, QDateEdit *&debut, QDateEdit *&fin, const st
     return panel;
 }
 
+QFrame *LocatePanel(QWidget *owner, QLineEdit *&edit, QPushButton *&button, const std::function<void()> &locate)
+{
+    QFrame *panel = Panel("pLocate");
+    edit = named(new QLineEdit, "eLocateID");
+    edit->setPlaceholderText(QStringLiteral("Localiser ID"));
+    edit->setToolTip(QStringLiteral("Localiser ID"));
+    // an order number of ten digits shows whole
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("Localiser ID")) + 24);
+    edit->setMaximumWidth(edit->minimumWidth() + 20);
+    button = Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
+    QObject::connect(button, &QPushButton::clicked, owner, [locate] { locate(); });
+    QObject::connect(edit, &QLineEdit::returnPressed, owner, [locate] { locate(); });
+    panel->layout()->addWidget(edit);
+    panel->layout()->addWidget(button);
+    return panel;
+}
+
+void LocateOrder(platform::RecordSet &orders, const QString &typed, const std::function<void()> &found)
+{
+    bool number = false;
+    const qint64 sId = typed.trimmed().toLongLong(&number);
+    platform::LocateOptions options;
+    options.caseInsensitive = true;
+    if (number && HasOrder(orders) && orders.locate(QStringLiteral("S_ID"), sId, options)) {
+        found();
+        return;
+    }
+    platform::ShowMessage(QStringLiteral("Enregistrement non trouvé"));
+}
+
 void ShowDays(platform::RecordSet &orders)
 {
     for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
@@ -141,13 +172,13 @@ void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::f
                      [owner, refresh] { QTimer::singleShot(0, owner, refresh); });
 }
 
-void OpenCurrentOrder(const platform::RecordSet &orders)
+void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page)
 {
     if (!HasOrder(orders)) {
         platform::ShowMessage(QStringLiteral("Il n'y a pas d'enregistrement à modifier"));
         return;
     }
-    session::navigation().openOrder(OrderId(orders));
+    session::navigation().openOrder(OrderId(orders), page);
 }
 
 void PrintEnvelope(const platform::RecordSet &orders)

@@ -5,6 +5,7 @@
 
 class QDateEdit;
 class QFrame;
+class QLineEdit;
 class QMenu;
 class QObject;
 class QPushButton;
@@ -38,6 +39,13 @@ QFrame *Panel(const char *name);
 // (the window reloads once per new period).
 QFrame *PeriodPanel(QWidget *owner, QDateEdit *&debut, QDateEdit *&fin, const std::function<void()> &closed);
 
+// The "Localiser ID" panel "pLocate": the order number box `edit` ("eLocateID") and its button `button`
+// ("btnLocateID"), both hinted "Localiser ID"; the button, or Return in the box, calls `locate`.
+QFrame *LocatePanel(QWidget *owner, QLineEdit *&edit, QPushButton *&button, const std::function<void()> &locate);
+// Makes the listed order whose number is `typed` current and calls `found`; a number that the list does not hold
+// (or no number) says "Enregistrement non trouvé".
+void LocateOrder(platform::RecordSet &orders, const QString &typed, const std::function<void()> &found);
+
 // The orders' dates show as days: the store keeps no time of day for them.
 void ShowDays(platform::RecordSet &orders);
 // Whether the list holds an order (the current one), and its S_ID (0: none).
@@ -56,8 +64,9 @@ void DisconnectDatabase(fb::Database *database);
 // `refresh` runs (once back in the event loop) whenever an order is saved or closed in a window opened with
 // `context` or a copy of it.
 void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void()> &refresh);
-// Opens the current order in its window; none: "Il n'y a pas d'enregistrement à modifier".
-void OpenCurrentOrder(const platform::RecordSet &orders);
+// Opens the current order in its window, on the page captioned `page` when one is named; none: "Il n'y a pas
+// d'enregistrement à modifier".
+void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page = {});
 // The freight envelope of the current order; a failure shows "erreur " + its text.
 void PrintEnvelope(const platform::RecordSet &orders);
 

@@ -5,6 +5,8 @@
 #include "platform/dataware/ElidedLabel.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +41,7 @@ public:
 
     DBCard &card() const { return card_; }
     QGridLayout *grid() const { return grid_; }
+    QWidget *widget() const { return widget_; }
     // A shared block never gets less than its fixed parts need, nor less than `sample` is wide.
     void keepAtLeast(const QString &sample)
     {
@@ -148,20 +151,94 @@ const QString kPrice = QStringLiteral("00000,00");
 const QString kCurrency = QStringLiteral("FFF");
 const QString kPostalCode = QStringLiteral("00000");
 const QString kPartyAtLeast = QStringLiteral("00000 Nantes");
+// A name that a wide card shows whole: a party's, in bold, and the carrier's beside its caption.
+const QString kLongName = QStringLiteral("Courrier Express Documents");
 constexpr int kPartyStretch = 3;
-constexpr int kLogisticsStretch = 2;
+constexpr int kLogisticsStretch = 4;
 
-void separator(DBCard &card, int column)
+QWidget *separator(DBCard &card, int column)
 {
     auto *line = new QFrame(&card);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     card.grid()->addWidget(line, 0, column);
+    return line;
 }
+
+// The card's two arrangements: its six blocks on one row when the card is wide enough for every name whole;
+// otherwise the three parties above, and the logistics, the dates and the prices below them. The card changes
+// arrangement as its width changes (a smaller screen, a narrower window).
+class CardArrangement : public QObject
+{
+public:
+    CardArrangement(DBCard &card, const QList<QWidget *> &blocks, const QList<QWidget *> &separators)
+        : QObject(&card), card_(card), blocks_(blocks), separators_(separators)
+    {
+        card.installEventFilter(this);
+        QFont bold = card.font();
+        bold.setBold(true);
+        const int name = QFontMetrics(bold).horizontalAdvance(kLongName);
+        const int carrier = card.fontMetrics().horizontalAdvance(QStringLiteral("Transporteur : ")) + name;
+        QGridLayout *grid = card.grid();
+        const QMargins margins = grid->contentsMargins();
+        wideWidth_ = margins.left() + margins.right() + 3 * name + carrier + blocks.at(4)->sizeHint().width() +
+                     blocks.at(5)->sizeHint().width() + 10 * grid->horizontalSpacing();
+        for (QWidget *line : separators)
+            wideWidth_ += line->sizeHint().width();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &card_ && event->type() == QEvent::Resize)
+            arrange(card_.width() >= wideWidth_);
+        return false;
+    }
+
+private:
+    void arrange(bool wide)
+    {
+        if (wide == wide_)
+            return;
+        wide_ = wide;
+        QGridLayout *grid = card_.grid();
+        for (QWidget *w : blocks_ + separators_)
+            grid->removeWidget(w);
+        for (int column = 0; column < 2 * blocks_.size(); ++column)
+            grid->setColumnStretch(column, 0);
+        if (wide) {
+            for (int i = 0; i < blocks_.size(); ++i)
+                grid->addWidget(blocks_.at(i), 0, 2 * i);
+            for (int i = 0; i < separators_.size(); ++i) {
+                grid->addWidget(separators_.at(i), 0, 2 * i + 1);
+                separators_.at(i)->show();
+            }
+            for (int column : {0, 2, 4})
+                grid->setColumnStretch(column, kPartyStretch);
+            grid->setColumnStretch(6, kLogisticsStretch);
+            return;
+        }
+        for (int i = 0; i < blocks_.size(); ++i) // the dates and the prices keep their width, at the left
+            grid->addWidget(blocks_.at(i), i / 3, 2 * (i % 3), i < 4 ? Qt::Alignment() : Qt::AlignLeft | Qt::AlignTop);
+        for (int i = 0; i < separators_.size(); ++i) {
+            if (i < 2)
+                grid->addWidget(separators_.at(i), 0, 2 * i + 1, 2, 1);
+            separators_.at(i)->setVisible(i < 2);
+        }
+        for (int column : {0, 2, 4})
+            grid->setColumnStretch(column, 1);
+    }
+
+    DBCard &card_;
+    QList<QWidget *> blocks_;     // the parties, the logistics, the dates, the prices
+    QList<QWidget *> separators_; // between them, on one row
+    int wideWidth_ = 0;
+    bool wide_ = true; // as the card is built
+};
 
 // "Client :", "Adresse de Ramasse :", "Adresse de Livraison :": the party's category and code, name, town.
 // The town shows whole before the country, the block's title before the category.
-void partyBlock(DBCard &card, int column, const QString &title, const QString &prefix)
+QWidget *partyBlock(DBCard &card, int column, const QString &title, const QString &prefix)
 {
     Block block(card, column, kPartyStretch);
     Line(block, 0).title(title).rest(prefix + "TYPE");
@@ -169,6 +246,7 @@ void partyBlock(DBCard &card, int column, const QString &title, const QString &p
     Line(block, 2).rest(prefix + "NOM", true);
     Line(block, 3).value(prefix + "CODE_POSTAL", kPostalCode).field(prefix + "VILLE").rest(prefix + "PAYS");
     block.keepAtLeast(kPartyAtLeast);
+    return block.widget();
 }
 
 void colourBadge(QLabel *status)
@@ -205,7 +283,7 @@ void showWhenSent(DBCard &card, QLabel *caption, QLabel *number)
     };
 }
 
-void logisticsBlock(DBCard &card, int column)
+QWidget *logisticsBlock(DBCard &card, int column)
 {
     Block block(card, column, kLogisticsStretch);
     {
@@ -231,10 +309,11 @@ void logisticsBlock(DBCard &card, int column)
         showWhenSent(card, caption, line.last());
     }
     block.keepAtLeast(QString());
+    return block.widget();
 }
 
 // Captions in one column, dates in the next.
-void datesBlock(DBCard &card, int column)
+QWidget *datesBlock(DBCard &card, int column)
 {
     Block block(card, column, 0);
     place(block, card.addCaption(QStringLiteral("Dates :"), 0, 0), 0, 0);
@@ -246,10 +325,11 @@ void datesBlock(DBCard &card, int column)
         place(block, card.addCaption(caption, 0, 0), row, 0);
         place(block, fixedWidth(card.addField(name, 0, 0), kDay), row++, 1);
     }
+    return block.widget();
 }
 
 // Captions in one column, prices right-aligned in the next, the currency beside each.
-void pricesBlock(DBCard &card, int column, const QList<CardPrice> &prices)
+QWidget *pricesBlock(DBCard &card, int column, const QList<CardPrice> &prices)
 {
     Block block(card, column, 0);
     place(block, card.addCaption(QString(), 0, 0), 0, 0); // the first line stays empty, level with "Dates :"
@@ -260,6 +340,7 @@ void pricesBlock(DBCard &card, int column, const QList<CardPrice> &prices)
             ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         fixedWidth(place(block, card.addField(line.currency, 0, 0), row++, 2), kCurrency);
     }
+    return block.widget();
 }
 
 } // namespace
@@ -298,15 +379,14 @@ void BuildLivraisonCard(DBCard &card, const QList<CardPrice> &prices)
     QGridLayout *grid = card.grid();
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(6);
-    partyBlock(card, 0, QStringLiteral("Client :"), QStringLiteral("P_"));
-    separator(card, 1);
-    partyBlock(card, 2, QStringLiteral("Adresse de Ramasse :"), QStringLiteral("R_"));
-    separator(card, 3);
-    partyBlock(card, 4, QStringLiteral("Adresse de Livraison :"), QStringLiteral("L_"));
-    separator(card, 5);
-    logisticsBlock(card, 6);
-    separator(card, 7);
-    datesBlock(card, 8);
-    separator(card, 9);
-    pricesBlock(card, 10, prices);
+    const QList<QWidget *> blocks{partyBlock(card, 0, QStringLiteral("Client :"), QStringLiteral("P_")),
+                                  partyBlock(card, 2, QStringLiteral("Adresse de Ramasse :"), QStringLiteral("R_")),
+                                  partyBlock(card, 4, QStringLiteral("Adresse de Livraison :"), QStringLiteral("L_")),
+                                  logisticsBlock(card, 6),
+                                  datesBlock(card, 8),
+                                  pricesBlock(card, 10, prices)};
+    QList<QWidget *> separators;
+    for (int column = 1; column < 10; column += 2)
+        separators << separator(card, column);
+    new CardArrangement(card, blocks, separators);
 }

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -166,6 +167,8 @@ QWidget *TfLivraisons::buildButtonBar()
         b->setMinimumWidth(96);
         row->addWidget(b);
     }
+    row->addSpacing(12);
+    row->addWidget(board::LocatePanel(this, eLocateID, btnLocateID, [this] { LocaliserID(); }));
     row->addStretch(1);
     row->addWidget(pDates); // built with the filters
     row->addSpacing(12);
@@ -371,6 +374,16 @@ void TfLivraisons::ToutesRamassees()
 void TfLivraisons::AjouterClick() { session::navigation().openNewOrder(); }
 
 void TfLivraisons::EditerClick() { board::OpenCurrentOrder(*cdsLivraisons1); }
+
+void TfLivraisons::LocaliserID()
+{
+    board::LocateOrder(*cdsLivraisons1, eLocateID->text(), [this] {
+        if (PageControl1->currentWidget() && PageControl1->currentWidget()->isAncestorOf(DBGrid2))
+            DBGrid2->setFocus();
+        else
+            DBCtrlGrid1->setFocus();
+    });
+}
 
 void TfLivraisons::ShowDates()
 {

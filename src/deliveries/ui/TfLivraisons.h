@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -63,6 +64,8 @@ public:
     QPushButton *BitBtn2;      // "Editer"
     QPushButton *SpeedButton1; // "Imprimer"
     QPushButton *btnSendTCP;   // "Ordre TCP"
+    QLineEdit *eLocateID;      // the order number to find
+    QPushButton *btnLocateID;  // "Localiser ID"
     platform::DataNavigator *DBnavLivraisons;
     QTabWidget *PageControl1;
     platform::DBCardList *DBCtrlGrid1; // page "Livraisons détaillées"
@@ -88,6 +91,8 @@ public:
     void ImprimerClick(); // opens the print menu below its button when an order is current
     void SendTCPClick();
     void ShowDates();
+    // "Localiser ID": makes the typed order number current, or says "Enregistrement non trouvé".
+    void LocaliserID();
 
     void PrintOrdreFret(PrintDocument document);  // OrdreFret or OrdreFretTete
     void PrintMessagerie(PrintDocument document); // OrdreMessagerie or BordereauMessagerie

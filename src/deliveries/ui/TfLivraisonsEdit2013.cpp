@@ -206,7 +206,18 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
         CDSLivraisonsEdit->append();
     }
     PageControlBase->setCurrentIndex(0);
+    showPage(args.value(QStringLiteral("page")).toString());
     RechargerDetailsClient();
+}
+
+void TfLivraisonsEdit2013::showPage(const QString &caption)
+{
+    if (caption.isEmpty())
+        return;
+    for (QTabWidget *pages : {PageControlBase, pgTransport})
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == caption)
+                pages->setCurrentIndex(i);
 }
 
 TfLivraisonsEdit2013::~TfLivraisonsEdit2013() = default;
@@ -222,6 +233,13 @@ platform::DBEdit *TfLivraisonsEdit2013::edit(const QString &fieldName, platform:
     return e;
 }
 
+platform::DBEdit *TfLivraisonsEdit2013::accountEdit(const QString &fieldName)
+{
+    platform::DBEdit *e = edit(fieldName, CDSLivraisonsEdit, true);
+    platform::WideEnoughFor(e, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
+    return e;
+}
+
 QWidget *TfLivraisonsEdit2013::buildClientsPage()
 {
     auto *page = new QWidget;
@@ -233,7 +251,7 @@ QWidget *TfLivraisonsEdit2013::buildClientsPage()
     grid->add(3, 1, QStringLiteral("Ville :"), edit("P_VILLE", CDSLivraisonsEdit, true));
     grid->add(4, 0, QStringLiteral("Pays :"), edit("P_PAYS", CDSLivraisonsEdit, true));
     grid->add(4, 1, QStringLiteral("Catégorie :"), edit("P_TYPE", CDSLivraisonsEdit, true));
-    grid->add(5, 0, QStringLiteral("Compte :"), edit("P_ID_COURANT", CDSLivraisonsEdit, true));
+    grid->add(5, 0, QStringLiteral("Compte :"), accountEdit("P_ID_COURANT"));
     grid->add(5, 1, QStringLiteral("N° Siret :"), edit("SIRET", CDSClientsDetails, true));
     grid->add(6, 0, QStringLiteral("Téléphone :"), edit("TELEPHONE", CDSClientsDetails, true));
     grid->add(6, 1, QStringLiteral("Télécopie :"), edit("TELECOPIE", CDSClientsDetails, true));
@@ -291,8 +309,8 @@ QWidget *TfLivraisonsEdit2013::buildAddressPage(const QString &p, const QString 
     grid->add(3, 0, QStringLiteral("Code Postal :"), edit(p + "CODE_POSTAL", CDSLivraisonsEdit));
     grid->add(3, 1, QStringLiteral("Ville :"), edit(p + "VILLE", CDSLivraisonsEdit));
     grid->add(4, 0, QStringLiteral("Pays :"), edit(p + "PAYS", CDSLivraisonsEdit));
-    grid->add(4, 1, QStringLiteral("Compte :"), row({edit(p + "TYPE", CDSLivraisonsEdit, true),
-                                                     edit(p + "ID_COURANT", CDSLivraisonsEdit, true)}, 1));
+    grid->add(4, 1, QStringLiteral("Compte :"),
+              row({edit(p + "TYPE", CDSLivraisonsEdit, true), accountEdit(p + "ID_COURANT")}, 1));
     grid->add(5, 0, QStringLiteral("Téléphone :"), edit(p + "TELEPHONE", CDSLivraisonsEdit));
     grid->add(5, 1, QStringLiteral("Télécopie :"), edit(p + "TELECOPIE", CDSLivraisonsEdit));
     grid->add(6, 0, QStringLiteral("E_Mail :"), edit(p + "EMAIL", CDSLivraisonsEdit), 2);
@@ -374,6 +392,10 @@ QWidget *TfLivraisonsEdit2013::buildLogistiquePage()
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
     layout->addStretch();
+    // the longest captions go on two lines when the window is narrow (a screen of 1024 × 768)
+    for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->text().size() > 24)
+            label->setWordWrap(true);
     return page;
 }
 
@@ -405,14 +427,14 @@ QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
     grid->addWidget(amount("C_PORT_AVANCE"), r, 1);
     grid->addWidget(currency("C_MONNAIE_PORT_AVANCE"), r++, 2);
     auto *detailClient = edit("C_PORT_AVANCE_DETAIL", CDSLivraisonsEdit);
-    detailClient->setToolTip(QStringLiteral("Détail prix client"));
+    detailClient->setHintWithValue(QStringLiteral("Détail prix client")); // the whole detail in the hint
     detailClient->setPlaceholderText(QStringLiteral("Détail prix client"));
     grid->addWidget(detailClient, r++, 1, 1, 2);
     grid->addWidget(lDevis, r, 0);
     grid->addWidget(amount("C_PRIX_CONVENU"), r, 1);
     grid->addWidget(currency("C_MONNAIE_CONVENU"), r++, 2);
     auto *detail = edit("C_PRIX_CONVENU_DETAIL", CDSLivraisonsEdit);
-    detail->setToolTip(QStringLiteral("Détail du prix"));
+    detail->setHintWithValue(QStringLiteral("Détail du prix"));
     detail->setPlaceholderText(QStringLiteral("Détail du prix"));
     grid->addWidget(detail, r++, 1, 1, 2);
     lSansPrix = named(new QLabel, "lSansPrix");
@@ -597,13 +619,7 @@ void TfLivraisonsEdit2013::buildClientsWindow()
 
     CDSEntreprisesClients->onNewRecord = [this](platform::RecordSet &company) {
         company.field("CATEGORIES").setAsString(cbTypeComptes->currentText());
-        QStringList countries;
-        if (context_.database)
-            try {
-                ListRecentCountries(*context_.database, countries);
-            } catch (const std::exception &) {
-            }
-        company.field("PAYS").setAsString(countries.isEmpty() ? QStringLiteral("France") : countries.first());
+        company.field("PAYS").setAsString(DefaultCountry(context_.database));
     };
     connect(eClientSearch, &QLineEdit::textEdited, this, [this] { RechercherClient(); });
     connect(cbTypeComptes, &QComboBox::currentTextChanged, this, [this](const QString &category) {

@@ -135,6 +135,7 @@ private:
     QWidget *buildDocumentsPage();
     void buildClientsWindow();
     platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
+    platform::DBEdit *accountEdit(const QString &fieldName); // a company code, read-only, shown whole
     void newOrder(platform::RecordSet &order);
     void beforeSave();
     void afterSave();
@@ -146,6 +147,9 @@ private:
     void followFirstStage();
     void updateMargin(int fieldIndex);
     void pageShown();
+    // Brings forward the page (of either row of pages) captioned `caption`; an empty or unknown caption changes
+    // nothing.
+    void showPage(const QString &caption);
     void reloadDocuments();
     qint64 orderId() const;
     TdmCalculTrans &engine();

@@ -1,5 +1,6 @@
 #include "deliveries/ui/TfLivraisonsEditEtapes.h"
 
+#include "db/DataFunctions.h"
 #include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
@@ -200,7 +201,9 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
     add(3, 0, QStringLiteral("Code Postal :"), p + "CODE_POSTAL");
     add(3, 1, QStringLiteral("Ville :"), p + "VILLE");
     add(4, 0, QStringLiteral("Pays :"), p + "PAYS");
-    add(4, 1, QStringLiteral("Compte :"), p + "ID_COURANT")->setReadOnly(true);
+    platform::DBEdit *account = add(4, 1, QStringLiteral("Compte :"), p + "ID_COURANT");
+    account->setReadOnly(true);
+    platform::WideEnoughFor(account, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
     add(5, 0, QStringLiteral("Téléphone :"), p + "TELEPHONE");
     add(5, 1, QStringLiteral("Télécopie :"), p + "TELECOPIE");
     add(6, 0, QStringLiteral("Horaires :"), p + "HORAIRES", 2);

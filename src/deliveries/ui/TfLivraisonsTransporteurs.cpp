@@ -235,15 +235,7 @@ QWidget *TfLivraisonsTransporteurs::buildButtonBar()
         row->addWidget(b);
     }
     row->addSpacing(12);
-    eLocateID = named(new QLineEdit, "eLocateID");
-    eLocateID->setPlaceholderText(QStringLiteral("Localiser ID"));
-    eLocateID->setToolTip(QStringLiteral("Localiser ID"));
-    eLocateID->setMaximumWidth(100);
-    btnLocateID = board::Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
-    connect(btnLocateID, &QPushButton::clicked, this, [this] { LocaliserID(); });
-    connect(eLocateID, &QLineEdit::returnPressed, this, [this] { LocaliserID(); });
-    row->addWidget(eLocateID);
-    row->addWidget(btnLocateID);
+    row->addWidget(board::LocatePanel(this, eLocateID, btnLocateID, [this] { LocaliserID(); }));
     row->addStretch(1);
 
     pDates = board::PeriodPanel(this, dtpDebut, dtpFin, [this] { PeriodClosed(); });
@@ -490,15 +482,7 @@ void TfLivraisonsTransporteurs::FocusOrders()
 
 void TfLivraisonsTransporteurs::LocaliserID()
 {
-    bool number = false;
-    const qint64 sId = eLocateID->text().trimmed().toLongLong(&number);
-    platform::LocateOptions options;
-    options.caseInsensitive = true;
-    if (number && HasCurrentOrder() && cdsLivraisons->locate(QStringLiteral("S_ID"), sId, options)) {
-        FocusOrders();
-        return;
-    }
-    platform::ShowMessage(QStringLiteral("Enregistrement non trouvé"));
+    board::LocateOrder(*cdsLivraisons, eLocateID->text(), [this] { FocusOrders(); });
 }
 
 // ---- Orders ----
@@ -516,7 +500,10 @@ void TfLivraisonsTransporteurs::ChangeSuivi(const QString &status)
 
 void TfLivraisonsTransporteurs::AjouterClick() { session::navigation().openNewOrder(); }
 
-void TfLivraisonsTransporteurs::DetailsClick() { board::OpenCurrentOrder(*cdsLivraisons); }
+void TfLivraisonsTransporteurs::DetailsClick()
+{
+    board::OpenCurrentOrder(*cdsLivraisons, QStringLiteral("Logistique"));
+}
 
 void TfLivraisonsTransporteurs::Dupliquer()
 {

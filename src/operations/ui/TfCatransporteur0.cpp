@@ -31,7 +31,8 @@
 CADRELLE_WINDOW(stats_transporteurs, {.id = "stats-transporteurs",
                                       .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                           return new TfCatransporteur0(context);
-                                      }})
+                                      },
+                                      .single = true})
 
 namespace
 {

@@ -1,5 +1,7 @@
 #include "operations/ui/TfFacturesEdition.h"
 
+#include "db/DataFunctions.h"
+#include "operations/ExportFacture.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -10,6 +12,7 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/dataware/GridMenu.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/TFloatingWindow.h"
@@ -129,6 +132,7 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
         cdsFacturesEditions->open();
         cdsFactureDetails1->open();
         CDSEntreprises20121->open();
+        CDSEntreprises20121->UpdateBase = false; // a client made in "Edition clients" is written
         cdsEntreprisesFacturation1->open();
     });
     connect(cdsFacturesEditions, &platform::RecordSet::currentChanged, this, [this] { invoiceMoved(); });
@@ -344,9 +348,14 @@ QWidget *TfFacturesEdition::buildTotals()
     connect(aImprimerFactureLogo, &QAction::triggered, this,
             [this] { Imprimer(operations::ImpressionFacture::AvecLogo); });
     connect(aImprimerListing, &QAction::triggered, this, [this] { Imprimer(operations::ImpressionFacture::Listing); });
+    aExporterFacturX =
+        named(new QAction(QStringLiteral("Exporter la facture électronique (Factur-X)"), this), "aExporterFacturX");
+    connect(aExporterFacturX, &QAction::triggered, this, [this] { ExporterFacturX(); });
     auto *printMenu = new QMenu(bImprimer);
     printMenu->setObjectName(QStringLiteral("pmImprimer"));
     printMenu->addActions({aImprimerFacture, aImprimerFactureLogo, aImprimerListing});
+    printMenu->addSeparator();
+    printMenu->addAction(aExporterFacturX);
     bImprimer->setMenu(printMenu);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(bCalculFacture);
@@ -453,6 +462,7 @@ void TfFacturesEdition::buildClientsWindow()
     connect(CDSEntreprises20121, &platform::RecordSet::currentChanged, this, [this] { loadClientBilling(); });
     searchLayout->addWidget(eRechercheClient);
     searchLayout->addWidget(DBGridClients, 1);
+    searchLayout->addLayout(buildClientFields());
     pcClients->addTab(search, QStringLiteral("Client"));
 
     auto *billing = new QWidget;
@@ -488,6 +498,39 @@ void TfFacturesEdition::buildClientsWindow()
     layout->addLayout(buttons);
     fwClients->setGeometry(140, 90, 620, 380);
     fwClients->hide();
+}
+
+// A client that does not exist yet is made here: "+" adds it (category "Clients", the usual country), its
+// fields are typed below the list and the navigator's post writes it with its own code.
+QLayout *TfFacturesEdition::buildClientFields()
+{
+    dbnClients = named(new platform::DataNavigator, "dbnClients");
+    dbnClients->setVisibleButtons(
+        {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
+    dbnClients->setInsertAppends(true);
+    bind(dbnClients, CDSEntreprises20121);
+    CDSEntreprises20121->onNewRecord = [this](platform::RecordSet &company) {
+        company.field(QStringLiteral("CATEGORIES")).setAsString(QStringLiteral("Clients"));
+        company.field(QStringLiteral("PAYS")).setAsString(DefaultCountry(context_.database));
+    };
+    auto *fields = new QGridLayout;
+    const std::tuple<const char *, const char *, const char *, int, int, int> edits[] = {
+        {"Nom :", "dbeClientNOM", "NOM", 0, 0, 3},
+        {"Adresse :", "dbeClientRUE_1", "RUE_1", 1, 0, 3},
+        {"Code postal :", "dbeClientCODE_POSTAL", "CODE_POSTAL", 2, 0, 1},
+        {"Ville :", "dbeClientVILLE", "VILLE", 2, 2, 1},
+        {"Pays :", "dbeClientPAYS", "PAYS", 3, 0, 1}};
+    for (const auto &[label, name, field, row, column, span] : edits) {
+        auto *e = named(new platform::DBEdit, name);
+        bind(e, CDSEntreprises20121);
+        e->setDataField(QString::fromLatin1(field));
+        fields->addWidget(caption(QString::fromUtf8(label)), row, column);
+        fields->addWidget(e, row, column + 1, 1, span);
+    }
+    fields->addWidget(dbnClients, 3, 2, 1, 2, Qt::AlignRight);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+    return fields;
 }
 
 void TfFacturesEdition::buildImportWindows()
@@ -650,11 +693,35 @@ void TfFacturesEdition::Imprimer(operations::ImpressionFacture kind)
         QImage logo;
         if (kind == operations::ImpressionFacture::AvecLogo)
             logo = operations::LogoDuSite(context_.db(), context_.app().aID_Sites);
-        operations::PreparerImpressionFacture(report, *cdsFacturesEditions, *cdsFactureDetails1, kind, logo);
+        operations::PreparerImpressionFacture(report, *cdsFacturesEditions, *cdsFactureDetails1, kind, logo,
+                                              operations::CompteBancaireSociete(context_.db()));
         session::navigation().showReport(report, this);
     } catch (const std::exception &e) {
         if (kind != operations::ImpressionFacture::Listing)
             platform::ShowWarning(platform::errorText(e));
+    }
+}
+
+void TfFacturesEdition::ExporterFacturX()
+{
+    try {
+        if (cdsFacturesEditions->isEmpty() && !cdsFacturesEditions->isEditing()) {
+            platform::ShowMessage(QStringLiteral("Aucune facture à exporter."));
+            return;
+        }
+        if (!facturation_->Valider() || (cdsFactureDetails1->isEditing() && !cdsFactureDetails1->post()))
+            return;
+        const QString numero = operations::NumeroFactureClient(
+            cdsFacturesEditions->field(QStringLiteral("F_ID")).asString(), facturation_->IdFacture());
+        const QString path = platform::chooseFileToSave(QStringLiteral("Exporter la facture électronique (Factur-X)"),
+                                                        QStringLiteral("Documents PDF (*.pdf)"),
+                                                        QStringLiteral("Facture %1.pdf").arg(numero));
+        if (path.isEmpty())
+            return;
+        operations::ExporterFactureElectronique(context_.db(), *cdsFacturesEditions, *cdsFactureDetails1, path);
+        platform::ShowMessage(QStringLiteral("La facture électronique %1 est écrite dans « %2 ».").arg(numero, path));
+    } catch (const std::exception &e) {
+        platform::ShowWarning(platform::errorText(e));
     }
 }
 

@@ -8,6 +8,7 @@
 
 class QAction;
 class QDateEdit;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -81,6 +82,7 @@ public:
     QTabWidget *pcClients;
     QLineEdit *eRechercheClient;
     platform::DataGrid *DBGridClients;
+    platform::DataNavigator *dbnClients; // a new client ("+"), written with its fields below the list
     QPushButton *bAjouterALaFacture;
     QPushButton *bAbandonner;
     TFloatingWindow *fwImportStandard;
@@ -100,6 +102,7 @@ public:
     QAction *aImprimerFacture;
     QAction *aImprimerFactureLogo;
     QAction *aImprimerListing;
+    QAction *aExporterFacturX;
 
     TcdsFactures *cdsFacturesEditions;
     TcdsFactureDetails *cdsFactureDetails1;
@@ -118,6 +121,8 @@ public:
     void AffichageClick();
     // The chosen print, in the report preview.
     void Imprimer(operations::ImpressionFacture kind);
+    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
+    void ExporterFacturX();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -128,6 +133,7 @@ private:
     QWidget *buildTotals();
     QWidget *buildLines();
     void buildClientsWindow();
+    QLayout *buildClientFields();
     void buildImportWindows();
     void showListing(bool listing);
     void searchClients(const QString &text);

@@ -1,15 +1,16 @@
 #include "operations/ui/TfStatsTransportMarge.h"
 
 #include "deliveries/TcdsLivraisons2013.h"
+#include "deliveries/ui/OrderListColumns.h"
 #include "platform/Error.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/DateEdit.h"
 #include "platform/dataware/GridMenu.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/dataware/DateEdit.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -22,7 +23,8 @@
 CADRELLE_WINDOW(marge_transport, {.id = "marge-transport",
                                   .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                       return new TfStatsTransportMarge(context);
-                                  }})
+                                  },
+                                  .single = true})
 
 TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)
@@ -51,21 +53,7 @@ TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns({{"S_DATE_CREATION", "Date", 78},
-                         {"R_TYPE", "R_Type", 60},
-                         {"R_NOM", "R_Nom", 125},
-                         {"R_VILLE", "R_Ville", 95},
-                         {"T_NOM", "Transporteur", 130},
-                         {"L_TYPE", "L_Type", 70},
-                         {"L_ID_COURANT", "L_ID", 100},
-                         {"L_NOM", "L_Nom", 125},
-                         {"L_VILLE", "L_Ville", 95},
-                         {"L_PAYS", "L_Pays", 60},
-                         {"C_NOMBRE_COLIS", "nb.", 35},
-                         {"C_POIDS", "Poids", 50},
-                         {"S_SUIVI", "Suivi", 60},
-                         {"S_CA", "CA", 70},
-                         {"S_MONNAIE_CA", ".", 20}});
+    DBGrid1->setColumns(deliveries::OrderListColumns());
     bind(DBGrid1, cdsLivraisons);
     platform::AddExcelExport(DBGrid1, QStringLiteral("marges_transport.xlsx"));
 

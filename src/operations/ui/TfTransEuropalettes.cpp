@@ -67,7 +67,8 @@ void TfTransEuropalettes::buildControls()
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;
     };
-    dtpDebut = picker("dtpDebut", today);
+    // the month to date: the movements the carrier's next statement holds
+    dtpDebut = picker("dtpDebut", QDate(today.year(), today.month(), 1));
     dtpFin = picker("dtpFin", today);
     lTelephone = named(new QLabel, "lTelephone");
     lTelephone->setMinimumWidth(120);

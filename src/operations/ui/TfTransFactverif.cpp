@@ -2,11 +2,14 @@
 
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "operations/ImportFactureTransporteur.h"
+#include "operations/ui/ImportFactureTransporteurDialog.h"
 #include "platform/Error.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/dataware/GridMenu.h"
+#include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "pricing/TransporteursFavoris.h"
@@ -21,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -33,6 +37,10 @@ namespace
 {
 
 const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 ");
+
+// The headings of the histories while no transport is current.
+const QString PoidsEtDepTitle = QStringLiteral("Derniers prix payés pour la même destination et le même poids");
+const QString ParClientTitle = QStringLiteral("Derniers prix payés par le même client");
 
 using platform::DataColumn;
 
@@ -90,8 +98,10 @@ TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
     setWindowTitle(QStringLiteral("Enregistrement de prix"));
     for (TcdsLivraisonsBase *store :
          {static_cast<TcdsLivraisonsBase *>(cdsLivraisons), static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
-          static_cast<TcdsLivraisonsBase *>(cdsParClient)})
+          static_cast<TcdsLivraisonsBase *>(cdsParClient)}) {
         store->SetUIBDatabase(context_.database);
+        store->SetLoadFailurePrefix(QStringLiteral("Requète non exécutée :")); // the lists' loads, in its words
+    }
     // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
     cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
     cdsLivraisons->setFiltered(true);
@@ -120,15 +130,16 @@ void TfTransFactverif::buildControls()
     cbTransporteurs->setMinimumWidth(240);
     lTelephone = named(new QLabel, "lTelephone");
     lTelephone->setMinimumWidth(120);
+    // the month to date: the transports whose bills arrive now
     const QDate today = QDate::currentDate();
-    auto picker = [&](const char *name) {
-        auto *edit = named(new platform::DateEdit(today), name);
+    auto picker = [&](const char *name, const QDate &day) {
+        auto *edit = named(new platform::DateEdit(day), name);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         return edit;
     };
-    dtpDebut = picker("dtpDebut");
-    dtpFin = picker("dtpFin");
+    dtpDebut = picker("dtpDebut", QDate(today.year(), today.month(), 1));
+    dtpFin = picker("dtpFin", today);
 
     auto action = [this](const char *name, const QString &text, std::function<void()> run) {
         auto *a = named(new QAction(text, this), name);
@@ -148,6 +159,12 @@ void TfTransFactverif::buildControls()
         action("aShowDetailsPoidsEtDep", QStringLiteral("Détails"), [this] { ShowDetail(*cdsPoidsEtDep); });
     aShowDetailParClient =
         action("aShowDetailParClient", QStringLiteral("Détails"), [this] { ShowDetail(*cdsParClient); });
+    aImporterFacture =
+        action("aImporterFacture", QStringLiteral("Importer une facture transporteur"), [this] { ImporterFacture(); });
+    bImporterFacture = named(new QPushButton(aImporterFacture->text()), "bImporterFacture");
+    bImporterFacture->setToolTip(QStringLiteral("Lit la facture électronique d'un transporteur (PDF Factur-X ou XML) "
+                                                "et propose ses montants comme coûts réels des transports"));
+    connect(bImporterFacture, &QPushButton::clicked, aImporterFacture, &QAction::trigger);
 
     auto grid = [this](const char *name, platform::RecordSet *store, const QList<DataColumn> &columns, QAction *details,
                        const QString &file) {
@@ -182,9 +199,10 @@ void TfTransFactverif::buildControls()
                                      platform::DataNavigator::Cancel});
     bind(DBNavigator1, cdsLivraisons);
 
-    lPoidsEtDep = named(new QLabel, "lPoidsEtDep");
-    lParClient = named(new QLabel, "lParClient");
-    for (QLabel *heading : {lPoidsEtDep, lParClient}) {
+    lLivraisons = named(new QLabel(QStringLiteral("Transports livrés du transporteur sur la période")), "lLivraisons");
+    lPoidsEtDep = named(new QLabel(PoidsEtDepTitle), "lPoidsEtDep");
+    lParClient = named(new QLabel(ParClientTitle), "lParClient");
+    for (QLabel *heading : {lLivraisons, lPoidsEtDep, lParClient}) {
         QFont font = heading->font();
         font.setBold(true);
         heading->setFont(font);
@@ -202,6 +220,8 @@ void TfTransFactverif::buildControls()
     filters->addWidget(dtpFin);
     filters->addSpacing(12);
     filters->addWidget(DBNavigator1);
+    filters->addSpacing(12);
+    filters->addWidget(bImporterFacture);
 
     auto section = [](QLabel *heading, QWidget *body) {
         auto *box = new QWidget;
@@ -213,7 +233,7 @@ void TfTransFactverif::buildControls()
         return box;
     };
     auto *split = named(new QSplitter(Qt::Vertical), "splitter");
-    split->addWidget(section(nullptr, DBGrid1));
+    split->addWidget(section(lLivraisons, DBGrid1));
     split->addWidget(section(lPoidsEtDep, DBGridPoidsEtDep));
     split->addWidget(section(lParClient, DBGridParClient));
     split->setStretchFactor(0, 3);
@@ -288,7 +308,7 @@ void TfTransFactverif::aFiltrePoidsEtDepExecute()
 {
     if (!hasCurrent()) {
         cdsPoidsEtDep->close();
-        lPoidsEtDep->clear();
+        lPoidsEtDep->setText(PoidsEtDepTitle);
         return;
     }
     const QString cp = cdsLivraisons->field(QStringLiteral("L_CODE_POSTAL")).asString();
@@ -310,7 +330,7 @@ void TfTransFactverif::aFiltreParClientsExecute()
 {
     if (!hasCurrent()) {
         cdsParClient->close();
-        lParClient->clear();
+        lParClient->setText(ParClientTitle);
         return;
     }
     // a delivery to a site or a supplier has no client history: the previous one stays
@@ -359,5 +379,64 @@ void TfTransFactverif::ShowDetail(platform::RecordSet &list)
     }
     if (!list.checkBrowseMode())
         return;
-    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64());
+    session::navigation().openOrder(list.field(QStringLiteral("S_ID")).asInt64(), QStringLiteral("Logistique"));
+}
+
+void TfTransFactverif::ImporterFacture()
+{
+    if (!cdsLivraisons->checkBrowseMode())
+        return;
+    const QString path =
+        platform::chooseFileToOpen(QStringLiteral("Importer une facture transporteur"),
+                                   QStringLiteral("Factures électroniques (*.pdf *.xml);;Tous les fichiers (*)"));
+    if (path.isEmpty())
+        return;
+    try {
+        const operations::FactureLue facture = operations::LireFichierFacture(path);
+        const operations::RapprochementFacture matched =
+            operations::RapprocherFactureTransporteur(context_.db(), facture);
+        if (matched.propositions.isEmpty()) {
+            platform::ShowWarning(QStringLiteral("Aucune ligne de la facture %1 ne désigne un transport de %2 :\n")
+                                      .arg(facture.numero, matched.transporteur) +
+                                  DescriptionNonRapprochees(matched.nonRapprochees));
+            return;
+        }
+        // window-modal without blocking: the accepted costs are written when the user confirms
+        auto *dialog = new ImportFactureTransporteurDialog(facture, matched, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this,
+                [this, dialog, matched] { recordCosts(dialog->acceptes(), matched); });
+        dialog->open();
+    } catch (const std::exception &e) {
+        platform::ShowWarning(platform::errorText(e));
+    }
+}
+
+void TfTransFactverif::recordCosts(const QList<operations::CoutPropose> &costs,
+                                   const operations::RapprochementFacture &matched)
+{
+    int written = 0;
+    try {
+        written = operations::EnregistrerCoutsReels(context_.db(), costs);
+    } catch (const std::exception &e) {
+        platform::ShowWarning(QStringLiteral("Les coûts réels n'ont pas été enregistrés : ") + platform::errorText(e));
+        return;
+    }
+    // the list shows the carrier's transports from the oldest one billed on
+    QDate first = dtpDebut->date();
+    for (const operations::CoutPropose &cost : costs)
+        if (cost.date.isValid() && cost.date < first)
+            first = cost.date;
+    {
+        const QSignalBlocker carrier(cbTransporteurs);
+        const QSignalBlocker from(dtpDebut);
+        if (const int index = cbTransporteurs->findText(matched.transporteur); index >= 0)
+            cbTransporteurs->setCurrentIndex(index);
+        dtpDebut->setDate(first);
+    }
+    carrierChanged();
+    QString message = QStringLiteral("%1 coût(s) réel(s) enregistré(s).").arg(written);
+    if (!matched.nonRapprochees.isEmpty())
+        message += QStringLiteral("\nLignes non rapprochées :\n") + DescriptionNonRapprochees(matched.nonRapprochees);
+    platform::ShowMessage(message);
 }

@@ -7,8 +7,14 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 class TcdsLivraisons2012;
 class TcdsLivraisons2013;
+namespace operations
+{
+struct CoutPropose;
+struct RapprochementFacture;
+} // namespace operations
 namespace platform
 {
 class DataGrid;
@@ -30,6 +36,7 @@ public:
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     platform::DataNavigator *DBNavigator1;
+    QLabel *lLivraisons;         // heading of the delivered transports
     platform::DataGrid *DBGrid1; // the carrier's delivered transports
     QLabel *lPoidsEtDep;         // heading of the same-destination history
     platform::DataGrid *DBGridPoidsEtDep;
@@ -47,6 +54,8 @@ public:
     QAction *aShowDetailsPoidsEtDep;
     QAction *aShowDetailParClient;
     QAction *aFormatMonnaie;
+    QAction *aImporterFacture; // "Importer une facture transporteur"
+    QPushButton *bImporterFacture;
 
     void aFiltreLivraisonsExecute();
     void aFiltrePoidsEtDepExecute();
@@ -54,12 +63,16 @@ public:
     void aFormatMonnaieExecute();
     // The order window of the current transport of a list; "Aucun enregistrement à montrer" without one.
     void ShowDetail(platform::RecordSet &list);
+    // Reads a carrier's electronic invoice (a file the user chooses) and offers its lines as the real costs of the
+    // transports they name, in a dialog; the accepted costs are written in one transaction.
+    void ImporterFacture();
 
 private:
     void buildControls();
     void carrierChanged();
     void currentTransportChanged();
     void showClientHeading(); // the client of the current row of the client history
+    void recordCosts(const QList<operations::CoutPropose> &costs, const operations::RapprochementFacture &matched);
     bool hasCurrent() const;
 
     WorkContext context_;

@@ -3,6 +3,8 @@
 #include "platform/dataware/DataAction.h"
 
 #include <QFocusEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace platform
 {
@@ -37,6 +39,30 @@ void DBEdit::load()
     if (!hasFocus())
         setCursorPosition(0); // a text longer than the box shows its beginning
     QLineEdit::setReadOnly(link_.readOnly() || !link_.canModify());
+    if (!hint_.isEmpty()) {
+        const QString value = onRecord ? f->displayText() : QString();
+        setToolTip(value.isEmpty() ? hint_ : hint_ + QStringLiteral(" :\n") + value);
+    }
+}
+
+void DBEdit::setHintWithValue(const QString &hint)
+{
+    hint_ = hint;
+    setToolTip(hint);
+    load();
+}
+
+void WideEnoughFor(QLineEdit *edit, const QString &sample)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    // the line edit keeps a small margin of its own on each side of its text, and the cursor a pixel
+    const QSize text(edit->fontMetrics().horizontalAdvance(sample) + margins.left() + margins.right() + 2 * 2 + 2,
+                     edit->fontMetrics().height());
+    const QSize box = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, edit);
+    edit->setMinimumWidth(qMax(edit->minimumWidth(), box.width()));
 }
 
 void DBEdit::typed(const QString &)

@@ -20,6 +20,8 @@ public:
     void setDataField(const QString &name) { link_.setDataField(name); }
     void setReadOnly(bool readOnly);
     void setEditMask(const QString &mask) { setInputMask(mask); }
+    // The hint of the box, followed by the whole value: a value longer than the box is read whole there.
+    void setHintWithValue(const QString &hint);
     FieldDataLink &dataLink() { return link_; }
     Field *field() const { return link_.field(); }
 
@@ -34,6 +36,10 @@ private:
 
     FieldDataLink link_;
     bool pending_ = false; // typed text not yet accepted by the field
+    QString hint_;         // set: the tooltip shows it and the value
 };
+
+// Makes `edit` wide enough to show `sample` whole (an account code "Cli0000000001", a date).
+void WideEnoughFor(QLineEdit *edit, const QString &sample);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 namespace platform
 {
@@ -33,6 +34,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(new RecordSetMo
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("\u25B6")) + 10);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
+    // a title border dragged (or double-clicked) with the mouse
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_ && mouseOnTitles_)
+            userSized_ = true;
+    });
     connect(model_, &RecordSetModel::currentRowChanged, this, &DataGrid::followRecordSet);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::afterReset);
 }
@@ -98,24 +105,83 @@ void DataGrid::setRowSelect(bool rowSelect)
 // Widths and visibility of the columns; columns without a width take what their title and content need.
 void DataGrid::applyColumns()
 {
+    fitting_ = true;
     const QList<DataColumn> &all = model_->columns();
     for (int i = 0; i < all.size(); ++i) {
         setColumnHidden(i, !all.at(i).visible);
         if (all.at(i).width >= 0)
-            setColumnWidth(i, all.at(i).width);
+            setColumnWidth(i, qMax(all.at(i).width, titleWidth(i)));
         else if (model_->rowCount() > 0 || !sizedToContent_)
             resizeColumnToContents(i);
     }
     sizedToContent_ = sizedToContent_ || model_->rowCount() > 0;
+    userSized_ = false;
+    fitting_ = false;
+    fitColumnsToRoom();
+}
+
+int DataGrid::titleWidth(int column) const
+{
+    QHeaderView *header = horizontalHeader();
+    // the sort indicator may come on any title
+    return header->sectionSizeHint(column) + style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+}
+
+void DataGrid::fitColumnsToRoom()
+{
+    if (userSized_ || fitting_)
+        return;
+    const QList<DataColumn> &all = model_->columns();
+    QList<int> widths;
+    int used = 0;
+    for (int i = 0; i < all.size(); ++i) {
+        const int base = all.at(i).width >= 0 ? qMax(all.at(i).width, titleWidth(i)) : columnWidth(i);
+        widths << base;
+        if (!isColumnHidden(i))
+            used += base;
+    }
+    int room = viewport()->width() - used;
+    for (int i = 0; i < all.size() && room > 0 && model_->rowCount() > 0; ++i) {
+        if (isColumnHidden(i) || all.at(i).width < 0)
+            continue;
+        const int need = qMin(sizeHintForColumn(i), 2 * qMax(all.at(i).width, 1));
+        const int grow = qBound(0, need - widths.at(i), room);
+        widths[i] += grow;
+        room -= grow;
+    }
+    fitting_ = true;
+    for (int i = 0; i < all.size(); ++i)
+        if (all.at(i).width >= 0 && columnWidth(i) != widths.at(i))
+            setColumnWidth(i, widths.at(i));
+    fitting_ = false;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            mouseOnTitles_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseOnTitles_ = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    fitColumnsToRoom();
 }
 
 void DataGrid::afterReset()
 {
-    if (!sizedToContent_)
+    if (!sizedToContent_) {
         applyColumns();
-    else
+    } else {
         for (int i = 0; i < model_->columns().size(); ++i)
             setColumnHidden(i, !model_->column(i).visible);
+        fitColumnsToRoom();
+    }
     showSortIndicator();
     followRecordSet(dataSource() ? dataSource()->currentRow() : -1);
 }

@@ -44,9 +44,16 @@ public:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyColumns();
+    // A column of a set width is never narrower than its title; where the grid has room left, a column whose
+    // content needs more grows up to it (at most twice its set width). Once the user sizes a column by hand the
+    // widths are left to the user.
+    int titleWidth(int column) const;
+    void fitColumnsToRoom();
     void followRecordSet(int row);
     void titleClicked(int section);
     void showSortIndicator();
@@ -56,6 +63,9 @@ private:
     bool confirmDelete_ = true;
     bool following_ = false;
     bool sizedToContent_ = false;
+    bool fitting_ = false;   // the grid is sizing its columns itself
+    bool userSized_ = false; // the user sized a column by hand
+    bool mouseOnTitles_ = false; // a mouse button is down on the titles
 };
 
 } // namespace platform

@@ -106,6 +106,15 @@ void refuseSpecialFile(const QString &name)
         throw Error(QString("« %1 » n'est pas un fichier de base de données (dossier, tube ou périphérique).").arg(name));
 }
 
+void requirePasswordForServer(const QString &name, const QString &password)
+{
+    QString host;
+    if (namesServer(name, &host) && password.isEmpty() && qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
+        throw Error(QStringLiteral("Le serveur Firebird « %1 » demande un utilisateur et un mot de passe : aucun "
+                                   "mot de passe n'est donné.")
+                        .arg(host));
+}
+
 Database::Database(QObject *parent) : QObject(parent) {}
 
 Database::~Database()
@@ -176,6 +185,7 @@ void Database::connect()
     Client &library = client();
     refuseSpecialFile(databaseName_);
     ParamBlock dpb(library, Firebird::IXpbBuilder::DPB);
+    requirePasswordForServer(databaseName_, passWord_);
     addIdentity(dpb, userName_, passWord_);
     addProviders(dpb, databaseName_);
     for (const QString &line : params_) {
@@ -263,6 +273,7 @@ void Database::createDatabase(const QString &name, const QString &user, const QS
 {
     Client &client = Client::forLibrary(libraryName);
     ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
+    requirePasswordForServer(name, password);
     addIdentity(dpb, user, password);
     addProviders(dpb, name);
     dpb.addInt(isc_dpb_page_size, pageSize);
@@ -281,6 +292,7 @@ void Database::dropDatabase(const QString &name, const QString &user, const QStr
     Client &client = Client::forLibrary(libraryName);
     refuseSpecialFile(name);
     ParamBlock dpb(client, Firebird::IXpbBuilder::DPB);
+    requirePasswordForServer(name, password);
     addIdentity(dpb, user, password);
     addProviders(dpb, name);
     Status status(client);

@@ -21,6 +21,10 @@ class Transaction;
 // would hang or fail obscurely.
 void refuseSpecialFile(const QString &name);
 
+// Refuses, in French, a server name ("host:path") without a password (nor Firebird's ISC_PASSWORD, which the client
+// library would send): a server checks one, and nothing in the program supplies it.
+void requirePasswordForServer(const QString &name, const QString &password);
+
 // One connection to a Firebird database. "host:path" (or "host/port:path") goes through the server, a plain path
 // opens the database with the embedded engine only (never through a local server). Processes share an embedded
 // file (fb::prepareSharedEngine); when an engine that does not share holds it, connecting retries for busyWait

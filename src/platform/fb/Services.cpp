@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace fb
 {
 
@@ -55,19 +59,37 @@ public:
 
     void start(ParamBlock &spb) { service_->start(&status_, spb.length(), spb.buffer()); }
 
-    // Reads the service's output line by line until it ends; a failure of the service raises here.
+    // Reads the service's output line by line until it ends. A failure of the service raises here, and so does
+    // an error line in its output: the engine's restore reports an incomplete backup only there, and goes on.
     void follow(const Services::LineCallback &onLine)
     {
         const unsigned char items[] = {isc_info_svc_line};
         std::vector<unsigned char> buffer(32768);
+        QStringList errors;
+        const Services::LineCallback read = [&](const QString &line) {
+            for (const QString &part : line.split(QLatin1Char('\n')))
+                if (isErrorLine(part))
+                    errors << part.trimmed();
+            if (onLine)
+                onLine(line);
+        };
         for (;;) {
             service_->query(&status_, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
-            if (!readLines(buffer.data(), buffer.data() + buffer.size(), onLine))
-                return;
+            if (!readLines(buffer.data(), buffer.data() + buffer.size(), read))
+                break;
         }
+        if (!errors.isEmpty())
+            throw Error(errors.join(QLatin1Char('\n')));
     }
 
 private:
+    // "gbak: ERROR:…", "ERROR: Backup incomplete": the engine's tools start their error lines so.
+    static bool isErrorLine(const QString &line)
+    {
+        static const QRegularExpression error(QStringLiteral("^\\s*(gbak:\\s*)?ERROR:"));
+        return error.match(line).hasMatch();
+    }
+
     // Hands the lines of one answer to onLine; false once the service has nothing more to say.
     static bool readLines(const unsigned char *p, const unsigned char *end, const Services::LineCallback &onLine)
     {
@@ -97,6 +119,25 @@ private:
     Firebird::IService *service_ = nullptr;
 };
 
+// The engine's restore asks for the next volume of a backup that ends too soon on the terminal, or else on the
+// standard input, and waits there for an answer (a program started from a terminal or a script would hang on a
+// question no one sees). The process gives up its terminal and its standard input first: the engine then finds no
+// one to ask, and the backup is incomplete.
+void leaveTerminalAndInput()
+{
+    const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty >= 0) {
+        if (::getsid(0) != ::getpid()) // a session leader would hang its terminal up
+            ::ioctl(tty, TIOCNOTTY);
+        ::close(tty);
+    }
+    const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (nothing >= 0) {
+        ::dup2(nothing, STDIN_FILENO);
+        ::close(nothing);
+    }
+}
+
 } // namespace
 
 Services::Services(const QString &libraryName, const QString &user, const QString &password)
@@ -118,6 +159,7 @@ void Services::backup(const QString &database, const QString &backupFile, const 
 {
     Client &client = Client::forLibrary(libraryName_);
     const Location where = locate(database);
+    requirePasswordForServer(database, password_);
     ServiceManager manager(client, where.host, user_, password_);
     ParamBlock spb(client, Firebird::IXpbBuilder::SPB_START);
     spb.addTag(isc_action_svc_backup);
@@ -134,7 +176,10 @@ void Services::restore(const QString &backupFile, const QString &database, bool 
 {
     Client &client = Client::forLibrary(libraryName_);
     const Location where = locate(database);
+    requirePasswordForServer(database, password_);
     ServiceManager manager(client, where.host, user_, password_);
+    if (where.host.isEmpty()) // the embedded engine runs the restore in this process
+        leaveTerminalAndInput();
     ParamBlock spb(client, Firebird::IXpbBuilder::SPB_START);
     spb.addTag(isc_action_svc_restore);
     spb.addString(isc_spb_bkp_file, backupFile.toUtf8());

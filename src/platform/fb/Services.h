@@ -26,7 +26,9 @@ public:
     // backup files lie on the server's disk.
     static bool onServer(const QString &databaseName);
 
-    // Without a callback the service runs quietly. Failures raise fb::Error with the service's text.
+    // Without a callback the service runs quietly. Failures raise fb::Error with the service's text, and so does an
+    // error line in the service's output ("gbak: ERROR:…", "ERROR: Backup incomplete"). A server name without a
+    // password is refused before the server is asked.
     void backup(const QString &database, const QString &backupFile, const LineCallback &verbose = {}) const;
     // replace: overwrite an existing database; otherwise the database must not exist yet.
     void restore(const QString &backupFile, const QString &database, bool replace,

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <optional>
+
 namespace platform::report
 {
 
@@ -34,18 +36,41 @@ void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, 
     painter.end();
 }
 
+namespace
+{
+
+// The document as Qt writes it: a PDF/A-1b file (fonts embedded, an sRGB output intent) when `pdfA`.
+void paintPdf(const RenderedDocument &document, QIODevice &device, bool pdfA)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(1200);
+    if (pdfA)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Cadrelle Transport"));
+    printDocument(document, writer, document.setup.copies);
+}
+
+// What a PDF/A-3 file of the document carries, when its report asks for one; a report may refuse (an invoice that
+// cannot be an electronic invoice), before anything is painted.
+std::optional<pdf::PdfA3Content> pdfA3Content(const RenderedDocument &document)
+{
+    return document.pdfA3 ? std::optional(document.pdfA3()) : std::optional<pdf::PdfA3Content>();
+}
+
+QByteArray paintedPdf(const RenderedDocument &document, const std::optional<pdf::PdfA3Content> &content)
+{
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
+    paintPdf(document, pages, content.has_value());
+    return content ? pdf::ToPdfA3(pages.data(), *content) : pages.data();
+}
+
+} // namespace
+
 QByteArray renderPdf(const RenderedDocument &document)
 {
-    QBuffer pdf;
-    pdf.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&pdf);
-        writer.setResolution(1200);
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Cadrelle Transport"));
-        printDocument(document, writer, document.setup.copies);
-    }
-    return pdf.data();
+    return paintedPdf(document, pdfA3Content(document));
 }
 
 QByteArray reportPdf(Report &report)
@@ -56,14 +81,15 @@ QByteArray reportPdf(Report &report)
 void writePdf(const RenderedDocument &document, const QString &path)
 {
     // made in memory, then written beside the target and renamed when whole: a failure (a full disk) leaves the
-    // old file, or none
-    QByteArray pdf;
+    // old file, or none; a refusal of the report writes nothing
+    const std::optional<pdf::PdfA3Content> content = pdfA3Content(document);
+    QByteArray bytes;
     try {
-        pdf = renderPdf(document);
+        bytes = paintedPdf(document, content);
     } catch (const Error &e) {
         throw Error(QStringLiteral("Impossible d'écrire le fichier PDF « %1 » : %2").arg(path, e.message()));
     }
-    WriteFileWhole(path, pdf, QStringLiteral("fichier PDF"));
+    WriteFileWhole(path, bytes, QStringLiteral("fichier PDF"));
 }
 
 void exportPdf(Report &report, const QString &path)

@@ -13,15 +13,17 @@ namespace platform::report
 void printDocument(const RenderedDocument &document, QPagedPaintDevice &device, int copies = 1, int first = 1,
                    int last = 0);
 
-// The document as the bytes of a PDF file, as many copies as its page set-up asks. Raises platform::Error when
-// it cannot be painted.
+// The document as the bytes of a PDF file, as many copies as its page set-up asks (a PDF/A-3b file with its
+// attachments when its report asks for one). Raises platform::Error when it cannot be painted, or the report's
+// refusal.
 QByteArray renderPdf(const RenderedDocument &document);
 // The report laid out and made into the bytes of a PDF file.
 QByteArray reportPdf(Report &report);
 
 // Writes the document to a PDF file, as many copies as its page set-up asks: into a temporary file beside it,
-// flushed to the disk and renamed over `path` once complete. Raises platform::Error with the reason in French
-// when the file cannot be written whole.
+// flushed to the disk and renamed over `path` once complete. A document whose report asks for PDF/A-3
+// (`Report::pdfA3`) is written as a PDF/A-3b file with its attachments; when the report refuses, nothing is
+// written. Raises platform::Error when the file cannot be written whole, with the report's reason when it refuses.
 void writePdf(const RenderedDocument &document, const QString &path);
 
 // Lays the report out and writes it to a PDF file.

@@ -66,6 +66,7 @@ public:
     QString title;
     PageSetup setup;
     std::vector<RenderedPage> pages;
+    std::function<pdf::PdfA3Content()> pdfA3; // the report's: a PDF/A-3b file with its attachments when set
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     // Paints a page with its top-left corner at the painter's origin, `pixelsPerMm` device pixels per mm.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pdf/PdfA3.h"
 #include "platform/report/DataSource.h"
 
 #include <QColor>
@@ -323,6 +324,9 @@ public:
     QLocale locale = QLocale(QLocale::French, QLocale::France);
     // Called before each layout pass (1: counting the pages, 2: printing): reset running totals here.
     std::function<void(int pass)> beforePass;
+    // When set, a PDF of this report is a PDF/A-3b file carrying what the function gives (asked at each export);
+    // the function raises platform::Error to refuse the export. Unset: a plain PDF.
+    std::function<pdf::PdfA3Content()> pdfA3;
 
     // The single bands: report title, page header, column header, column footer, page footer, summary.
     Band &setBand(BandKind kind, double height);

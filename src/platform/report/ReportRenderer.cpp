@@ -18,6 +18,7 @@ public:
     {
         document_.title = report.title;
         document_.setup = report.page;
+        document_.pdfA3 = report.pdfA3;
     }
 
     RenderedDocument run()

@@ -10,6 +10,7 @@
 #include "platform/office/SpreadsheetWriter.h"
 #include "pricing/ColonnesTarifs.h"
 #include "pricing/TcdsTransporteursTarifs.h"
+#include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -221,7 +223,12 @@ void TfTransportTarifs::aInitSiteExecute()
         for (const pricing::SiteDepart &site : sites_)
             cbSite->addItem(site.NOM);
     });
-    cbSite->setCurrentIndex(sites_.isEmpty() ? -1 : 0);
+    // the user's own site first
+    int site = sites_.isEmpty() ? -1 : 0;
+    for (int i = 0; i < sites_.size(); ++i)
+        if (sites_.at(i).ID == context_.app().aID_Sites)
+            site = i;
+    cbSite->setCurrentIndex(site);
     remplissage_ = false;
 }
 
@@ -376,13 +383,15 @@ void TfTransportTarifs::aImportExcelExecute()
     } catch (const std::exception &e) {
         return echec(platform::errorText(e));
     }
-    WriteLog(QStringLiteral("Tarif de %1 pour %2 importé de %3 (onglet %4, lignes %5 à %6) : %7 ligne(s)")
-                 .arg(grille->transporteur, grille->site, QFileInfo(import.fichier).fileName(), import.onglet)
-                 .arg(import.premiere)
-                 .arg(import.derniere)
-                 .arg(importees));
+    const QString fait = pricing::TexteImportTarif(importees, *grille) +
+                         QStringLiteral(", depuis %1 (onglet « %2 », lignes %3 à %4)")
+                             .arg(QDir::toNativeSeparators(import.fichier), import.onglet)
+                             .arg(import.premiere)
+                             .arg(import.derniere);
+    WriteLog(fait);
     pExcelReglageImport->hide();
     aFiltreTarifs->trigger();
+    platform::ShowMessage(fait + '.');
 }
 
 QString TfTransportTarifs::cheminExport(const QString &titre)
@@ -404,10 +413,14 @@ void TfTransportTarifs::aExportGridExecute()
     const QString chemin = cheminExport(QStringLiteral("Exporter la grille au format Excel"));
     if (chemin.isEmpty())
         return;
-    platform::runDataAction([&] {
+    const bool fait = platform::runDataAction([&] {
         WaitCursor wait;
         platform::ExportGridToXlsx(*dbgTarifs, chemin);
     });
+    if (fait)
+        platform::ShowMessage(
+            QStringLiteral("Grille exportée : ") +
+            pricing::TexteExportTarif(cdsTransporteursTarifs1->recordCount(), QDir::toNativeSeparators(chemin)) + '.');
 }
 
 void TfTransportTarifs::aExportTarifExecute()
@@ -418,8 +431,12 @@ void TfTransportTarifs::aExportTarifExecute()
     const QString chemin = cheminExport(QStringLiteral("Exporter vers tarif Excel"));
     if (chemin.isEmpty())
         return;
-    platform::runDataAction([&] {
+    const bool fait = platform::runDataAction([&] {
         WaitCursor wait;
         platform::WriteWorkbook(chemin, {pricing::FeuilleTarif(*cdsTransporteursTarifs1, *grille)});
     });
+    if (fait)
+        platform::ShowMessage(
+            QStringLiteral("Tarif de %1 pour %2 exporté : ").arg(grille->transporteur, grille->site) +
+            pricing::TexteExportTarif(cdsTransporteursTarifs1->recordCount(), QDir::toNativeSeparators(chemin)) + '.');
 }

@@ -22,7 +22,8 @@
 CADRELLE_WINDOW(chauffeurs, {.id = "chauffeurs",
                              .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                  return new TfChauffeurs(context);
-                             }})
+                             },
+                             .single = true})
 
 TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : DataWindow(parent)
 {

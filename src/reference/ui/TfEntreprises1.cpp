@@ -239,6 +239,7 @@ QWidget *TfEntreprises1::buildEntreprisePage()
     RecordSet *c = CDSEntreprises20121;
     dbeSiret = dbEdit("dbeSiret", c, "SIRET");
     dbeCompte = dbEdit("dbeCompte", c, "ID_COURANT");
+    platform::WideEnoughFor(dbeCompte, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
     dbeCpteExterne = dbEdit("dbeCpteExterne", c, "COMPTE_EXTERNE");
     dbeNom = dbEdit("dbeNom", c, "NOM");
     dbeRue1 = dbEdit("dbeRue1", c, "RUE_1");

@@ -147,6 +147,7 @@ QWidget *TfEntreprises2015::buildRecord()
     dbtID->setDataField("ID_E");
     dbeSiret = edit("dbeSiret", "SIRET");
     dbeCompte = edit("dbeCompte", "ID_COURANT");
+    platform::WideEnoughFor(dbeCompte, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
     dbeCpteExterne = edit("dbeCpteExterne", "COMPTE_EXTERNE");
     dbeCpteExterne->setToolTip(QStringLiteral("N° de compte chez le fournisseur"));
     dbeTelephone = edit("dbeTelephone", "TELEPHONE");

@@ -1,10 +1,10 @@
 #include "reference/ui/TfGestionGeo.h"
 
+#include "db/TCDSCodePostal0.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "db/TCDSCodePostal0.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QFormLayout>
@@ -18,7 +18,8 @@ using platform::DataColumn;
 CADRELLE_WINDOW(gestion_villes, {.id = "gestion-villes",
                                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                      return new TfGestionGeo(context);
-                                 }})
+                                 },
+                                 .single = true})
 
 TfGestionGeo::TfGestionGeo(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), CDSCodePostal01(named(new TCDSCodePostal0(this), "CDSCodePostal01"))

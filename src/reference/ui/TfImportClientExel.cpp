@@ -22,7 +22,8 @@
 CADRELLE_WINDOW(import_clients, {.id = "import-clients",
                                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                      return new TfImportClientExel(context);
-                                 }})
+                                 },
+                                 .single = true})
 
 TfImportClientExel::TfImportClientExel(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), context_(context)

@@ -2,10 +2,18 @@
 
 #include "platform/Error.h"
 #include "session/ui/Help.h"
+#include "session/ui/WindowPlaces.h"
 
 #include <QWidget>
 
 namespace session {
+
+namespace
+{
+// What a window made by the registry carries: its identifier and the arguments it was made with.
+const char *const IdProperty = "cadrelleWindowId";
+const char *const ArgsProperty = "cadrelleWindowArgs";
+} // namespace
 
 WindowRegistry &WindowRegistry::instance()
 {
@@ -40,10 +48,34 @@ QWidget *WindowRegistry::open(const QString &id, WorkContext &context, const QVa
         entry->run(context, args);
         return nullptr;
     }
+    if (entry->single)
+        if (QWidget *open = openWindow(id, args)) {
+            platform::bringForward(open);
+            return open;
+        }
     QWidget *window = entry->create(context, args);
+    if (!window)
+        return nullptr;
+    window->setProperty(IdProperty, id);
+    window->setProperty(ArgsProperty, args);
     // F1 anywhere in the window opens the guide at its section
     installHelpKey(window, id);
-    return platform::showChild(window, entry->placement);
+    platform::showChild(window, entry->placement);
+    keepPlace(window, id);
+    return window;
+}
+
+QWidget *WindowRegistry::openWindow(const QString &id, const QVariantMap &args)
+{
+    for (QWidget *window : platform::openChildren())
+        if (idOf(window) == id && window->property(ArgsProperty).toMap() == args)
+            return window;
+    return nullptr;
+}
+
+QString WindowRegistry::idOf(const QWidget *window)
+{
+    return window ? window->property(IdProperty).toString() : QString();
 }
 
 } // namespace session

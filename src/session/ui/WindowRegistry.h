@@ -22,6 +22,9 @@ struct WindowEntry {
     // ... or runs the command (an entry without a window: "Quitter", a style).
     std::function<void(WorkContext &context, const QVariantMap &args)> run = {};
     platform::ChildPlacement placement = platform::ChildPlacement::Default;
+    // A window that makes no sense twice (settings, statistics, an information window): opening it again with
+    // the same arguments brings the open one to the front instead of making a second one.
+    bool single = false;
 };
 
 class WindowRegistry
@@ -34,9 +37,15 @@ public:
     const WindowEntry *find(const QString &id) const;
     const QList<WindowEntry> &entries() const { return entries_; }
 
-    // Makes the window of `id` and shows it as a child window, or runs its command; the window, or null.
-    // Raises an error for an unknown identifier.
+    // Makes the window of `id` and shows it as a child window where its user left it last, or runs its
+    // command; the window, or null. A single window already open is brought to the front and returned. Raises
+    // an error for an unknown identifier.
     QWidget *open(const QString &id, WorkContext &context, const QVariantMap &args = {}) const;
+
+    // The open window of `id` made with `args` by this registry, or null.
+    static QWidget *openWindow(const QString &id, const QVariantMap &args = {});
+    // The identifier of a window this registry made (empty for any other widget).
+    static QString idOf(const QWidget *window);
 
 private:
     QList<WindowEntry> entries_;

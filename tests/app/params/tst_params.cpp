@@ -1,12 +1,15 @@
 #include "MessageRecorder.h"
 #include "PartnerFixture.h"
 #include "Screenshots.h"
+#include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "app/TfParamsGlobal.h"
 #include "db/DataFunctions.h"
+#include "session/TConfig.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,8 +148,67 @@ private Q_SLOTS:
         QCOMPARE(w.ePort->text(), QString(300, '9')); // the typed value stays
     }
 
+    void theBankAccountIsCheckedBeforeItIsSaved_data()
+    {
+        QTest::addColumn<QString>("iban");
+        QTest::addColumn<QString>("bic");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("storedIban");
+        QTest::newRow("IBAN groupé et BIC") << "fr76 3000 6000 0112 3456 7890 189"
+                                            << "agrifrpp"
+                                            << "Le compte bancaire des factures est bien enregistré"
+                                            << "FR7630006000011234567890189";
+        QTest::newRow("clé fausse") << "FR76 3000 6000 0112 3456 7890 188"
+                                    << ""
+                                    << "L'IBAN « FR76 3000 6000 0112 3456 7890 188 » n'est pas valide : vérifiez-le, "
+                                       "lettres et chiffres, clé comprise."
+                                    << "ancien";
+        QTest::newRow("BIC mal formé") << "DE89 3704 0044 0532 0130 00"
+                                       << "DEUT1"
+                                       << "Le BIC « DEUT1 » n'est pas valide : il a 8 ou 11 lettres et chiffres."
+                                       << "ancien";
+        QTest::newRow("BIC sans IBAN") << ""
+                                       << "AGRIFRPP"
+                                       << "Donnez l'IBAN du compte avec son BIC."
+                                       << "ancien";
+        QTest::newRow("compte retiré") << ""
+                                       << ""
+                                       << "Le compte bancaire des factures est retiré"
+                                       << "";
+    }
+    void theBankAccountIsCheckedBeforeItIsSaved()
+    {
+        QFETCH(QString, iban);
+        QFETCH(QString, bic);
+        QFETCH(QString, message);
+        QFETCH(QString, storedIban);
+        TestDatabase tdb;
+        setParameter(tdb, "IBAN", "ancien");
+        TfParamsGlobal w(WorkContext{.database = &tdb.db()});
+        MessageRecorder messages;
+        auto *ibanEdit = w.findChild<QLineEdit *>("eIBAN");
+        auto *bicEdit = w.findChild<QLineEdit *>("eBIC");
+        QVERIFY(ibanEdit && bicEdit);
+        ibanEdit->clear();
+        QTest::keyClicks(ibanEdit, iban);
+        bicEdit->clear();
+        QTest::keyClicks(bicEdit, bic);
+        QTest::mouseClick(w.findChild<QPushButton *>("btnCompteBancaire"), Qt::LeftButton);
+        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(stored(tdb, "IBAN"), storedIban);
+        if (storedIban == "FR7630006000011234567890189") {
+            QCOMPARE(stored(tdb, "BIC"), QString("AGRIFRPP"));
+            TfParamsGlobal again(WorkContext{.database = &tdb.db()});
+            QCOMPARE(again.findChild<QLineEdit *>("eIBAN")->text(), QString("FR76 3000 6000 0112 3456 7890 189"));
+            again.show();
+            SaveScreenshot(again, "parametres-compte-bancaire");
+        }
+    }
+
+    // the client's report in French in the window, its own line in the day's log
     void testReportsTheConnection()
     {
+        TempUserFolder home;
         PartnerThread partner;
         QVERIFY(partner.port() != 0);
         TestDatabase tdb;
@@ -156,11 +218,20 @@ private Q_SLOTS:
         typeInto(w.eServeur, "127.0.0.1");
         typeInto(w.ePort, QString::number(partner.port()));
         QTest::mouseClick(w.btnTest, Qt::LeftButton);
-        QVERIFY2(w.mLog->toPlainText().endsWith(" Connection OK"), qPrintable(w.mLog->toPlainText()));
+        const QString server = "127.0.0.1:" + QString::number(partner.port());
+        QVERIFY2(w.mLog->toPlainText().endsWith(" Connexion réussie : le serveur " + server + " répond."),
+                 qPrintable(w.mLog->toPlainText()));
         QVERIFY(!w.mLog->toPlainText().contains("ancien"));
-        typeInto(w.ePort, QString::number(closedPort()));
+        const QString closed = QString::number(closedPort());
+        typeInto(w.ePort, closed);
         QTest::mouseClick(w.btnTest, Qt::LeftButton);
-        QVERIFY2(w.mLog->toPlainText().startsWith("Bad Connect :"), qPrintable(w.mLog->toPlainText()));
+        QVERIFY2(w.mLog->toPlainText().startsWith("Connexion impossible au serveur 127.0.0.1:" + closed + " : "),
+                 qPrintable(w.mLog->toPlainText()));
+        // the client's own lines go to the day's log
+        QFile log(Config()->FFileLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY2(logged.contains(" Connection OK") && logged.contains("Bad Connect :"), qPrintable(logged));
         QVERIFY(messages.texts.isEmpty());
         QCOMPARE(stored(tdb, "IDPort"), QString()); // a test saves nothing
     }

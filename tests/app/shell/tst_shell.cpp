@@ -175,13 +175,14 @@ private Q_SLOTS:
         QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
     }
 
-    void childWindowsOpenTwice()
+    // the menus open child windows; "A propos" makes no sense twice: a second click brings the open one forward
+    void childWindowsOpenFromTheMenus()
     {
         ShellFixture shell;
         TfMain main;
         main.findItem(main.mmStart, "Aide", "A propos")->trigger();
         main.findItem(main.mmStart, "Aide", "A propos")->trigger();
-        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+        QCOMPARE(main.mdiArea->subWindowList().size(), 1);
         auto *about = main.mdiArea->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
         QCOMPARE(about->text(), "Cadrelle Transport " + App().aVersion);
     }
@@ -370,25 +371,43 @@ class TestDatabaseModule : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // No account is built in: an empty one takes Firebird's ISC_USER and ISC_PASSWORD for a server, and the local
+    // database, opened by the embedded engine, needs no password.
     void paramDatabase_data()
     {
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("environment"); // ISC_USER "poste3", ISC_PASSWORD "cle-du-poste"
         QTest::addColumn<QString>("expected"); // "@BDD" stands for adBDD
-        QTest::newRow("server and path") << "srv-depot" << "/data/BRISANE.BRZ" << "srv-depot:/data/BRISANE.BRZ";
-        QTest::newRow("path only") << "" << "/data/BRISANE.BRZ" << "/data/BRISANE.BRZ";
-        QTest::newRow("server without path") << "srv-depot" << "" << "@BDD";
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("server and path") << "srv-depot" << "/data/BRISANE.BRZ" << false << "srv-depot:/data/BRISANE.BRZ"
+                                         << "SYSDBA" << "";
+        QTest::newRow("server and path, ISC_USER and ISC_PASSWORD")
+            << "srv-depot" << "/data/BRISANE.BRZ" << true << "srv-depot:/data/BRISANE.BRZ" << "poste3"
+            << "cle-du-poste";
+        QTest::newRow("path only") << "" << "/data/BRISANE.BRZ" << true << "/data/BRISANE.BRZ" << "SYSDBA" << "";
+        QTest::newRow("server without path") << "srv-depot" << "" << false << "@BDD" << "SYSDBA" << "";
     }
     void paramDatabase()
     {
         QFETCH(QString, server);
         QFETCH(QString, path);
+        QFETCH(bool, environment);
         QFETCH(QString, expected);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        const QByteArray savedUser = qgetenv("ISC_USER");
+        const QByteArray savedPassword = qgetenv("ISC_PASSWORD");
+        qputenv("ISC_USER", environment ? "poste3" : "");
+        qputenv("ISC_PASSWORD", environment ? "cle-du-poste" : "");
         ShellFixture shell(TestDatabase::Empty, {{"vFBServeur", server}, {"vFBPath", path}, {"vFBUser", ""}});
+        qputenv("ISC_USER", savedUser);
+        qputenv("ISC_PASSWORD", savedPassword);
         fb::Database &db = *shell.module->UIBdbBrisane;
         QCOMPARE(db.databaseName(), expected == "@BDD" ? App().adBDD : expected);
-        QCOMPARE(db.userName(), QString("SYSDBA"));
-        QCOMPARE(db.passWord(), QString("plumbrook"));
+        QCOMPARE(db.userName(), user);
+        QCOMPARE(db.passWord(), password);
         QCOMPARE(shell.module->fAdSavebackUp, QString("BRISANE.FBK"));
         QCOMPARE(db.libraryName(), fb::resolveClientLibrary(QString()));
         QVERIFY(!db.connected());
@@ -472,7 +491,8 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QCOMPARE(window.eServeur->text(), QString("depot"));
         QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
-        QCOMPARE(window.cbProtocol->currentText(), QString("proTCPIP"));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proTCPIP"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau TCP/IP (proTCPIP)"));
         QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
         QCOMPARE(window.eLibrary->text(), fb::resolveClientLibrary(QString())); // no record: this platform's library
         QVERIFY(!window.b1->isEnabled());
@@ -495,8 +515,10 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QCOMPARE(window.eServeur->text(), QString());
         QCOMPARE(window.ePath->text(), shell.database.path());
-        QCOMPARE(window.cbProtocol->currentText(), QString("proLocalHost"));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proLocalHost"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Poste local (proLocalHost)"));
         QVERIFY(QFileInfo(window.eLibrary->text()).fileName().startsWith("libfbclient.so"));
+        QCOMPARE(window.findChild<QLineEdit *>("ePassword")->text(), QString()); // no password is built in
         MessageRecorder messages;
         QTest::mouseClick(window.b2, Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{"Connection réussie"});
@@ -507,7 +529,7 @@ private Q_SLOTS:
     }
 
     // "Test" tries what "Enregistre" saves: a setting that the program reads in its own way (an empty path is
-    // the local database, an empty password the default one) is tested that way too.
+    // the local database, which needs no password) is tested that way too.
     void testTriesWhatSavingWouldGive()
     {
         ShellFixture shell;
@@ -532,9 +554,11 @@ private Q_SLOTS:
         TfPreferencesReseaux window(shell.context());
         QStringList offered;
         for (int i = 0; i < window.cbProtocol->count(); ++i)
-            offered << window.cbProtocol->itemText(i);
-        QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP"}));
-        QCOMPARE(window.cbProtocol->currentText(), QString("proNetBEUI"));
+            offered << window.cbProtocol->itemData(i).toString();
+        // the two offered, then the stored one, shown only because the file holds it
+        QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP", "proNetBEUI"}));
+        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proNetBEUI"));
+        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau NetBEUI (proNetBEUI)"));
         QTest::mouseClick(window.b3, Qt::LeftButton);
         QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
     }
@@ -577,6 +601,45 @@ private Q_SLOTS:
         QTest::mouseClick(window.b2, Qt::LeftButton);
         QVERIFY(messages.last().startsWith("Connection échouée : "));
         fb::Database::dropDatabase("localhost:" + path, "SYSDBA", "plumbrook");
+    }
+
+    // The program opens a server database with the account saved in the preferences, and with no other: saved
+    // without a password, it says so in French (nothing is built in).
+    void theProgramOpensAServerWithTheSavedAccountOnly()
+    {
+        if (!serverAnswers())
+            QSKIP("No Firebird server on 127.0.0.1:3050: start it with scripts/start-firebird-server.sh");
+        if (!qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
+            QSKIP("ISC_PASSWORD is set in this environment");
+        ShellFixture shell(TestDatabase::Empty);
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        const QString path = dir.path() + "/serveur.fdb";
+        fb::Database::createDatabase("localhost:" + path, TestServerAccount.user, TestServerAccount.password);
+        TfPreferencesReseaux window(shell.context());
+        window.findChild<QLineEdit *>("eServeur")->setText("localhost");
+        window.findChild<QLineEdit *>("ePath")->setText(path);
+        window.findChild<QLineEdit *>("eUser")->setText(TestServerAccount.user);
+        auto *password = window.findChild<QLineEdit *>("ePassword");
+        fb::Database &program = *shell.module->UIBdbBrisane;
+        for (const QString &typed : {QString(), TestServerAccount.password}) {
+            password->setText(typed);
+            QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
+            QCOMPARE(program.databaseName(), "localhost:" + path);
+            QString refusal;
+            try {
+                program.connect();
+            } catch (const std::exception &e) {
+                refusal = platform::errorText(e);
+            }
+            if (typed.isEmpty()) {
+                QVERIFY2(refusal.contains("demande un utilisateur et un mot de passe"), qPrintable(refusal));
+            } else {
+                QVERIFY2(program.connected(), qPrintable(refusal));
+                program.disconnect();
+            }
+        }
+        fb::Database::dropDatabase("localhost:" + path, TestServerAccount.user, TestServerAccount.password);
     }
 };
 CADRELLE_TEST(TestPreferencesWindow)

@@ -7,6 +7,7 @@
 #include "platform/fb/Error.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
-const ServiceAccount Account{QString(), "SYSDBA", "plumbrook"};
+const ServiceAccount Account{QString(), TestServerAccount.user, TestServerAccount.password};
 
 bool serverAnswers()
 {
@@ -48,10 +51,15 @@ struct CliRun {
     QString err;
 };
 
+QString cliPath()
+{
+    return QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli";
+}
+
 CliRun runCli(const QStringList &args)
 {
     QProcess p;
-    p.start(QString(CADRELLE_BINARY_DIR) + "/tools/cli/cadrelle-cli", args);
+    p.start(cliPath(), args);
     CliRun run;
     if (!p.waitForFinished(180000))
         return run;
@@ -59,6 +67,44 @@ CliRun runCli(const QStringList &args)
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError());
     return run;
+}
+
+// The files of a folder, hidden ones (what a killed or failed run leaves) included.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The permission bits of a file, as chmod writes them.
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// The first half of `source`'s bytes, as a copy cut short leaves a backup.
+void writeFirstHalf(const QString &source, const QString &target)
+{
+    const QByteArray whole = contentOf(source);
+    QFile half(target);
+    if (!half.open(QIODevice::WriteOnly) || half.write(whole.left(whole.size() / 2)) != whole.size() / 2)
+        qFatal("cannot write %s", qPrintable(target));
+}
+
+// The demonstration database copied to `path`, closed, readable by its owner only.
+void copyDemoTo(const QString &path, int extraRows = 0)
+{
+    TestDatabase demo(TestDatabase::Demo);
+    if (extraRows > 0) {
+        // ballast that makes the restore last a few seconds
+        demo.exec("create table LEST (ID integer, T varchar(200))");
+        demo.exec(QStringLiteral("execute block as declare i integer = 0; begin while (i < %1) do begin "
+                                 "insert into LEST values (:i, lpad('', 180, 'x')); i = i + 1; end end")
+                      .arg(extraRows));
+    }
+    demo.db().disconnect();
+    if (!QFile::copy(demo.path(), path) || !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner))
+        qFatal("cannot copy the demonstration database to %s", qPrintable(path));
 }
 
 } // namespace
@@ -122,8 +168,40 @@ private Q_SLOTS:
         const QString copy = "localhost:" + dir.filePath("copie.fdb");
         RestoreDatabase(Account, dir.filePath("serveur.fbk"), copy, true);
         QCOMPARE(TableChecksumsOf(copy), sums);
-        fb::Database::dropDatabase(copy, "SYSDBA", "plumbrook");
-        fb::Database::dropDatabase(onServer, "SYSDBA", "plumbrook");
+        fb::Database::dropDatabase(copy, Account.user, Account.password);
+        fb::Database::dropDatabase(onServer, Account.user, Account.password);
+    }
+
+    // Through a server, which cannot rename: a half backup neither replaces a database there nor leaves a new one,
+    // and a backup onto the database's own path is refused.
+    void serverRefusesAHalfBackupAndItsOwnFile()
+    {
+        if (!serverAnswers())
+            QSKIP("No Firebird server on 127.0.0.1:3050: start it with scripts/start-firebird-server.sh");
+        TempUserFolder home;
+        TestDatabase demo(TestDatabase::Demo);
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+        const auto sums = demoBackup(demo, dir.path());
+        writeFirstHalf(dir.filePath("demo.fbk"), dir.filePath("half.fbk"));
+        for (const char *name : {"demo.fbk", "half.fbk"})
+            QFile::setPermissions(dir.filePath(name), QFileDevice::Permissions(0x6666));
+        const QString onServer = "localhost:" + dir.filePath("serveur.fdb");
+        RestoreDatabase(Account, dir.filePath("demo.fbk"), onServer, false);
+
+        QVERIFY_THROWS_EXCEPTION(platform::Error, RestoreDatabase(Account, dir.filePath("half.fbk"), onServer, true));
+        QCOMPARE(TableChecksumsOf(onServer), sums);
+        const QString fresh = "localhost:" + dir.filePath("nouvelle.fdb");
+        QVERIFY_THROWS_EXCEPTION(platform::Error, RestoreDatabase(Account, dir.filePath("half.fbk"), fresh, false));
+        QVERIFY(!QFileInfo::exists(dir.filePath("nouvelle.fdb")));
+        QVERIFY_THROWS_EXCEPTION(BackupRefused, RestoreDatabase(Account, dir.filePath("demo.fbk"), onServer, false));
+        QString reason;
+        QVERIFY(!BackupDatabase(Account, onServer, dir.filePath("serveur.fdb"), {}, &reason));
+        QVERIFY2(reason.contains("sur la base elle-même"), qPrintable(reason));
+        QCOMPARE(TableChecksumsOf(onServer), sums);
+        const QStringList left = filesIn(dir.path());
+        QVERIFY2(left == QStringList({"demo.fbk", "half.fbk", "serveur.fdb"}), qPrintable(left.join(", ")));
+        fb::Database::dropDatabase(onServer, Account.user, Account.password);
     }
 
     void failedBackupLogsItsReasonAndKeepsThePreviousBackup()
@@ -136,6 +214,8 @@ private Q_SLOTS:
         const QString missing = dir.filePath("absent/copie.fbk");
         QVERIFY(!BackupDatabase(Account, demo.path(), missing, {}, &reason));
         QVERIFY(!reason.isEmpty());
+        // the reason names the backup file the user asked for, not the file it is first written to
+        QVERIFY2(reason.contains(missing) && !reason.contains(".part"), qPrintable(reason));
         QVERIFY(!QFile::exists(missing));
         const QString log = QString::fromUtf8(contentOf(home.dataFolder() + "brz.log"));
         QVERIFY2(log.contains("problème :" + reason), qPrintable(log)); // the log was created for it
@@ -212,7 +292,7 @@ private Q_SLOTS:
 
         // an existing database is replaced only when asked
         run = runCli({"restore", fbk, copy});
-        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.exitCode, 2); // refused, as an impossible request
         QVERIFY2(run.err.contains("existe déjà"), qPrintable(run.err));
         QCOMPARE(TableChecksumsOf(copy), sums);
         run = runCli({"restore", fbk, copy, "--replace"});
@@ -241,6 +321,165 @@ private Q_SLOTS:
         run = runCli({"backup", demo.path()});
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.err.contains("utilisation"));
+    }
+
+    // "backup db.fdb good.fbk, then half of good.fbk copied to half.fbk, then restore half.fbk db.fdb --replace":
+    // the engine restores what it can read and says so only on the terminal; the restore fails and the target
+    // stays as it was.
+    void halfBackupFailsAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("restore half.fbk db.fdb --replace") << "db.fdb" << true;
+        QTest::newRow("restore half.fbk to a new name") << "nouvelle.fdb" << false;
+        QTest::newRow("restore half.fbk to a new name --replace") << "nouvelle.fdb" << true;
+    }
+    void halfBackupFailsAndChangesNothing()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, replace);
+        TempUserFolder home;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.fdb");
+        copyDemoTo(db);
+        const auto sums = TableChecksumsOf(db);
+        CliRun run = runCli({"backup", db, dir.filePath("good.fbk")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        writeFirstHalf(dir.filePath("good.fbk"), dir.filePath("half.fbk"));
+        const QStringList files = filesIn(dir.path());
+
+        QStringList args{"restore", dir.filePath("half.fbk"), dir.filePath(target)};
+        if (replace)
+            args << "--replace";
+        run = runCli(args);
+        QVERIFY2(run.exitCode == 1, qPrintable(QString::number(run.exitCode) + run.out + run.err));
+        QVERIFY(!run.err.trimmed().isEmpty());
+        QCOMPARE(filesIn(dir.path()), files); // no new database, no temporary file
+        QCOMPARE(TableChecksumsOf(db), sums);
+    }
+
+    // "backup db.fdb db.fdb" would put the backup in the database's place, "restore X.fbk X.fbk --replace" would
+    // consume the backup; a restore onto an existing database needs --replace. Refused, nothing touched.
+    void requestsOntoTheirOwnFileAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup db.fdb db.fdb") << QStringList{"backup", "db.fdb", "db.fdb"} << "sur la base elle-même";
+        QTest::newRow("backup onto a link to the database")
+            << QStringList{"backup", "db.fdb", "lien.fdb"} << "sur la base elle-même";
+        QTest::newRow("restore X.fbk X.fbk --replace")
+            << QStringList{"restore", "X.fbk", "X.fbk", "--replace"} << "sur sa propre sauvegarde";
+        QTest::newRow("restore onto a link to the backup")
+            << QStringList{"restore", "X.fbk", "lien.fbk", "--replace"} << "sur sa propre sauvegarde";
+        QTest::newRow("restore onto an existing database without --replace")
+            << QStringList{"restore", "X.fbk", "db.fdb"} << "existe déjà";
+    }
+    void requestsOntoTheirOwnFileAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        TempUserFolder home;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.fdb");
+        copyDemoTo(db);
+        QVERIFY(runCli({"backup", db, dir.filePath("X.fbk")}).exitCode == 0);
+        QVERIFY(QFile::link(db, dir.filePath("lien.fdb")));
+        QVERIFY(QFile::link(dir.filePath("X.fbk"), dir.filePath("lien.fbk")));
+        const QByteArray database = contentOf(db);
+        const QByteArray backup = contentOf(dir.filePath("X.fbk"));
+        const QStringList files = filesIn(dir.path());
+
+        for (int i = 1; i < args.size(); ++i)
+            if (!args.at(i).startsWith("--"))
+                args[i] = dir.filePath(args.at(i));
+        const CliRun run = runCli(args);
+        QVERIFY2(run.exitCode == 2, qPrintable(QString::number(run.exitCode) + run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(contentOf(db), database);
+        QCOMPARE(contentOf(dir.filePath("X.fbk")), backup);
+        QCOMPARE(filesIn(dir.path()), files);
+        QCOMPARE(runCli({"info", db}).exitCode, 0);
+    }
+
+    // A restore killed half way (kill -9 after 0.3 s) leaves nothing under the final name; the next run removes
+    // what it left and restores.
+    void killedRestoreLeavesNothingUnderTheFinalName_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("to a new name") << "nouvelle.fdb" << false;
+        QTest::newRow("replacing a database") << "db.fdb" << true;
+    }
+    void killedRestoreLeavesNothingUnderTheFinalName()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, replace);
+        TempUserFolder home;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.fdb");
+        copyDemoTo(db, 150000);
+        const QString fbk = dir.filePath("grosse.fbk");
+        QVERIFY(runCli({"backup", db, fbk}).exitCode == 0);
+        const auto sums = TableChecksumsOf(db);
+        const QStringList files = filesIn(dir.path());
+        QStringList args{"restore", fbk, dir.filePath(target)};
+        if (replace)
+            args << "--replace";
+        const auto temporaryFile = [&] { return filesIn(dir.path()).filter("." + target + ".part-"); };
+
+        QProcess killed;
+        QElapsedTimer clock;
+        killed.start(cliPath(), args);
+        QVERIFY(killed.waitForStarted());
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!temporaryFile().isEmpty() && clock.elapsed() >= 300, 60000);
+        if (killed.state() != QProcess::Running)
+            QSKIP("the restore ended before it could be killed");
+        killed.kill();
+        QVERIFY(killed.waitForFinished());
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(temporaryFile().size(), 1); // what the killed run left, under its own name
+        if (replace)
+            QCOMPARE(TableChecksumsOf(db), sums);
+        else
+            QVERIFY2(!QFileInfo::exists(dir.filePath(target)), "a half-made database under the final name");
+
+        const CliRun again = runCli(args);
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        QCOMPARE(TableChecksumsOf(dir.filePath(target)), sums);
+        QStringList expected = files;
+        if (!expected.contains(target)) {
+            expected << target;
+            expected.sort();
+        }
+        QCOMPARE(filesIn(dir.path()), expected);
+    }
+
+    // Backups hold the whole business: they, and the databases restored from them, are readable by their owner
+    // only, whatever the previous backup's mode.
+    void backupsAreReadableByTheirOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("previous");
+        QTest::newRow("a new backup") << false;
+        QTest::newRow("over a backup readable by all") << true;
+    }
+    void backupsAreReadableByTheirOwnerOnly()
+    {
+        QFETCH(bool, previous);
+        TempUserFolder home;
+        QTemporaryDir dir;
+        const QString db = dir.filePath("db.fdb");
+        copyDemoTo(db);
+        const QString fbk = dir.filePath("db.fbk");
+        if (previous) {
+            QVERIFY(runCli({"backup", db, fbk}).exitCode == 0);
+            QVERIFY(::chmod(QFile::encodeName(fbk).constData(), 0644) == 0);
+        }
+        const CliRun run = runCli({"backup", db, fbk});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(modeOf(fbk), 0600);
+        QVERIFY(runCli({"restore", fbk, dir.filePath("copie.fdb")}).exitCode == 0);
+        QCOMPARE(modeOf(dir.filePath("copie.fdb")), 0600);
     }
 };
 CADRELLE_TEST(TestBackupCommands)

@@ -301,6 +301,21 @@ private Q_SLOTS:
                  0);
     }
 
+    // as an order saved in its window: every delivered transport (neither a pickup nor a pallet return) has its
+    // first stage, with the order's addresses, carrier and goods
+    void everyDeliveredTransportHasItsFirstStage()
+    {
+        TestDatabase &base = *demo_;
+        const QString delivered = "from LIVRAISONS0 L where L.S_SUIVI in ('Livrée', 'R_Livrée') and "
+                                  "L.T_NOM <> 'Enlèvement' and L.C_NATURE is distinct from 'Europalettes_'";
+        QVERIFY(integer(base, "select count(*) " + delivered) > 150);
+        QCOMPARE(integer(base, "select count(*) " + delivered +
+                                   " and not exists (select 1 from LIVRAISONS_ETAPES E where E.S_ID_LIVRAISONS = "
+                                   "L.S_ID and E.R_NOM = L.R_NOM and E.L_NOM = L.L_NOM and E.T_ID = L.T_ID and "
+                                   "E.C_POIDS = L.C_POIDS and E.C_NOMBRE_COLIS = L.C_NOMBRE_COLIS)"),
+                 0);
+    }
+
     void carriersForEveryList()
     {
         TestDatabase &base = *demo_;

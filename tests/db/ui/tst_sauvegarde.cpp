@@ -11,9 +11,12 @@
 #include "db/ui/TfSauvegarde.h"
 #include "platform/desktop/BackgroundJob.h"
 #include "session/AppValues.h"
+#include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +29,7 @@
 namespace
 {
 
-const ServiceAccount Account{QString(), "SYSDBA", "plumbrook"};
+const ServiceAccount Account{QString(), TestServerAccount.user, TestServerAccount.password};
 const QRegularExpression Outcome(R"(^(Sauvegarde|Restauration) (OK|KO) - durée de l'opération : \d\d:\d\d:\d\d:\d\d\d$)");
 
 QStringList logLines(const TfSauvegarde &w)
@@ -125,6 +128,36 @@ private Q_SLOTS:
         SaveScreenshot(w, "sauvegarde");
     }
 
+    // the engine's English lines show as French progress lines; its own words go to the day's log
+    void progressLinesAreFrenchAndTheEngineLinesAreLogged()
+    {
+        TempUserFolder home;
+        TestDatabase tdb(TestDatabase::Demo);
+        QTemporaryDir dir;
+        TfSauvegarde backup(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
+        backup.eFBK->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(backup, backup.bbSauvegarde));
+        TfSauvegarde restore(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Restore);
+        restore.eBRZ->setText(dir.filePath("restauree.brz"));
+        restore.eFBK->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(restore, restore.bbRestauration));
+        const QRegularExpression english(R"(gbak|\b(writing|restoring|records|table \S+ is|bytes|going home)\b)");
+        for (TfSauvegarde *w : {&backup, &restore}) {
+            const QStringList lines = logLines(*w);
+            QVERIFY2(lines.filter(english).isEmpty(), qPrintable(lines.filter(english).join('\n')));
+            QVERIFY2(lines.contains("Données de la table LIVRAISONS0"), qPrintable(lines.join('\n')));
+            QVERIFY(Outcome.match(lines.last()).hasMatch());
+        }
+        QVERIFY(logLines(backup).filter(QRegularExpression("^\\d+ enregistrements écrits$")).size() > 5);
+        QVERIFY(logLines(restore).filter(QRegularExpression("^\\d+ enregistrements restaurés$")).size() > 5);
+        QFile log(Config()->FFileLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(log.readAll());
+        QVERIFY(logged.contains("Sauvegarde de " + tdb.path() + " dans " + dir.filePath("BRISANE.FBK")));
+        QVERIFY(logged.contains("gbak:    writing data for table LIVRAISONS0"));
+        QVERIFY(logged.contains("gbak:restoring data for table LIVRAISONS0"));
+    }
+
     void backupIntoAMissingFolderShowsTheReason()
     {
         TempUserFolder home;
@@ -190,6 +223,37 @@ private Q_SLOTS:
         QVERIFY(logLines(w).last().startsWith("Restauration KO"));
         other.disconnect();
         QCOMPARE(TableChecksums(target.db()), before);
+    }
+
+    // A backup cut in half: the restore fails, the window says "problème :" with the reason, and the database it
+    // would have replaced is as it was.
+    void restoreOfAHalfBackupSaysTheProblemAndKeepsTheDatabase()
+    {
+        TestDatabase demo(TestDatabase::Demo);
+        QTemporaryDir dir;
+        QVERIFY(BackupDatabase(Account, demo.path(), dir.filePath("demo.fbk")));
+        QFile whole(dir.filePath("demo.fbk"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        QFile half(dir.filePath("half.fbk"));
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write(whole.read(whole.size() / 2));
+        half.close();
+        TestDatabase target(TestDatabase::Empty);
+        target.exec("create table GARDE (V varchar(10))");
+        target.exec("insert into GARDE values ('intacte')");
+        const auto before = TableChecksums(target.db());
+        TfSauvegarde w(WorkContext{.database = &target.db()}, TfSauvegarde::Purpose::Restore);
+        w.findChild<QLineEdit *>("eBRZ")->setText(target.path());
+        w.findChild<QLineEdit *>("eFBK")->setText(half.fileName());
+        QTest::mouseClick(w.findChild<QPushButton *>("bbRestauration"), Qt::LeftButton);
+        auto *log = w.findChild<QPlainTextEdit *>("mLog");
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains("Restauration KO - "), 120000);
+        const QStringList problems = log->toPlainText().split('\n').filter(QRegularExpression("^problème :."));
+        QVERIFY2(problems.size() == 1, qPrintable(log->toPlainText()));
+        SaveScreenshot(w, "sauvegarde-restauration-incomplete");
+        QCOMPARE(TableChecksums(target.db()), before);
+        QCOMPARE(QDir(QFileInfo(target.path()).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(target.path()).fileName()});
     }
 
     void hotKeyDeletesTheDemonstrationDatabaseOnlyWhenConfirmed()

@@ -52,17 +52,22 @@ class TestSqlConsole : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // a missing or wrong password runs nothing and says why, once per click
     void withoutThePasswordNothingHappens_data()
     {
         QTest::addColumn<QString>("password");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("wrong") << "mauvais";
-        QTest::newRow("other case") << ConsolePassword.toLower();
-        QTest::newRow("trailing space") << ConsolePassword + " ";
+        QTest::addColumn<QString>("said");
+        const QString missing = "Tapez d'abord le mot de passe de la console dans le champ « Mot de passe ».";
+        const QString wrong = "Le mot de passe de la console est incorrect : rien n'a été fait.";
+        QTest::newRow("empty") << QString() << missing;
+        QTest::newRow("wrong") << "mauvais" << wrong;
+        QTest::newRow("other case") << ConsolePassword.toLower() << wrong;
+        QTest::newRow("trailing space") << ConsolePassword + " " << wrong;
     }
     void withoutThePasswordNothingHappens()
     {
         QFETCH(QString, password);
+        QFETCH(QString, said);
         TestDatabase tdb(TestDatabase::Demo);
         const int before = tdb.count("SOCIETE");
         QVERIFY(before > 0);
@@ -74,7 +79,7 @@ private Q_SLOTS:
         run(w, "delete from SOCIETE", w.Button2);
         run(w, "select * from SOCIETE", w.bOpenDataset);
         QTest::mouseClick(w.bExportExcel, Qt::LeftButton);
-        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(messages.texts, QStringList(3, said));
         QVERIFY(desktop.requests.isEmpty());
         QVERIFY(!w.UIBds->isActive());
         QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
@@ -151,19 +156,22 @@ private Q_SLOTS:
         QCOMPARE(committedCount(tdb, "select count(*) from SOCIETE where NVARIABLE = 'ESSAI'"), 1);
     }
 
-    void aStatementErrorShowsItsMessageAlone()
+    // the engine's own (English) message comes after a French sentence that says what failed
+    void aStatementErrorShowsItsMessageAfterAFrenchSentence()
     {
         TestDatabase tdb;
         TfTestSQL w(WorkContext{.database = &tdb.db()});
         w.ePassword->setText(ConsolePassword);
         MessageRecorder messages;
+        const QString refused = "La base de données a refusé la requête. Son message :\n\n";
         run(w, "select * from TABLE_ABSENTE", w.bOpenDataset);
         QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.last().startsWith(refused), qPrintable(messages.last()));
         QVERIFY2(messages.last().contains("TABLE_ABSENTE"), qPrintable(messages.last()));
-        QVERIFY(!messages.last().startsWith("erreur"));
         messages.clear();
         run(w, "update TABLE_ABSENTE set X = 1", w.Button2);
         QCOMPARE(messages.texts.size(), 1); // no "Requète exécutée" after it
+        QVERIFY(messages.last().startsWith(refused));
         QVERIFY(messages.last().contains("TABLE_ABSENTE"));
         messages.clear();
         // a duplicate key: nothing committed

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QScrollBar>
 
 using IdList = QList<qint64>;
@@ -229,8 +230,8 @@ private Q_SLOTS:
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
-    // A board narrower than its cards: choosing another card, or another status group, scrolls up or down but
-    // never sideways.
+    // A list narrower than its cards (the cards go on two rows on a narrow board, and a list squeezed further
+    // scrolls sideways): choosing another card, or another status group, scrolls up or down but never sideways.
     void sidewaysScrollStaysWhereTheUserLeftIt()
     {
         BoardFixture f;
@@ -253,6 +254,40 @@ private Q_SLOTS:
     }
 
     // An order without a delivery date: its picker's calendar opens on today, and opening it writes nothing.
+    // "Localiser ID", as the board by carrier has it: the typed number becomes current, or the board says why not
+    void locateFindsTheNumberOrSaysSo_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("returnKey");
+        QTest::addColumn<qint64>("current");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("listé, bouton") << "102" << false << qint64(102) << "";
+        QTest::newRow("listé, Entrée, espaces") << " 102 " << true << qint64(102) << "";
+        QTest::newRow("pas dans la liste") << "104" << false << qint64(101) << "Enregistrement non trouvé";
+        QTest::newRow("pas un numéro") << "abc" << true << qint64(101) << "Enregistrement non trouvé";
+    }
+    void locateFindsTheNumberOrSaysSo()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, returnKey);
+        QFETCH(qint64, current);
+        QFETCH(QString, message);
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        f.selectOrder(101);
+        auto *box = w.findChild<QLineEdit *>("eLocateID");
+        auto *button = w.findChild<QPushButton *>("btnLocateID");
+        QVERIFY(box && button && button->isVisible());
+        QCOMPARE(button->text(), QString("Localiser ID"));
+        QTest::keyClicks(box, typed);
+        if (returnKey)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), current);
+        QCOMPARE(f.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
     void blankDatePickerOpensOnToday_data()
     {
         QTest::addColumn<QString>("stored");
@@ -274,7 +309,8 @@ private Q_SLOTS:
         auto *picker = w.fwDate->findChild<TwmzDBDateTimePicker *>(pickerName);
         QVERIFY(picker);
         QVERIFY(picker->isBlank());
-        QTest::qWaitForWindowExposed(picker);
+        if (!QTest::qWaitForWindowExposed(picker))
+            qWarning("date picker not exposed");
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2)); // its arrow
         QCalendarWidget *calendar = picker->calendarWidget();
         QTRY_VERIFY(calendar->isVisible());

@@ -391,6 +391,8 @@ private Q_SLOTS:
         QVERIFY(f.navigation.windows[0].args.isEmpty()); // a new order
         QCOMPARE(f.navigation.windows[1].args.value("S_ID").toLongLong(), 102LL);
         QCOMPARE(f.navigation.windows[2].args.value("S_ID").toLongLong(), 103LL);
+        // "Détails" opens the order on its logistics page, where the carrier's work is
+        QCOMPARE(f.navigation.windows[2].args.value("page").toString(), QString("Logistique"));
     }
 
     void detailsOnAnEmptyListSaysSo()

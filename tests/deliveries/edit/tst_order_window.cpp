@@ -332,6 +332,30 @@ private slots:
         QCOMPARE(r.args.value("eColis").toString(), f.column(sId, "C_NOMBRE_COLIS").toString());
     }
 
+    // an account code is shown whole in its box, and a price detail longer than its box is read whole in its hint
+    void accountCodesAndPriceDetailsAreReadWhole()
+    {
+        EditFixture f;
+        const qint64 sId = f.plainOrder();
+        const QString detail = "Grille Transports Girard 26 - 1 200 kg : 412,30 + gazole 11,2 % : 46,18 + hayon 2,60";
+        f.db.exec(QString("update LIVRAISONS0 set C_PRIX_CONVENU_DETAIL = '%1' where S_ID = %2")
+                      .arg(detail)
+                      .arg(sId));
+        auto w = f.openOrder(sId);
+        for (const char *name : {"dbP_ID_COURANT", "dbR_ID_COURANT", "dbL_ID_COURANT"}) {
+            auto *account = w->findChild<QLineEdit *>(name);
+            QVERIFY2(account, name);
+            QVERIFY2(account->minimumWidth() >= account->fontMetrics().horizontalAdvance("Cli0000000001"), name);
+        }
+        const QLineEdit *client = w->findChild<QLineEdit *>("dbP_ID_COURANT");
+        QCOMPARE(client->text().size(), 13); // "Cli" and ten digits
+        QVERIFY(client->width() >= client->fontMetrics().horizontalAdvance(client->text()));
+        auto *shown = w->findChild<QLineEdit *>("dbC_PRIX_CONVENU_DETAIL");
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), detail);
+        QVERIFY2(shown->toolTip().contains(detail), qPrintable(shown->toolTip()));
+    }
+
     void pagesOfAnExistingOrder()
     {
         EditFixture f;

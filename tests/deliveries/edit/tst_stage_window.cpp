@@ -9,6 +9,7 @@
 #include "reference/TCDSChauffeurs.h"
 #include "reference/TCDSVehicules.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 // The stage window: the driver and vehicle pickers and the stage's consignment note.
@@ -31,6 +32,19 @@ class TestStageWindow : public QObject
     }
 
 private slots:
+    // the stage's cost in euros and cents, as the order shows its prices
+    void theCostShowsTwoDecimals()
+    {
+        EditFixture f;
+        const auto [sId, id] = stageOf(f);
+        f.db.exec(QString("update LIVRAISONS_ETAPES set C_PRIX_CONVENU = 139.5 where ID = %1").arg(id));
+        auto w = f.openStage(sId, id);
+        auto *cost = w->findChild<QLineEdit *>("dbC_PRIX_CONVENU");
+        QVERIFY(cost);
+        QCOMPARE(cost->text(), QString("139,50"));
+        QCOMPARE(w->cdsEtape->field("C_PRIX_FACTURE").displayFormat(), QString("#.00"));
+    }
+
     void chosenDriverAndVehicleGoIntoTheStage()
     {
         EditFixture f;

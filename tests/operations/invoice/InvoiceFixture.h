@@ -37,7 +37,8 @@ struct InvoiceFixture : OperationsFixture {
                                            {"F_VILLE", "Annecy Cedex"},
                                            {"F_PAYS", "France"},
                                            {"F_SIREN", "431415926"},
-                                           {"F_TVA_INTRACOMMUNAUTAIRE", "FR12431415926"}});
+                                           {"F_TVA_INTRACOMMUNAUTAIRE", "FR12431415926"},
+                                           {"F_ECHEANCE", "Virement à 30 jours fin de mois"}});
         base.db().disconnect();
         values.aMonnaie = QStringLiteral("€");
     }

@@ -9,6 +9,7 @@
 #include "operations/TcdsFactures.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/TFloatingWindow.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 using platform::Currency;
 
@@ -638,6 +640,40 @@ private Q_SLOTS:
         QCOMPARE(w.cdsFacturesEditions->field("C_ID_CLIENT").asInteger(), 6);
         QTest::mouseClick(w.bValiderFacture, Qt::LeftButton);
         QCOMPARE(f.invoiceValue(currentInvoice(w), "C_NOM").toString(), "Meubles Rousseau");
+    }
+
+    // a client that does not exist yet is made in "Edition clients" (category "Clients", its own code) and goes
+    // onto the invoice
+    void aNewClientIsMadeInEditionClients()
+    {
+        InvoiceFixture f;
+        MessageRecorder messages;
+        TfFacturesEdition w(f.context);
+        w.NouvelleFacture();
+        QTest::mouseClick(w.bClient, Qt::LeftButton);
+        auto *navigator = w.findChild<platform::DataNavigator *>("dbnClients");
+        QVERIFY(navigator);
+        navigator->button(platform::DataNavigator::Insert)->click();
+        QCOMPARE(w.CDSEntreprises20121->field("CATEGORIES").asString(), QString("Clients"));
+        QCOMPARE(w.CDSEntreprises20121->field("PAYS").asString(), QString("France"));
+        typeInto(w.findChild<QLineEdit *>("dbeClientNOM"), "Verrerie Collin");
+        typeInto(w.findChild<QLineEdit *>("dbeClientRUE_1"), "7 rue des Forges");
+        typeInto(w.findChild<QLineEdit *>("dbeClientCODE_POSTAL"), "42000");
+        typeInto(w.findChild<QLineEdit *>("dbeClientVILLE"), "Saint-Étienne");
+        navigator->button(platform::DataNavigator::Post)->click();
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        const QVariant id = f.scalar("select ID from ENTREPRISES where NOM = 'Verrerie Collin'");
+        QVERIFY(id.isValid() && !id.isNull());
+        QCOMPARE(f.scalar("select CATEGORIES from ENTREPRISES_CATEGORIES where ID_ENTREPRISES = " + id.toString())
+                     .toString(),
+                 QString("Clients"));
+        QVERIFY(f.scalar("select ID_COURANT from ENTREPRISES_CATEGORIES where ID_ENTREPRISES = " + id.toString())
+                    .toString()
+                    .startsWith("Cli"));
+        QTest::mouseClick(w.bAjouterALaFacture, Qt::LeftButton);
+        QCOMPARE(w.cdsFacturesEditions->field("C_ID_CLIENT").asInt64(), id.toLongLong());
+        QCOMPARE(w.cdsFacturesEditions->field("C_NOM").asString(), QString("Verrerie Collin"));
+        QCOMPARE(w.cdsFacturesEditions->field("C_VILLE").asString(), QString("Saint-Étienne"));
     }
 
     void aWindowLeftEmptyKeepsNoInvoice()

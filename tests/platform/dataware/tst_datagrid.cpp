@@ -206,6 +206,42 @@ private Q_SLOTS:
         QTRY_COMPARE(f.set->field("ROLE").asString(), QString("manager"));
     }
 
+    // a title is never cut; where the grid has room a column grows to its content, never past twice its width
+    void columnsFitTheirTitleAndContent()
+    {
+        auto set = clients({{1, "Établissements Durand-Lefèvre et fils", "Saint-Rémy-de-Provence", 12.5}});
+        DataGrid grid;
+        grid.setColumns({DataColumn("CREATION", QString::fromUtf8("Date Enlèvement"), 40), DataColumn("NOM", "Nom", 60),
+                         DataColumn("VILLE", "Ville", 60)});
+        grid.setDataSource(set.get());
+        const auto fits = [&grid](int column, int width) {
+            const QFontMetrics metrics(grid.horizontalHeader()->font());
+            return width >= metrics.horizontalAdvance(grid.model()->headerData(column, Qt::Horizontal).toString());
+        };
+        grid.resize(260, 150); // no room: each column at its width, its title whole
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY2(fits(0, grid.columnWidth(0)), qPrintable(QString::number(grid.columnWidth(0))));
+        QCOMPARE(grid.columnWidth(1), 60);
+        grid.resize(900, 150); // room: the long name and city grow, to twice their width at most
+        QTRY_VERIFY(grid.columnWidth(1) > 60);
+        QVERIFY(grid.columnWidth(1) <= 120 && grid.columnWidth(2) > 60 && grid.columnWidth(2) <= 120);
+        grid.resize(260, 150); // and give the room back
+        QTRY_COMPARE(grid.columnWidth(1), 60);
+        // a column the user sized stays so
+        grid.resize(900, 150);
+        QTRY_VERIFY(grid.columnWidth(1) > 60);
+        QHeaderView *header = grid.horizontalHeader();
+        const int border = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(border, header->height() / 2));
+        QTest::mouseMove(header->viewport(), QPoint(border + 40, header->height() / 2));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(border + 40, header->height() / 2));
+        const int chosen = grid.columnWidth(1);
+        grid.resize(260, 150);
+        QTest::qWait(20);
+        QCOMPARE(grid.columnWidth(1), chosen);
+    }
+
     void deletionIsConfirmed_data()
     {
         QTest::addColumn<bool>("answer");

@@ -142,9 +142,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(makeFifo(dir.filePath("base.fdb")));
         const QString pipe = server + dir.filePath("base.fdb");
-        const QStringList args = command == "price"        ? demoPrice(pipe)
-                                 : command == "send-order" ? QStringList{command, pipe, "1"}
-                                                           : QStringList{command, pipe};
+        QStringList args = command == "price"        ? demoPrice(pipe)
+                           : command == "send-order" ? QStringList{command, pipe, "1"}
+                                                     : QStringList{command, pipe};
+        if (!server.isEmpty()) // the server's account, which the tool never supplies itself
+            args << "--user" << TestServerAccount.user << "--password" << TestServerAccount.password;
         const CliRun run = runCli(args, 10000);
         QCOMPARE(run.status, 1);
         QVERIFY2(run.elapsed < 5000, qPrintable(QString::number(run.elapsed)));

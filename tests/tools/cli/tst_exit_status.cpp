@@ -58,8 +58,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         QTemporaryDir dir;
-        const CliRun run = runCli({command, dir.filePath("absente.fdb"), "--carrier", "Tra0000000001", "--site", "1",
-                                   "--file", dir.filePath("t.xlsx"), "--sheet", "F", "--first", "1", "--last", "2"});
+        QStringList args{command, dir.filePath("absente.fdb"), "--carrier", "Tra0000000001", "--site", "1", "--file",
+                         dir.filePath("t.xlsx")};
+        if (command == "import-tariff")
+            args << "--sheet" << "F" << "--first" << "1" << "--last" << "2";
+        const CliRun run = runCli(args);
         QVERIFY2(run.status == 1, qPrintable(QString::number(run.status) + run.err));
         QVERIFY(!QFileInfo::exists(dir.filePath("t.xlsx")));
     }

@@ -1,8 +1,9 @@
 #include "platform/desktop/ui/ChildWindows.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -66,12 +67,70 @@ QWidget *showChild(QWidget *w, ChildPlacement placement)
     QMdiSubWindow *sub = area()->addSubWindow(w, w->windowFlags() & ~Qt::Window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->adjustSize();
-    sub->resize(sub->size().boundedTo(area()->viewport()->size())); // within the main window
     if (placement == ChildPlacement::Centred)
         new KeepCentred(sub, area()->viewport());
     sub->show();
+    if (!sub->isMaximized()) // within the main window: no scroll bars in the area
+        placeChild(w, sub->geometry());
     w->setFocus();
     return w;
+}
+
+QWidget *childFrame(QWidget *w)
+{
+    if (!w)
+        return nullptr;
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(p))
+            return sub;
+    return w;
+}
+
+QList<QWidget *> openChildren()
+{
+    QList<QWidget *> children;
+    if (area()) {
+        for (QMdiSubWindow *sub : area()->subWindowList())
+            if (sub->widget() && !sub->isHidden() && !sub->widget()->isHidden()) // a closed one may linger
+                children << sub->widget();
+        return children;
+    }
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (!top->isHidden() && top->isWindow())
+            children << top;
+    return children;
+}
+
+void bringForward(QWidget *w)
+{
+    QWidget *frame = childFrame(w);
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    frame->show();
+    frame->raise();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        frame->activateWindow();
+    w->setFocus();
+}
+
+void placeChild(QWidget *w, const QRect &geometry)
+{
+    QWidget *frame = childFrame(w);
+    if (!frame || !geometry.isValid())
+        return;
+    QRect place = geometry;
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (sub && sub->mdiArea()) {
+        const QSize room = sub->mdiArea()->viewport()->size();
+        place.setSize(place.size().boundedTo(room).expandedTo(frame->minimumSize()));
+        place.moveLeft(qBound(0, place.left(), qMax(0, room.width() - place.width())));
+        place.moveTop(qBound(0, place.top(), qMax(0, room.height() - place.height())));
+    }
+    frame->setGeometry(place);
 }
 
 } // namespace platform

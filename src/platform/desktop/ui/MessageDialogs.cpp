@@ -1,8 +1,6 @@
 #include "platform/desktop/ui/MessageDialogs.h"
 
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/FileDialogs.h"
-#include "platform/desktop/Messages.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,57 +8,95 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+#include <memory>
 
 namespace platform {
+
+QMessageBox *MessageBoxFor(MessageKind kind, const QString &text, QWidget *parent)
+{
+    const QString title = QApplication::applicationDisplayName();
+    auto *box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(text);
+    switch (kind) {
+    case MessageKind::Information:
+        box->setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Warning:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MessageKind::Error:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MessageKind::Confirmation: {
+        box->setIcon(QMessageBox::Question);
+        // a question may name its two answers ("Recalculer" / "Imprimer quand même"); else Yes and No
+        const auto [yesCaption, noCaption] = ConfirmCaptions();
+        if (yesCaption.isEmpty()) {
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box->setDefaultButton(QMessageBox::Yes);
+        } else {
+            box->setDefaultButton(box->addButton(yesCaption, QMessageBox::YesRole));
+            box->addButton(noCaption, QMessageBox::NoRole);
+        }
+        return box;
+    }
+    }
+    box->setStandardButtons(QMessageBox::Ok);
+    return box;
+}
 
 void installMessageDialogs()
 {
     setMessageHandler([](MessageKind kind, const QString &text) {
-        QWidget *parent = QApplication::activeWindow();
-        const QString title = QApplication::applicationDisplayName();
-        switch (kind) {
-        case MessageKind::Information:
-            QMessageBox::information(parent, title, text);
-            return true;
-        case MessageKind::Warning:
-            QMessageBox::warning(parent, title, text);
-            return true;
-        case MessageKind::Error:
-            QMessageBox::critical(parent, title, text);
-            return true;
-        case MessageKind::Confirmation: {
-            const auto [yesCaption, noCaption] = ConfirmCaptions();
-            if (yesCaption.isEmpty())
-                return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-                       QMessageBox::Yes;
-            QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-            QPushButton *yes = box.addButton(yesCaption, QMessageBox::YesRole);
-            box.addButton(noCaption, QMessageBox::NoRole);
-            box.setDefaultButton(yes);
-            box.exec();
-            return box.clickedButton() == yes;
-        }
-        }
-        return false;
+        const std::unique_ptr<QMessageBox> box(MessageBoxFor(kind, text, QApplication::activeWindow()));
+        box->exec();
+        return kind != MessageKind::Confirmation || box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
     });
+}
+
+// Qt's own dialog rather than the desktop's: its texts are those of the program's language whatever the
+// desktop's language is.
+QFileDialog *FileDialogFor(const FileDialogRequest &request, QWidget *parent)
+{
+    auto *dialog = new QFileDialog(parent, request.caption, request.start, request.filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (request.kind == FileDialogKind::Save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return dialog;
 }
 
 void installFileDialogs()
 {
     setFileDialogHandler([](const FileDialogRequest &request) {
-        QWidget *parent = QApplication::activeWindow();
-        return request.kind == FileDialogKind::Save
-                   ? QFileDialog::getSaveFileName(parent, request.caption, request.start, request.filter)
-                   : QFileDialog::getOpenFileName(parent, request.caption, request.start, request.filter);
+        const std::unique_ptr<QFileDialog> dialog(FileDialogFor(request, QApplication::activeWindow()));
+        if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return QString();
+        return dialog->selectedFiles().first();
     });
+}
+
+bool installQtFrenchTexts()
+{
+    auto *translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QApplication::installTranslator(translator);
+    return true;
 }
 
 void installFrenchLanguage()
 {
     QLocale::setDefault(frenchLocale());
-    auto *translator = new QTranslator(qApp);
-    if (translator->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    installQtFrenchTexts();
 }
 
 } // namespace platform
