@@ -139,7 +139,7 @@ private Q_SLOTS:
         QFETCH(QString, pays);
         QFETCH(QStringList, towns);
         PriceWindowsFixture fx;
-        for (const QString &town : {"Échirolles", "Grenoble"})
+        for (const char *town : {"Échirolles", "Grenoble"})
             fx.f.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('38130', :v, 'France')",
                       {{"v", town}});
         fx.f.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('38130', 'Torino', 'Italie')", {});

@@ -14,14 +14,15 @@ const QList<CliExitStatus> &cliExitStatuses()
                            "incomplète, compte refusé par le serveur), invoice n'a trouvé aucune livraison à "
                            "facturer, ou read-invoice n'a pas trouvé de facture électronique ; le message d'erreur "
                            "est écrit sur la sortie d'erreur")},
-        {2, QStringLiteral("demande refusée : commande inconnue, option inconnue, donnée deux fois ou sans sa valeur, "
-                           "argument manquant ou invalide, base de serveur sans mot de passe (--password, "
-                           "ISC_PASSWORD ou préférences), sauvegarde sur la base elle-même, restauration sur la "
-                           "sauvegarde elle-même ou sur une base existante sans --replace, demande impossible "
-                           "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
-                           "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, "
-                           "transporteur inconnu, facture qui ne peut pas être une facture électronique valide), "
-                           "ordre déjà envoyé, livré ou facturé ; rien n'a été fait")},
+        {2, QStringLiteral(
+                "demande refusée : commande inconnue, option inconnue, donnée deux fois ou sans sa valeur, "
+                "argument manquant ou invalide, base de serveur sans mot de passe (--password, "
+                "variables du client Firebird ou préférences), sauvegarde sur la base elle-même, restauration sur la "
+                "sauvegarde elle-même ou sur une base existante sans --replace, demande impossible "
+                "(valeur négative, poids hors limite, texte plus long que sa colonne, --pdf qui n'est pas "
+                "un PDF ou dans un dossier où l'on ne peut écrire, date qui n'est pas JJ/MM/AAAA, "
+                "transporteur inconnu, facture qui ne peut pas être une facture électronique valide), "
+                "ordre déjà envoyé, livré ou facturé ; rien n'a été fait")},
         {3, QStringLiteral("send-order : l'ordre est parti mais la réponse du partenaire est inutilisable ; le "
                            "partenaire a peut-être reçu l'ordre (renvoi avec --resend)")},
         {130, QStringLiteral("interrompue par Ctrl+C (SIGINT)")},

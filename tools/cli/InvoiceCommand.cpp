@@ -45,7 +45,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
     const QDate du = cliDate(cliOption(args, QStringLiteral("--du")));
     const QDate au = cliDate(cliOption(args, QStringLiteral("--au")));
     const QString pdf = cliOption(args, QStringLiteral("--pdf"));
-    const QString terms = cliTextOption(args, QStringLiteral("--terms"), 50).trimmed();
+    const QString terms = cliOption(args, QStringLiteral("--terms")).trimmed();
     const QString dueText = cliOption(args, QStringLiteral("--due"));
     const QDate due = cliDate(dueText);
     if (!dueText.isEmpty() && !due.isValid())
@@ -147,6 +147,6 @@ CADRELLE_CLI_COMMAND(invoice, QStringLiteral("invoice"), Usage, invoice,
                      "trouve plus que ce qui reste à facturer.",
                      QList<CliOption>{cliValue("--site"), cliValue("--client", CliColumn::CompanyCode),
                                       cliValue("--du"), cliValue("--au"), cliSwitch("--unbilled"),
-                                      cliSwitch("--listing"), cliValue("--terms"), cliValue("--due"),
+                                      cliSwitch("--listing"), cliValue("--terms", 50), cliValue("--due"),
                                       cliValue("--pdf")} +
                          cliAccountOptions())

@@ -25,8 +25,8 @@ const QList<std::pair<QString, QStringList>> &commandLines()
         {"import-clients", {"{db}", "--file", "{dir}/clients.xlsx", "--sheet", "F", "--first", "1", "--last", "2"}},
         {"import-postcodes", {"{db}"}},
         {"import-tariff",
-         {"{db}", "--carrier", "Tra0000000001", "--site", "1", "--file", "{dir}/grille.xlsx", "--sheet", "F",
-          "--first", "1", "--last", "2"}},
+         {"{db}", "--carrier", "Tra0000000001", "--site", "1", "--file", "{dir}/grille.xlsx", "--sheet", "F", "--first",
+          "1", "--last", "2"}},
         {"info", {"{db}"}},
         {"invoice",
          {"{db}", "--site", "1", "--client", "Cli0000000007", "--du", "01/01/2000", "--au", "31/12/2099", "--pdf",
@@ -121,15 +121,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         // the cases seen: a typo of --unbilled invoiced again, a typo of --header printed as if nothing was asked
-        QTest::newRow("invoice … --unbiled") << commandLine("invoice") + QStringList{"--unbiled"}
-                                              << "option inconnue de invoice : --unbiled";
-        QTest::newRow("sites BASE --hedaer") << commandLine("sites") + QStringList{"--hedaer"}
-                                              << "option inconnue de sites : --hedaer";
+        QTest::newRow("invoice … --unbiled")
+            << commandLine("invoice") + QStringList{"--unbiled"} << "option inconnue de invoice : --unbiled";
+        QTest::newRow("sites BASE --hedaer")
+            << commandLine("sites") + QStringList{"--hedaer"} << "option inconnue de sites : --hedaer";
         for (const auto &[name, args] : commandLines())
-            QTest::newRow(qPrintable(name + " --inconnue"))
-                << QStringList{name} + args + QStringList{"--inconnue"} << "option inconnue de " + name + " : --inconnue";
-        QTest::newRow("an option of another command") << commandLine("carriers") + QStringList{"--unbilled"}
-                                                       << "option inconnue de carriers : --unbilled";
+            QTest::newRow(qPrintable(name + " --inconnue")) << QStringList{name} + args + QStringList{"--inconnue"}
+                                                            << "option inconnue de " + name + " : --inconnue";
+        QTest::newRow("an option of another command")
+            << commandLine("carriers") + QStringList{"--unbilled"} << "option inconnue de carriers : --unbilled";
     }
     void unknownOptionIsRefused()
     {
@@ -142,9 +142,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
+        const QMap<QString, QString> usage = usages();
         for (const auto &[name, args] : commandLines())
-            QTest::newRow(qPrintable(name + " … --user")) << QStringList{name} + args + QStringList{"--user"}
-                                                          << "valeur manquante après l'option --user";
+            if (usage.value(name).contains("--user")) // the commands on a database
+                QTest::newRow(qPrintable(name + " … --user"))
+                    << QStringList{name} + args + QStringList{"--user"} << "valeur manquante après l'option --user";
         QStringList price = commandLine("price");
         price.insert(price.indexOf("--weight") + 1, "--header");
         price.removeAt(price.indexOf("--weight") + 2); // "--weight --header": the value is another option
@@ -176,9 +178,11 @@ private Q_SLOTS:
             return args;
         };
         QTest::newRow("invoice --client of 16 characters")
-            << with(commandLine("invoice"), "--client", "Cli000000000007X") << "--client : 15 caractères au plus (16 donnés)";
-        QTest::newRow("invoice --client of 20 characters") << with(commandLine("invoice"), "--client", "Cli00000000000000007")
-                                                           << "--client : 15 caractères au plus (20 donnés)";
+            << with(commandLine("invoice"), "--client", "Cli000000000007X")
+            << "--client : 15 caractères au plus (16 donnés)";
+        QTest::newRow("invoice --client of 20 characters")
+            << with(commandLine("invoice"), "--client", "Cli00000000000000007")
+            << "--client : 15 caractères au plus (20 donnés)";
         QTest::newRow("pallets --carrier of 16 characters")
             << with(commandLine("pallets"), "--carrier", QString(16, 'T')) << "--carrier : 15 caractères au plus";
         QTest::newRow("import-tariff --country of 31 characters")
