@@ -98,7 +98,8 @@ private Q_SLOTS:
             QTest::qWait(killAfter);
         } else {
             int lines = 0;
-            QTest::qWaitFor(
+            // the lines counted below say whether the run got that far
+            (void)QTest::qWaitFor(
                 [&] { return (lines = linesInsertedByOthers(base.db())) > 0 || run.state() != QProcess::Running; },
                 120000);
             base.db().disconnect();
