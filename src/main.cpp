@@ -16,6 +16,7 @@
 #include "platform/desktop/ui/Styles.h"
 #include "platform/fb/Client.h"
 #include "platform/stop/Stop.h"
+#include "session/AppValues.h"
 #include "session/TConfig.h"
 #include "session/ui/ProgramNavigation.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     main.showMaximized();
     // the modules fill the context that every window opened from the menus receives
     WorkContext &context = main.context();
+    context.values = &App();
     session::ProgramNavigation navigation(context);
     session::setNavigation(&navigation);
     auto *infos = new TfInfos(&main);
@@ -77,7 +79,9 @@ int main(int argc, char **argv)
     context.partner = &tcpClient;
     TdmCalculTrans priceEngine(database.UIBdbBrisane, &main);
     context.prices = &priceEngine;
-    platform::showChild(new TfLogin(context), platform::ChildPlacement::Centred);
+    auto *login = new TfLogin(context);
+    main.followLogin(*login);
+    platform::showChild(login, platform::ChildPlacement::Centred);
 
     splash->hide();
     splash.reset();

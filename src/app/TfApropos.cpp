@@ -10,8 +10,6 @@
 
 CADRELLE_WINDOW(a_propos, {.id = "a-propos",
                            .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
-                           .menus = {{session::MenuBar::Start, "Aide/A propos"},
-                                     {session::MenuBar::Administrator, "Aide/A propos"}},
                            .placement = platform::ChildPlacement::Centred,
                            .single = true})
 
@@ -29,8 +27,9 @@ TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
     big.setWeight(QFont::Black);
     lNomVersion->setFont(big);
     layout->addWidget(lNomVersion, 0, Qt::AlignHCenter);
-    for (const QString &text : {QStringLiteral("Programme de gestion des Expéditions"), QStringLiteral("look, think, do."),
-                                QStringLiteral("Cadrelle Soft, 2012 – 2026"), QStringLiteral("Tél. : 04 72 00 00 00")}) {
+    for (const QString &text :
+         {QStringLiteral("Programme de gestion des Expéditions"), QStringLiteral("look, think, do."),
+          QStringLiteral("Cadrelle Soft, 2012 – 2026"), QStringLiteral("Tél. : 04 72 00 00 00")}) {
         auto *label = new QLabel(text, this);
         layout->addWidget(label, 0, Qt::AlignHCenter);
     }

@@ -8,8 +8,6 @@
 CADRELLE_WINDOW(historique,
                 {.id = "historique",
                  .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfHistoriqueTransport; },
-                 .menus = {{session::MenuBar::Start, "Aide/Historique"},
-                           {session::MenuBar::Administrator, "Aide/Historique"}},
                  .placement = platform::ChildPlacement::Centred,
                  .single = true})
 

@@ -1,8 +1,8 @@
 #include "app/TfInfosSystem.h"
 
-#include "app/SystemInformation.h"
-#include "session/ui/WindowRegistry.h"
+#include "db/SystemInformation.h"
 #include "platform/desktop/Desktop.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -11,8 +11,6 @@ CADRELLE_WINDOW(infos_systeme, {.id = "infos-systeme",
                                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                     return new TfInfosSystem(context);
                                 },
-                                .menus = {{session::MenuBar::Start, "Aide/Infos Systems"},
-                                          {session::MenuBar::Administrator, "Aide/Infos Systems"}},
                                 .single = true})
 
 TfInfosSystem::TfInfosSystem(const WorkContext &context, QWidget *parent) : QWidget(parent)

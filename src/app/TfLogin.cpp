@@ -3,7 +3,6 @@
 #include "session/AppValues.h"
 #include "app/LoginCheck.h"
 #include "session/TConfig.h"
-#include "app/TfMain.h"
 #include "db/PreferenceFile.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
@@ -141,8 +140,7 @@ void TfLogin::Accept()
         refuse();
         return;
     }
-    if (TfMain *main = TfMain::instance())
-        main->installMenu(main->mmAdministrateur);
+    emit loggedIn();
     context_.app().aID_Sites = decision.siteId;
     context_.app().aLogin = name;
     rememberUser(name);

@@ -36,6 +36,10 @@ public:
 
     void Accept();
 
+signals:
+    // The user was accepted: the working menu may be installed.
+    void loggedIn();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -1,5 +1,7 @@
 #include "app/TfMain.h"
 
+#include "app/TfLogin.h"
+
 #include "app/ui/MenuLayout.h"
 #include "app/ui/WindowMenu.h"
 #include "db/DatabaseCreation.h"
@@ -12,6 +14,7 @@
 #include "session/AppValues.h"
 #include "session/TConfig.h"
 #include "session/Utilities.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,55 +28,36 @@
 #include <QStatusBar>
 
 namespace {
-TfMain *g_main = nullptr;
-
 const char *const kContactPage = "https://cadrelle-soft.example/contact";
 const char *const kVideoPage = "https://cadrelle-soft.example/videos";
 
-using session::MenuBar;
-using session::MenuPlace;
 using session::WindowEntry;
 
 // A command of the main window's menus (no window of its own).
-WindowEntry command(const QString &id, std::function<void(TfMain &)> run, QList<MenuPlace> menus)
+WindowEntry command(const QString &id, std::function<void(TfMain &)> run)
 {
     return WindowEntry{.id = id,
-                       .run = [run](WorkContext &, const QVariantMap &) {
-                           if (TfMain *main = TfMain::instance())
+                       .run = [run](WorkContext &context, const QVariantMap &) {
+                           if (auto *main = qobject_cast<TfMain *>(context.mainWindow))
                                run(*main);
-                       },
-                       .menus = std::move(menus)};
+                       }};
 }
 
 void registerShellCommands()
 {
     auto &registry = session::WindowRegistry::instance();
-    registry.add(command("quitter", [](TfMain &) { QApplication::quit(); },
-                         {{MenuBar::Start, "Start/Quitter"}, {MenuBar::Administrator, "Fichier/Quitter"}}));
-    registry.add(command("aide", [](TfMain &main) { platform::openLink(main.HelpFile); },
-                         {{MenuBar::Start, "Aide/Aide"}, {MenuBar::Administrator, "Aide/Aide"}}));
-    registry.add(command("rapport-bug", [](TfMain &) { platform::openLink(kContactPage); },
-                         {{MenuBar::Start, "Aide/Rapport de Bug"}, {MenuBar::Administrator, "Aide/Rapport de Bug"}}));
-    registry.add(command("tuto-video", [](TfMain &) { platform::openLink(kVideoPage); },
-                         {{MenuBar::Start, "Aide/Tuto vidéo"}}));
-    registry.add(command("mise-a-jour", [](TfMain &) { platform::ShowMessage("Consulter Cadrelle Soft"); },
-                         {{MenuBar::Start, "Aide/Mise à jour"}}));
-    registry.add(command("mosaique", [](TfMain &main) { main.mdiArea->tileSubWindows(); },
-                         {{MenuBar::Administrator, "Fe&nêtre/&Mosaïque"}}));
-    registry.add(command("cascade", [](TfMain &main) { main.mdiArea->cascadeSubWindows(); },
-                         {{MenuBar::Administrator, "Fe&nêtre/&Cascade"}}));
-    // menu text and style name; the last five stay hidden
-    const QList<std::tuple<QString, QString, bool>> styles{{"Windows", "Windows", true},
-                                                           {"Obsidian", "Obsidian", true},
-                                                           {"Emerald Light Slate", "Emerald Light Slate", true},
-                                                           {"Amakrits", "Amakrits", false},
-                                                           {"Auric", "Auric", false},
-                                                           {"Carbon", "Carbon", false},
-                                                           {"Windows 10 slate grey", "Windows10 SlateGray", false},
-                                                           {"Charcoal Dark Slate", "Charcoal Dark Slate", false}};
-    for (const auto &[text, name, visible] : styles)
-        registry.add(command("style " + name, [name = name](TfMain &main) { main.SetStyle(name); },
-                             {{MenuBar::Administrator, "Outils/Style/" + text, visible}}));
+    registry.add(command("quitter", [](TfMain &) { QApplication::quit(); }));
+    registry.add(command("aide", [](TfMain &main) { platform::openLink(main.HelpFile); }));
+    registry.add(command("rapport-bug", [](TfMain &) { platform::openLink(kContactPage); }));
+    registry.add(command("tuto-video", [](TfMain &) { platform::openLink(kVideoPage); }));
+    registry.add(command("mise-a-jour", [](TfMain &) { platform::ShowMessage("Consulter Cadrelle Soft"); }));
+    registry.add(command("mosaique", [](TfMain &main) { main.mdiArea->tileSubWindows(); }));
+    registry.add(command("cascade", [](TfMain &main) { main.mdiArea->cascadeSubWindows(); }));
+    // the style names (the menu shows some under other texts)
+    for (const char *name : {"Windows", "Obsidian", "Emerald Light Slate", "Amakrits", "Auric", "Carbon",
+                             "Windows10 SlateGray", "Charcoal Dark Slate"})
+        registry.add(command(QStringLiteral("style ") + QString::fromUtf8(name),
+                             [name = QString::fromUtf8(name)](TfMain &main) { main.SetStyle(name); }));
 }
 
 const bool g_shellCommands = (registerShellCommands(), true);
@@ -93,7 +77,7 @@ QMenu *MenuBarDef::addMenu(const QString &title)
 TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("fMain");
-    g_main = this;
+    context_.mainWindow = this;
     setWindowTitle("Cadrelle Transport");
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
@@ -102,9 +86,8 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(mdiArea);
     platform::setChildArea(mdiArea);
     buildStatusBar();
-    mmStart = buildMenuBar(session::MenuBar::Start, "mmStart");
-    mmAdministrateur = buildMenuBar(session::MenuBar::Administrator, "mmAdministrateur");
-    mmUser = buildMenuBar(session::MenuBar::User, "mmUser"); // nothing installs it; its items have no action
+    mmStart = buildMenuBar(MenuBar::Start, "mmStart");
+    mmAdministrateur = buildMenuBar(MenuBar::Administrator, "mmAdministrateur");
     // the window menu of the frame lists the open windows
     for (QMenu *menu : mmAdministrateur->menus)
         if (menu->title() == QStringLiteral("Fe&nêtre"))
@@ -115,12 +98,13 @@ TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
 
 TfMain::~TfMain()
 {
-    if (g_main == this)
-        g_main = nullptr;
     platform::setChildArea(nullptr);
 }
 
-TfMain *TfMain::instance() { return g_main; }
+void TfMain::followLogin(TfLogin &login)
+{
+    connect(&login, &TfLogin::loggedIn, this, [this] { installMenu(mmAdministrateur); });
+}
 
 void TfMain::FormCreate()
 {
@@ -274,7 +258,7 @@ QAction *TfMain::itemAt(MenuBarDef *def, const QStringList &path)
     return menu->addAction(path.last());
 }
 
-MenuBarDef *TfMain::buildMenuBar(session::MenuBar bar, const char *name)
+MenuBarDef *TfMain::buildMenuBar(MenuBar bar, const char *name)
 {
     auto *def = new MenuBarDef(QString::fromLatin1(name), this);
     const QList<MenuLayoutRow> &rows = MenuLayout(bar);
@@ -287,19 +271,17 @@ MenuBarDef *TfMain::buildMenuBar(session::MenuBar bar, const char *name)
         action->setEnabled(row.enabled);
         if (row.separatorAfter)
             menuAt(def, path.mid(0, path.size() - 1))->addSeparator();
+        if (!row.id.isEmpty())
+            attach(action, row);
     }
-    for (const session::WindowEntry &entry : session::WindowRegistry::instance().entries())
-        for (const session::MenuPlace &place : entry.menus)
-            if (place.bar == bar)
-                attach(itemAt(def, place.path.split('/')), entry, place);
     return def;
 }
 
-void TfMain::attach(QAction *item, const session::WindowEntry &entry, const session::MenuPlace &place)
+void TfMain::attach(QAction *item, const MenuLayoutRow &row)
 {
-    item->setVisible(place.visible);
-    item->setEnabled(place.enabled);
-    connect(item, &QAction::triggered, this, [this, id = entry.id, args = place.args] {
+    connect(item, &QAction::triggered, this, [this, id = row.id, args = row.args] {
+        // the shell's commands find this window in the context, whatever a caller put there
+        context_.mainWindow = this;
         try {
             session::WindowRegistry::instance().open(id, context_, args);
         } catch (const std::exception &e) {

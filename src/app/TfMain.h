@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/ui/MenuLayout.h"
 #include "session/WorkContext.h"
-#include "session/ui/WindowRegistry.h"
 
 #include <QMainWindow>
 
 class QLabel;
 class QMdiArea;
+class TfLogin;
 class QMenu;
 
 // A menu bar of the main window: its top-level menus, installed into the window's one QMenuBar on demand.
@@ -20,8 +21,9 @@ public:
 };
 
 // The main window: an MDI frame with the start menu until the login, then the working menu. Its menu bars are
-// built from the menu layout and the window registry; it holds the program's work context, which the program
-// fills as it creates its modules and which every window opened from the menus receives.
+// built from the menu layout, whose items open entries of the window registry by identifier; it holds the
+// program's work context, which the program fills as it creates its modules and which every window opened from
+// the menus receives.
 class TfMain : public QMainWindow
 {
     Q_OBJECT
@@ -35,7 +37,6 @@ public:
     QWidget *StatusBar1 = nullptr;
     MenuBarDef *mmStart = nullptr;
     MenuBarDef *mmAdministrateur = nullptr;
-    MenuBarDef *mmUser = nullptr;
     QString HelpFile;
 
     void installMenu(MenuBarDef *bar);
@@ -49,7 +50,8 @@ public:
     // The item of a menu bar, found by its menu title and item text (for tests and scripts).
     QAction *findItem(MenuBarDef *bar, const QString &menu, const QString &item) const;
 
-    static TfMain *instance();
+    // Installs the working menu once `login` accepts its user.
+    void followLogin(TfLogin &login);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -59,10 +61,10 @@ private:
     void initialise();
     void copyDemonstrationDatabase();
     void buildStatusBar();
-    MenuBarDef *buildMenuBar(session::MenuBar bar, const char *name);
+    MenuBarDef *buildMenuBar(MenuBar bar, const char *name);
     QMenu *menuAt(MenuBarDef *def, const QStringList &path);
     QAction *itemAt(MenuBarDef *def, const QStringList &path);
-    void attach(QAction *item, const session::WindowEntry &entry, const session::MenuPlace &place);
+    void attach(QAction *item, const MenuLayoutRow &row);
 
     WorkContext context_;
     MenuBarDef *current_ = nullptr;

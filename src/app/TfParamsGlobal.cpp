@@ -19,13 +19,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-CADRELLE_WINDOW(parametres_entreprise,
-                {.id = "parametres-entreprise",
-                 .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
-                     return new TfParamsGlobal(context);
-                 },
-                 .menus = {{session::MenuBar::Administrator, "Outils/Paramètres de l'entreprise"}},
-                 .single = true})
+CADRELLE_WINDOW(parametres_entreprise, {.id = "parametres-entreprise",
+                                        .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
+                                            return new TfParamsGlobal(context);
+                                        },
+                                        .single = true})
 
 namespace
 {
@@ -97,7 +95,8 @@ void TfParamsGlobal::buildControls()
     divers->setObjectName("tsDivers");
     auto *diversLayout = new QVBoxLayout(divers);
     diversLayout->addWidget(fieldGroup(QStringLiteral("Monnaie par défaut"), eMonnaie, BitBtn1));
-    diversLayout->addWidget(fieldGroup(QStringLiteral("N° de Licence Transport"), eLicenceTransport, btnLicenceTransport));
+    diversLayout->addWidget(
+        fieldGroup(QStringLiteral("N° de Licence Transport"), eLicenceTransport, btnLicenceTransport));
     diversLayout->addWidget(bankGroup());
     diversLayout->addStretch();
 

@@ -1,6 +1,5 @@
 #include "app/TfPreferencesReseaux.h"
 
-#include "session/AppValues.h"
 #include "db/Connection.h"
 #include "db/DatabaseSettings.h"
 #include "db/PreferenceFile.h"
@@ -11,6 +10,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
+#include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QAction>
@@ -21,17 +21,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-const QStringList kSettingOrder{"vWeb", "vLibrairie", "vFBServeur", "vFBPath", "vProtocol", "vFBUser", "vFBPassword",
-                                "vFBBackUp"};
+namespace
+{
+const QStringList kSettingOrder{"vWeb",      "vLibrairie", "vFBServeur",  "vFBPath",
+                                "vProtocol", "vFBUser",    "vFBPassword", "vFBBackUp"};
 }
 
 CADRELLE_WINDOW(preferences_reseaux, {.id = "preferences-reseaux",
                                       .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                           return new TfPreferencesReseaux(context);
                                       },
-                                      // enabled so that a user can point the program at a server without editing files
-                                      .menus = {{session::MenuBar::Start, "Outils/Préférences Base de Données"}},
                                       .single = true})
 
 TfPreferencesReseaux::TfPreferencesReseaux(const WorkContext &context, QWidget *parent)
@@ -115,7 +114,8 @@ void TfPreferencesReseaux::buildControls()
     addRow("Utilisateur :", eUser, b2);
     addRow("Mot de passe :", ePassword, b3);
 
-    auto action = [this](const QString &name, const QString &text, QPushButton *b, void (TfPreferencesReseaux::*slot)()) {
+    auto action = [this](const QString &name, const QString &text, QPushButton *b,
+                         void (TfPreferencesReseaux::*slot)()) {
         auto *a = new QAction(text, this);
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, slot] {
@@ -185,10 +185,9 @@ void TfPreferencesReseaux::setProtocol(const QString &protocol)
 
 QLineEdit *TfPreferencesReseaux::controlFor(const QString &variable) const
 {
-    static const QMap<QString, QString> names{{"vWeb", "eServeurWeb"},   {"vLibrairie", "eLibrary"},
-                                              {"vFBServeur", "eServeur"}, {"vFBPath", "ePath"},
-                                              {"vFBUser", "eUser"},       {"vFBPassword", "ePassword"},
-                                              {"vFBBackUp", "ebackUp"}};
+    static const QMap<QString, QString> names{
+        {"vWeb", "eServeurWeb"}, {"vLibrairie", "eLibrary"},   {"vFBServeur", "eServeur"}, {"vFBPath", "ePath"},
+        {"vFBUser", "eUser"},    {"vFBPassword", "ePassword"}, {"vFBBackUp", "ebackUp"}};
     return findChild<QLineEdit *>(names.value(variable));
 }
 

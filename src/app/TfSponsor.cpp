@@ -9,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 const char *const kDownloadPage = "https://cadrelle-soft.example/logistique-transporteur";
 }
 
 CADRELLE_WINDOW(sponsor, {.id = "sponsor",
                           .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfSponsor; },
-                          .menus = {{session::MenuBar::Administrator, "Aide/Sponsor"}},
                           .placement = platform::ChildPlacement::Centred,
                           .single = true})
 

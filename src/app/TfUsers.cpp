@@ -1,15 +1,15 @@
 #include "app/TfUsers.h"
 
-#include "session/AppValues.h"
 #include "app/TcdsUsers.h"
-#include "reference/TSitesQuery.h"
-#include "session/ui/WindowRegistry.h"
-#include "platform/widgets/TFloatingWindow.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DBImage.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "reference/TSitesQuery.h"
+#include "session/AppValues.h"
+#include "session/ui/WindowRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,10 +24,10 @@ using platform::DataNavigator;
 CADRELLE_WINDOW(utilisateurs,
                 {.id = "utilisateurs",
                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * { return new TfUsers(context); },
-                 .menus = {{session::MenuBar::Administrator, "Comptes/Utilisateurs"}},
                  .single = true})
 
-namespace {
+namespace
+{
 DataColumn centred(const QString &field, const QString &title, int width, const QStringList &pickList = {})
 {
     DataColumn column;
@@ -196,14 +196,20 @@ void TfUsers::BitBtn2Click()
     fwSites->Hide();
 }
 
-void TfUsers::bSitesClick() { showSites(); }
+void TfUsers::bSitesClick()
+{
+    showSites();
+}
 
 void TfUsers::BitBtn3Click()
 {
     platform::runDataAction([this] { cdsUsers->RefreshUsers(); });
 }
 
-void TfUsers::windowClosing() { UIBdsSites->close(); }
+void TfUsers::windowClosing()
+{
+    UIBdsSites->close();
+}
 
 bool TfUsers::eventFilter(QObject *watched, QEvent *event)
 {

@@ -25,8 +25,6 @@ TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
 
 TdmBrisane::~TdmBrisane() = default;
 
-std::unique_ptr<platform::RecordSet> TdmBrisane::GetCdsUser() const { return LoadPreferences(App().UserPrefs); }
-
 void TdmBrisane::ParamDatabase()
 {
     AppValues &app = App();

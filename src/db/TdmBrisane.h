@@ -29,8 +29,6 @@ public:
     void ParamDatabase();
     // Creating a database is not offered by this module.
     void CreateDatabase() {}
-    // A new record set loaded from the preference file; the caller owns it.
-    std::unique_ptr<platform::RecordSet> GetCdsUser() const;
 
 Q_SIGNALS:
     void connectedChanged(bool connected);

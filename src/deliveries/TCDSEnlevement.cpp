@@ -12,12 +12,6 @@ using platform::Currency;
 using platform::Field;
 using platform::FieldType;
 
-const QString TCDSEnlevement::EnCours = QStringLiteral("En cours");
-const QString TCDSEnlevement::Prete = QStringLiteral("Prête");
-const QString TCDSEnlevement::Ramassee = QStringLiteral("Ramassée");
-const QString TCDSEnlevement::Probleme = QStringLiteral("Problème");
-const QString TCDSEnlevement::Enlevement = QStringLiteral("Enlèvement");
-
 namespace
 {
 

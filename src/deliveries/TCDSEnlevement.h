@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/OrderStatus.h"
 #include "db/TStore.h"
 
 #include <QDateTime>
@@ -28,9 +29,10 @@ class TCDSEnlevement : public TStore
 public:
     explicit TCDSEnlevement(QObject *owner = nullptr);
 
-    // Pickup statuses.
-    static const QString EnCours, Prete, Ramassee, Probleme;
-    static const QString Enlevement; // the carrier that marks a pickup
+    // Pickup statuses, and the carrier that marks a pickup.
+    static inline const QString &EnCours = OrderStatus::EnCours, &Prete = OrderStatus::Prete,
+                                &Ramassee = OrderStatus::Ramassee, &Probleme = OrderStatus::Probleme,
+                                &Enlevement = OrderStatus::Enlevement;
 
     static QString getSqlEnlevement(TTypeSqlEnlevement kind);
 

@@ -19,17 +19,6 @@ using platform::Currency;
 using platform::Field;
 using platform::FieldType;
 
-const QString TcdsLivraisonsBase::Prete = QStringLiteral("Prête");
-const QString TcdsLivraisonsBase::Commandee = QStringLiteral("Commandée");
-const QString TcdsLivraisonsBase::CdeTCP = QStringLiteral("CdeTCP");
-const QString TcdsLivraisonsBase::TCPok = QStringLiteral("TCPok");
-const QString TcdsLivraisonsBase::Ramassee = QStringLiteral("Ramassée");
-const QString TcdsLivraisonsBase::Livree = QStringLiteral("Livrée");
-const QString TcdsLivraisonsBase::RCdee = QStringLiteral("R_Cdée");
-const QString TcdsLivraisonsBase::RRssee = QStringLiteral("R_Rssée");
-const QString TcdsLivraisonsBase::RLivree = QStringLiteral("R_Livrée");
-const QString TcdsLivraisonsBase::Enlevement = QStringLiteral("Enlèvement");
-
 namespace
 {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/OrderStatus.h"
 #include "db/TStore.h"
 
 #include <QDate>
@@ -22,10 +23,12 @@ class TcdsLivraisonsBase : public TStore
 {
     Q_OBJECT
 public:
-    // Follow-up statuses of an order.
-    static const QString Prete, Commandee, CdeTCP, TCPok, Ramassee, Livree, RCdee, RRssee, RLivree;
-    // The carrier name that marks a collection by the client itself.
-    static const QString Enlevement;
+    // Follow-up statuses of an order and the carrier name that marks a collection by the client itself.
+    static inline const QString &Prete = OrderStatus::Prete, &Commandee = OrderStatus::Commandee,
+                                &CdeTCP = OrderStatus::CdeTCP, &TCPok = OrderStatus::TCPok,
+                                &Ramassee = OrderStatus::Ramassee, &Livree = OrderStatus::Livree,
+                                &RCdee = OrderStatus::RCdee, &RRssee = OrderStatus::RRssee,
+                                &RLivree = OrderStatus::RLivree, &Enlevement = OrderStatus::Enlevement;
 
     // What a failing load of the store says before the engine's text; unset, each load says its own
     // ("Erreur :"). A window whose loads are reported in its own words sets it ("Requète non exécutée :").

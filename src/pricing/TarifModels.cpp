@@ -449,13 +449,6 @@ Calculation Dispatch(const QString &modele, const TCalculState &s)
     return nullptr;
 }
 
-QStringList ModelesConnus()
-{
-    return {"Methode ZEDUdoze", "Methode Plancher", "Palettes",      "Methode Palettes", "Messagerie 01",
-            "Messagerie 02",    "Messagerie 03",    "Messagerie 04", "Regional",         "UPSDocs",
-            "UPS",              "UPSMonoColis",     "UPSMultiColis", "petitsColis"};
-}
-
 QString PlancherMiniPour(double poids)
 {
     struct Step {

@@ -38,7 +38,5 @@ QString PlancherMiniPour(double poids);
 // department is in the carrier's region list), stamp, fuel. Works on `prix` and `detail`.
 void CalculCommun(const CarrierCharges &charges, bool dansRegion, TCalculState &s);
 
-// The tariff model names the price engine recognises.
-QStringList ModelesConnus();
 
 } // namespace pricing::tarifs

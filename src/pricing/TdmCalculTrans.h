@@ -118,8 +118,7 @@ public:
     // it has no tariff from this departure, to this department or city, for this weight, pallet count or floor
     // length, or its model does not apply to the consignment. Empty when the request got a price.
     const QString &raisonSansPrix() const { return fRaison; }
-    // The grid row the last request priced from (valid while `hasTarif()`).
-    bool hasTarif() const { return fHasTarif; }
+    // The grid row the last request priced from (valid when the request found one).
     const pricing::TarifRow &tarif() const { return fTarif; }
 
 private:

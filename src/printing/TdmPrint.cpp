@@ -2,9 +2,10 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "db/OrderStatus.h"
 #include "db/TStore.h"
-#include "deliveries/TcdsLivraisons2013.h"
 #include "platform/Error.h"
+#include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
 #include "platform/recordset/RecordSet.h"
@@ -27,7 +28,6 @@ const QString TdmPrint::SqlUnTransporteur = TdmPrint::SqlTransporteurs + QString
 namespace {
 
 const char *const kOrdersSelect = "select * from LIVRAISONS0 where S_ID<0 ";
-const char *const kReadyStatuses = "(S_SUIVI ='Prête' or S_SUIVI= 'Commandée' or S_SUIVI= 'CdeTCP')";
 
 // Redefines the set's fields from the columns of an executed query (the first of a repeated name wins).
 void defineFieldsFrom(RecordSet &set, const fb::Statement &query)
@@ -107,11 +107,8 @@ TdmPrint::~TdmPrint() = default;
 
 void TdmPrint::createStores()
 {
-    cdsLivraisons20131 = new TcdsLivraisons2013(this);
+    cdsLivraisons20131 = new RecordSet(this);
     cdsLivraisons20131->setObjectName(QStringLiteral("cdsLivraisons20131"));
-    cdsLivraisons20131->SetUIBDatabase(db_);
-    cdsLivraisons20131->SetsqlSelect(QString::fromUtf8(kOrdersSelect));
-    cdsLivraisons20131->SetUpdateBase(false);
 
     cdsTransporteurs = named(placeholder(this, {"NOM", "RUE_1", "RUE_2", "CODE_POSTAL", "VILLE", "PAYS", "TELEPHONE",
                                                 "TELECOPIE", "E_MAIL", "LOGO"}),
@@ -135,8 +132,21 @@ void TdmPrint::createStores()
     societe->addField("LicTransport", FieldType::String, 100);
     cdsSociete = named(std::move(societe), "cdsSociete");
 
-    // The orders store's empty select: tells at start-up when the database cannot be reached.
-    cdsLivraisons20131->open();
+    // The orders' columns: tells at start-up when the database cannot be reached.
+    if (db_) {
+        try {
+            loadQuery(*cdsLivraisons20131, QString::fromUtf8(kOrdersSelect), {});
+        } catch (const std::exception &e) {
+            platform::ShowError(QStringLiteral("Impossible de récupérer les données, erreur: ") +
+                                platform::errorText(e));
+        }
+    }
+    if (!cdsLivraisons20131->isActive()) {
+        // no columns read: the order number alone, so that the module stays usable
+        if (cdsLivraisons20131->fieldCount() == 0)
+            cdsLivraisons20131->addField(QStringLiteral("S_ID"), FieldType::LargeInt);
+        cdsLivraisons20131->open();
+    }
     SetVariables({});
 }
 
@@ -152,11 +162,6 @@ void TdmPrint::loadQuery(RecordSet &set, const QString &sql, const QVariantMap &
     defineFieldsFrom(set, *query);
     FillFromQuery(set, *query);
     op.commit();
-}
-
-void TdmPrint::SelectTransporteurs()
-{
-    loadQuery(*cdsTransporteurs, SqlTransporteurs, {});
 }
 
 void TdmPrint::SelectTransporteur(const QString &nom)
@@ -201,19 +206,23 @@ void TdmPrint::SelectSite(int addressId)
         CDSEntreprisesSite->FiltreEntreprises(code, TTypeSqlEntreprises::fSelectByComptes);
 }
 
-void TdmPrint::SelectLivraison(qint64 sId)
+void TdmPrint::SetOrders(const RecordSet &orders)
 {
-    SelectLivraisons(QStringLiteral("select * from LIVRAISONS0 where S_ID=:sID"), {{QStringLiteral("sID"), sId}});
-    // an order deleted (or unreadable) meanwhile: print nothing rather than an empty document
-    if (cdsLivraisons20131->isEmpty() || cdsLivraisons20131->field(QStringLiteral("S_ID")).asInt64() != sId)
-        throw platform::Error(QStringLiteral("La livraison n° %1 n'existe plus.").arg(sId));
-}
-
-void TdmPrint::SelectLivraisons(const QString &sql, const QVariantMap &params)
-{
-    cdsLivraisons20131->SelectData(sql, params);
-    cdsLivraisons20131->SetUpdateBase(false);
-    cdsLivraisons20131->first();
+    RecordSet &to = *cdsLivraisons20131;
+    to.close();
+    to.clearFields();
+    for (const auto &from : orders.fields())
+        to.addField(from->name(), from->type(), from->size()).setDisplayFormat(from->displayFormat());
+    to.open();
+    to.disableControls();
+    for (int row = 0; row < orders.rowCount(); ++row) {
+        to.append();
+        for (int column = 0; column < orders.fieldCount(); ++column)
+            to.field(column).setValue(orders.valueAt(row, column));
+        to.post();
+    }
+    to.enableControls();
+    to.first();
 }
 
 void TdmPrint::SelectPalettes(const QString &sql, const QVariantMap &params)
@@ -260,10 +269,13 @@ QString TdmPrint::PiedMessagerie(const QString &carrier, int siteId)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
     DbOperation op(*db_, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral("select Count(C_POIDS) as nbEnlev,Sum(C_POIDS) as pdEnlev from "
-                                           "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
-                            QString::fromUtf8(kReadyStatuses) + QStringLiteral(")"));
+                                           "LIVRAISONS0 where(T_NOM =:sTrans and S_ID_SITE =:sIDSite and (S_SUIVI "
+                                           "=:sPrete or S_SUIVI= :sCommandee or S_SUIVI= :sCdeTCP))"));
     query->setString(QStringLiteral("sTrans"), carrier);
     query->setInteger(QStringLiteral("sIDSite"), siteId);
+    query->setString(QStringLiteral("sPrete"), OrderStatus::Prete);
+    query->setString(QStringLiteral("sCommandee"), OrderStatus::Commandee);
+    query->setString(QStringLiteral("sCdeTCP"), OrderStatus::CdeTCP);
     query->execute();
     QString count = QStringLiteral("0");
     QString weight;
@@ -276,10 +288,10 @@ QString TdmPrint::PiedMessagerie(const QString &carrier, int siteId)
     return count + QStringLiteral(" livraison(s), ") + weight + QStringLiteral(" kg,");
 }
 
-void TdmPrint::PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bool withTitle)
+void TdmPrint::PrepareOrdreFret(const RecordSet &order, int siteId, const QString &login, bool withTitle)
 {
     SelectSite(siteId);
-    SelectLivraison(sId);
+    SetOrders(order);
     SelectTransporteur(cdsLivraisons20131->field("T_NOM").asString());
     SetVariables({{QStringLiteral("TITRE"), withTitle ? QStringLiteral("Ordre de transport") : QString()},
                   {QStringLiteral("PIED_DE_PAGE"), login},
@@ -287,17 +299,17 @@ void TdmPrint::PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bo
                   {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
 }
 
-void TdmPrint::PrepareEtiquette(qint64 sId, int siteId)
+void TdmPrint::PrepareEtiquette(const RecordSet &order, int siteId)
 {
     SelectSite(siteId);
-    SelectLivraison(sId);
+    SetOrders(order);
     SelectTransporteur(cdsLivraisons20131->field("T_NOM").asString());
-    SelectPartenaire(db_ ? GetPartnerID(*db_, sId) : 0);
+    SelectPartenaire(db_ ? GetPartnerID(*db_, cdsLivraisons20131->field("S_ID").asInt64()) : 0);
 }
 
-void TdmPrint::PrepareCMR(qint64 sId, int siteId)
+void TdmPrint::PrepareCMR(const RecordSet &order, int siteId)
 {
-    PrepareEtiquette(sId, siteId);
+    PrepareEtiquette(order, siteId);
     SelectSociete();
 }
 
@@ -306,45 +318,12 @@ const QString TdmPrint::SqlTransporteurPrincipal = QStringLiteral(
     "E_MAIL,E.COMMENT,E.LOGO,E.RUE_1,E.RUE_2,E.SITE_WEB from ENTREPRISES E Join entreprises_categories C on E.id = "
     "C.id_entreprises Where E.favori = 'Principal' and  C.categories= 'Transporteurs'");
 
-void TdmPrint::PrepareCMREtape(const RecordSet &stage)
+void TdmPrint::PrepareCMRPrincipal(const RecordSet &order)
 {
     if (!db_)
         throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
     loadQuery(*cdsTransporteurs, SqlTransporteurPrincipal, {});
-    const qint64 order = stage.field(QStringLiteral("S_ID_LIVRAISONS")).asInt64();
-    QString reference;
-    {
-        DbOperation op(*db_, false, fb::ReadCommittedRead);
-        auto query = op.prepare(QStringLiteral("select S_REF_CLIENT from LIVRAISONS0 where S_ID=:sID"));
-        query->setInt64(QStringLiteral("sID"), order);
-        query->execute();
-        if (query->fetch())
-            reference = query->asString(0);
-        op.commit();
-    }
-    TcdsLivraisons2013 &orders = *cdsLivraisons20131;
-    orders.SetUpdateBase(false);
-    if (!orders.isActive())
-        orders.open();
-    orders.emptyDataSet();
-    orders.append();
-    for (const auto &from : stage.fields()) {
-        platform::Field *to = orders.findField(from->name());
-        if (to && !to->isCalculated() && from->name() != QLatin1String("ID"))
-            to->setValue(from->value());
-    }
-    orders.field(QStringLiteral("S_ID")).setAsInt64(order);
-    orders.field(QStringLiteral("S_REF_CLIENT")).setAsString(reference);
-    orders.post();
-    fillSocieteFromPrincipal();
-}
-
-void TdmPrint::PrepareCMRLivraison(qint64 sId)
-{
-    if (!db_)
-        throw platform::Error(QStringLiteral("Aucune base de données n'est ouverte"));
-    loadQuery(*cdsTransporteurs, SqlTransporteurPrincipal, {});
-    SelectLivraison(sId); // with its client reference
+    SetOrders(order);
     fillSocieteFromPrincipal();
 }
 
@@ -359,8 +338,8 @@ void TdmPrint::fillSocieteFromPrincipal()
     cdsSociete->post();
 }
 
-void TdmPrint::PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
-                                 const QDate &day)
+void TdmPrint::PrepareMessagerie(const RecordSet &orders, const QString &carrier, int siteId, const QString &login,
+                                 bool waybill, const QDate &day)
 {
     SelectTransporteur(carrier);
     QVariantMap variables{
@@ -370,12 +349,7 @@ void TdmPrint::PrepareMessagerie(const QString &carrier, int siteId, const QStri
     if (!waybill)
         variables.insert(QStringLiteral("PIED_DE_PAGE"), PiedMessagerie(carrier, siteId));
     SetVariables(variables);
-    QString sql = QStringLiteral("Select * from LIVRAISONS0 where (T_NOM =:sTrans and S_ID_SITE =:sIDSite and") +
-                  QString::fromUtf8(kReadyStatuses) + QStringLiteral(")");
-    if (waybill)
-        sql += QStringLiteral(" and L_TYPE <>'SITES'");
-    sql += QStringLiteral(" order By S_ID");
-    SelectLivraisons(sql, {{QStringLiteral("sTrans"), carrier}, {QStringLiteral("sIDSite"), siteId}});
+    SetOrders(orders);
 }
 
 void TdmPrint::bindSources(rp::Report &report)
@@ -442,17 +416,17 @@ void TdmPrint::ExportPdf(PrintDocument document, const QString &path, const CmrO
 
 void TdmPrint::CloseAll()
 {
-    for (RecordSet *set : {static_cast<RecordSet *>(cdsLivraisons20131), cdsTransporteurs,
-                           static_cast<RecordSet *>(CDSEntreprisesSite), cdsPalettes, cdsLivraisonsBis, cdsSociete})
+    for (RecordSet *set : {cdsLivraisons20131, cdsTransporteurs, static_cast<RecordSet *>(CDSEntreprisesSite),
+                           cdsPalettes, cdsLivraisonsBis, cdsSociete})
         set->close();
 }
 
 bool MarkOrderedIfReady(RecordSet &orders)
 {
-    if (orders.isEmpty() || orders.field(QStringLiteral("S_SUIVI")).asString() != QStringLiteral("Prête"))
+    if (orders.isEmpty() || orders.field(QStringLiteral("S_SUIVI")).asString() != OrderStatus::Prete)
         return false;
     orders.edit();
-    orders.field(QStringLiteral("S_SUIVI")).setAsString(QStringLiteral("Commandée"));
+    orders.field(QStringLiteral("S_SUIVI")).setAsString(OrderStatus::Commandee);
     return orders.post();
 }
 

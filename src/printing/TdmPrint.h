@@ -18,7 +18,6 @@ class Report;
 class RecordSetSource;
 } // namespace report
 } // namespace platform
-class TcdsLivraisons2013;
 class TCDSEntreprises;
 
 // The documents the print module lays out.
@@ -45,22 +44,25 @@ struct CmrOptions {
 
 // The print module: the record sets shared by the delivery documents and the layouts that read them.
 // Callers prepare the record sets and the variables record, build the report of a document, preview or export
-// it, then close the record sets. Report names of the record sets: "orders" (cdsLivraisons20131), "carrier"
-// (cdsTransporteurs), "site" (CDSEntreprisesSite), "pallets" (cdsPalettes), "variables" (cdsStaticPrint),
-// "partner" (cdsLivraisonsBis, S_IDPartenaire) and "societe" (LOGO of the site, LicTransport).
+// it, then close the record sets. The orders are not read here: the caller loads them and hands the records over
+// (deliveries/OrderPrints does so for every order document). Report names of the record sets: "orders"
+// (cdsLivraisons20131), "carrier" (cdsTransporteurs), "site" (CDSEntreprisesSite), "pallets" (cdsPalettes),
+// "variables" (cdsStaticPrint), "partner" (cdsLivraisonsBis, S_IDPartenaire) and "societe" (LOGO of the site,
+// LicTransport).
 class TdmPrint : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the record sets and opens the orders store on its empty select: a database that cannot be
-    // reached shows "Impossible de récupérer les données, erreur: " + text, and the module is still usable.
+    // Creates the record sets; the orders take the columns of LIVRAISONS0 until records are handed over. A database
+    // that cannot be reached shows "Impossible de récupérer les données, erreur: " + text, and the module is still
+    // usable.
     TdmPrint(fb::Database *db, QObject *parent);
     ~TdmPrint() override;
 
     fb::Database *database() const { return db_; }
 
     // ---- Record sets ----
-    TcdsLivraisons2013 *cdsLivraisons20131 = nullptr; // orders, write-back off
+    platform::RecordSet *cdsLivraisons20131 = nullptr; // the orders printed: a copy of the records handed over
     platform::RecordSet *cdsTransporteurs = nullptr;   // carrier rows (ENTREPRISES + TRANSPORTEURS0)
     TCDSEntreprises *CDSEntreprisesSite = nullptr;     // the current site
     platform::RecordSet *cdsPalettes = nullptr;        // orders of the pallet statement
@@ -75,14 +77,13 @@ public:
     static const QString SqlUnTransporteur;
 
     // ---- Preparing a print (errors raise) ----
-    void SelectTransporteurs();                       // the default query
     void SelectTransporteur(const QString &nom);      // one carrier by name
     void SelectTransporteurId(int id);                // one carrier's company row by identifier
     // One carrier by name among every company of category "Transporteurs", favourite or not.
     void SelectTransporteurParNom(const QString &nom);
     void SelectSite(int addressId);                   // the site of an address identifier (App().aID_Sites)
-    void SelectLivraison(qint64 sId);                 // one order into cdsLivraisons20131
-    void SelectLivraisons(const QString &sql, const QVariantMap &params = {});
+    // The orders to print: a copy of the fields and records of `orders` (the first one current).
+    void SetOrders(const platform::RecordSet &orders);
     void SelectPalettes(const QString &sql, const QVariantMap &params = {});
     void SelectPartenaire(qint64 partnerId);          // cdsLivraisonsBis
     void SelectSociete();                             // LicTransport and the site's logo
@@ -93,20 +94,19 @@ public:
     // count + " livraison(s), " + weight + " kg," (an empty weight when there is none).
     QString PiedMessagerie(const QString &carrier, int siteId);
 
-    // The standard preparations of the delivery list window, for one order or one carrier.
-    void PrepareOrdreFret(qint64 sId, int siteId, const QString &login, bool withTitle);
-    void PrepareEtiquette(qint64 sId, int siteId);
-    void PrepareCMR(qint64 sId, int siteId);
-    // The consignment note of an order's stage: the stage's parties, goods and dates as the order, the carrier
-    // marked "Principal" (none: an empty carrier block and no logo) with its logo on the company record, the
-    // order's client reference and the transport licence.
-    void PrepareCMREtape(const platform::RecordSet &stage);
+    // The standard preparations of the delivery list window, for one order (its record in `order`) or the
+    // orders of one carrier.
+    void PrepareOrdreFret(const platform::RecordSet &order, int siteId, const QString &login, bool withTitle);
+    void PrepareEtiquette(const platform::RecordSet &order, int siteId);
+    void PrepareCMR(const platform::RecordSet &order, int siteId);
+    // The consignment notes of an order's stage (`order`: the stage's parties, goods and dates as an order) and of
+    // the board by carrier (`order`: the order itself): the carrier marked "Principal" (none: an empty carrier
+    // block and no logo) with its logo on the company record, and the transport licence.
+    void PrepareCMRPrincipal(const platform::RecordSet &order);
     static const QString SqlTransporteurPrincipal;
-    // The consignment notes of the board by carrier: the order, the carrier marked "Principal" (none: an empty
-    // carrier block and no logo) with its logo on the company record, and the transport licence.
-    void PrepareCMRLivraison(qint64 sId);
-    void PrepareMessagerie(const QString &carrier, int siteId, const QString &login, bool waybill,
-                           const QDate &day = QDate::currentDate());
+    // The messaging order or waybill of `carrier`: `orders` are its orders ready to leave.
+    void PrepareMessagerie(const platform::RecordSet &orders, const QString &carrier, int siteId,
+                           const QString &login, bool waybill, const QDate &day = QDate::currentDate());
 
     // The report of a document over the module's record sets (the module must outlive it). Labels and notes
     // get their bar code text from the current order.

@@ -28,8 +28,6 @@ public:
     // Replaces the content by the companies of TypeCompte that statement rRequete finds for the text filtre
     // (a bound parameter). Raises platform::Error for a kind that is not a select, and on database failures.
     void FiltreEntreprises(const QString &filtre, TTypeSqlEntreprises rRequete);
-    // The next company code of a category ("Cli0000000042"); raises when the generator cannot be read.
-    QString GetID_Courant(const QString &aType) const { return nextCompanyCode(aType); }
 
 protected:
     bool writesBack() const override { return UpdateBase; }

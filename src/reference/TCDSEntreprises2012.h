@@ -20,7 +20,6 @@ public:
 
     bool UpdateBase = true; // the loading flag (see above)
 
-    bool odAfterPostNil() const { return fodAfterPostNil; }
     // true: opening the store does not load sqlSelect.
     void SetOdAfterPostNil(bool value) { fodAfterPostNil = value; }
 

@@ -37,10 +37,6 @@ void Navigation::openOrder(qint64 sId, const QString &page)
 
 void Navigation::openNewOrder() { openWindow(windows::Livraison); }
 
-void Navigation::openCompanies(const QString &category)
-{
-    openWindow(windows::Entreprises, {{QStringLiteral("category"), category}});
-}
 
 Navigation &navigation() { return *g_current; }
 

@@ -59,7 +59,6 @@ public:
     // Order `sId` in its window, on the page captioned `page` when one is named.
     void openOrder(qint64 sId, const QString &page = {});
     void openNewOrder();
-    void openCompanies(const QString &category);
 };
 
 // The installed navigation, or one that opens nothing.

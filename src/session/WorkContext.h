@@ -1,5 +1,10 @@
 #pragma once
 
+#include "session/LivraisonsEvents.h"
+
+#include <memory>
+
+class QWidget;
 struct AppValues;
 class TdmBrisane;
 class TdmCalculTrans;
@@ -19,6 +24,10 @@ struct WorkContext {
     TdmPrint *print = nullptr;           // the print module
     TdmTcpClient *partner = nullptr;     // the partner-order client
     TdmCalculTrans *prices = nullptr;    // the price engine
+    QWidget *mainWindow = nullptr;       // the main window, for the shell's own commands (none in most tests)
+    // Orders saved or closed: the copies of a context share it, so that the lists opened with it follow the order
+    // windows opened with it.
+    std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
 
     // The connection; raises "Aucune base de données n'est ouverte" without one.
     fb::Database &db() const;

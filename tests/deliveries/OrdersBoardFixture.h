@@ -82,7 +82,7 @@ struct OrdersBoardFixture {
 
     void recordPrint()
     {
-        TcdsLivraisons2013 *orders = print->cdsLivraisons20131;
+        platform::RecordSet *orders = print->cdsLivraisons20131;
         printedOrders.clear();
         for (int row = 0; row < orders->recordCount(); ++row)
             printedOrders << orders->valueAt(row, orders->field("S_ID").index()).toLongLong();

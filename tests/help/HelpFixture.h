@@ -4,6 +4,7 @@
 #include "NavigationRecorder.h"
 #include "ShellFixture.h"
 
+#include "app/ui/MenuLayout.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/fb/Database.h"
 #include "pricing/TdmCalculTrans.h"
@@ -134,10 +135,11 @@ struct DemoProgram {
             return {{"code", scalar("select first 1 C.ID_COURANT from ENTREPRISES_CATEGORIES C join LIVRAISONS0 L "
                                     "on L.P_ID_COURANT = C.ID_COURANT where C.CATEGORIES = 'Clients' "
                                     "order by C.ID_COURANT")}};
-        for (const session::MenuPlace &place : entry.menus)
-            if (place.bar == session::MenuBar::Administrator || entry.menus.size() == 1)
-                return place.args;
-        return entry.menus.isEmpty() ? QVariantMap() : entry.menus.first().args;
+        const QList<MenuItemPlace> items = MenuItemsOpening(entry.id);
+        for (const MenuItemPlace &item : items)
+            if (item.bar == MenuBar::Administrator || items.size() == 1)
+                return item.row.args;
+        return items.isEmpty() ? QVariantMap() : items.first().row.args;
     }
 };
 

@@ -25,7 +25,7 @@ void present(QWidget &w)
     QSize size = w.size().expandedTo(w.sizeHint()).expandedTo(QSize(640, 420));
     w.resize(size.boundedTo(QSize(1280, 860)));
     w.show();
-    QTest::qWait(80);
+    Settle(w);
 }
 
 // Fills a window as a user would before it is pictured, so that its picture shows the demonstration data: a
@@ -72,7 +72,7 @@ void fillForPicture(QWidget &w, const QString &id)
         click("bCalcul");
     } else if (id == "livraisons-transporteurs") {
         type("eNomRecherche", "Transports C"); // the carrier found and its orders
-        QTest::qWait(800);              // the search waits for the typing to pause
+        WaitForTimer(w, "tTransChange"); // the search waits for the typing to pause
     } else if (id == "gestion-des-tournees") {
         if (auto *all = w.findChild<QRadioButton *>("rbR_Toutes"))
             all->click(); // the stages of every driver beside their time lines
@@ -86,7 +86,7 @@ void fillForPicture(QWidget &w, const QString &id)
         type("eBRZ", "serveur-depot:/srv/cadrelle/TRANSPORT.FDB");
         type("eFBK", "/srv/cadrelle/sauvegardes/TRANSPORT.FBK");
     }
-    QTest::qWait(50);
+    Settle(w);
 }
 
 } // namespace
@@ -151,13 +151,13 @@ private Q_SLOTS:
         main.resize(720, 450); // the login is small: the picture keeps to it
         main.show();
         auto *login = new TfLogin(demo.context);
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
-        QTest::qWait(80);
         QVERIFY(SaveScreenshot(main, "connexion"));
         login->eLogin->setText("admin");
         login->ePassword->setText("admin");
         login->Accept();
-        QTest::qWait(80);
+        Settle(main);
         QCOMPARE(App().aLogin, QString("admin"));
         for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
             sub->close();
@@ -166,7 +166,6 @@ private Q_SLOTS:
         for (const char *id : {"livraisons", "calcul-prix"})
             session::WindowRegistry::instance().open(id, demo.context);
         main.mdiArea->cascadeSubWindows();
-        QTest::qWait(80);
         QCOMPARE(main.mdiArea->subWindowList().size(), 2);
         QVERIFY(SaveScreenshot(main, "fenetre-principale"));
         for (QMdiSubWindow *sub : main.mdiArea->subWindowList())

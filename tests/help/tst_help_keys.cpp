@@ -54,7 +54,7 @@ private Q_SLOTS:
             }
             if (w)
                 w->close();
-            QTest::qWait(0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }

@@ -45,7 +45,7 @@ void present(QWidget &w, int height = 640)
 {
     w.resize(1024, height);
     w.show();
-    QTest::qWait(50);
+    Settle(w);
 }
 
 bool everyGridExports(QWidget &w)
@@ -91,7 +91,6 @@ private Q_SLOTS:
         retour.eQuantite->setText("6");
         retour.resize(1024, 300);
         retour.show();
-        QTest::qWait(50);
         SaveScreenshot(retour, "europalettes_retour");
     }
 

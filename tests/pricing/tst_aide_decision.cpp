@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "platform/dataware/DataGrid.h"
 #include "pricing/TcdsHistoriqueTransports.h"
 #include "pricing/ui/TfAideDecisionPrixTrans.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
             QCOMPARE(navigation.windows.value(0).id, QString("aide-decision-prix"));
         }
         const session::WindowEntry *entry = session::WindowRegistry::instance().find(session::windows::AideDecisionPrix);
-        QVERIFY(entry && entry->menus.isEmpty());
+        QVERIFY(entry && MenuItemsOpening(entry->id).isEmpty());
         std::unique_ptr<QWidget> window(entry->create(fx.context, args));
         auto *w = qobject_cast<TfAideDecisionPrixTrans *>(window.get());
         QVERIFY(w);
@@ -146,7 +147,6 @@ private Q_SLOTS:
         QCOMPARE(w->cdsPoidsDep->recordCount(), 3);
         QCOMPARE(w->DBGridPrix->model()->rowCount(), 2);
         QVERIFY(messages.texts.isEmpty());
-        QTest::qWait(50);
         SaveScreenshot(*w, "aide_decision_prix");
     }
 };

@@ -190,7 +190,6 @@ private Q_SLOTS:
             QVERIFY(windowLines.filter("Cadrelle Grenoble").size() > 0);
             QVERIFY(std::any_of(windowLines.begin(), windowLines.end(),
                                 [](const QString &l) { return l.section('\t', 3).size() > 120; }));
-            QTest::qWait(50);
             SaveScreenshot(w, "calcul_prix");
         }
         demo.engine.SetUIBDatabase(nullptr);

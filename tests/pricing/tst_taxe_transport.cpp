@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "platform/dataware/DBComboBox.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
@@ -13,7 +14,7 @@
 #include "pricing/TcdsTransporteurs.h"
 #include "pricing/TcdsTransporteursRegions.h"
 #include "pricing/ui/TfTaxeTransport.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/WorkContext.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
         TaxesFixture t;
         const session::WindowEntry *entry = session::WindowRegistry::instance().find(session::windows::TaxeTransport);
         QVERIFY(entry && entry->create);
-        QVERIFY(entry->menus.isEmpty()); // opened from the companies window only
+        QVERIFY(MenuItemsOpening(entry->id).isEmpty()); // opened from the companies window only
         std::unique_ptr<QWidget> widget(entry->create(t.context, {{"ID", 10}}));
         auto *w = qobject_cast<TfTaxeTransport *>(widget.get());
         QVERIFY(w);

@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
 #include "operations/CompteEuropalettes.h"
@@ -60,12 +61,12 @@ void prepare(TdmPrint &print, PrintDocument document)
     switch (document) {
     case PrintDocument::OrdreMessagerie:
     case PrintDocument::BordereauMessagerie:
-        print.PrepareMessagerie(kCarrier, 1, QStringLiteral("Amélie"), document == PrintDocument::BordereauMessagerie,
-                                QDate(2026, 12, 12));
+        deliveries::PrepareMessagerie(print, kCarrier, 1, QStringLiteral("Amélie"),
+                                      document == PrintDocument::BordereauMessagerie, QDate(2026, 12, 12));
         break;
     case PrintDocument::OrdreFret:
     case PrintDocument::OrdreFretTete:
-        print.PrepareOrdreFret(kOrder, 1, QStringLiteral("Amélie"), document == PrintDocument::OrdreFret);
+        deliveries::PrepareOrdreFret(print, kOrder, 1, QStringLiteral("Amélie"), document == PrintDocument::OrdreFret);
         break;
     case PrintDocument::Europalettes:
     {
@@ -78,10 +79,10 @@ void prepare(TdmPrint &print, PrintDocument document)
     }
     case PrintDocument::EtiquetteDemiA4:
     case PrintDocument::EtiquetteA4:
-        print.PrepareEtiquette(kOrder, 1);
+        deliveries::PrepareEtiquette(print, kOrder, 1);
         break;
     default:
-        print.PrepareCMR(kOrder, 1);
+        deliveries::PrepareCMR(print, kOrder, 1);
         break;
     }
 }
@@ -287,8 +288,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.db.exec(QStringLiteral("delete from LIVRAISONS0 where T_NOM = 'Plateaux Rhône-Alpes'"));
-        f.print->PrepareMessagerie(QStringLiteral("Plateaux Rhône-Alpes"), 1, QStringLiteral("Amélie"), false,
-                                   QDate(2026, 12, 12));
+        deliveries::PrepareMessagerie(*f.print, QStringLiteral("Plateaux Rhône-Alpes"), 1, QStringLiteral("Amélie"),
+                                      false, QDate(2026, 12, 12));
         const QString pdf = f.pdf(QStringLiteral("vide"));
         f.print->ExportPdf(PrintDocument::OrdreMessagerie, pdf);
         QCOMPARE(pdftools::pageCount(pdf), 1);

@@ -4,6 +4,7 @@
 #include "Screenshots.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "platform/dataware/DBComboBox.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
@@ -73,7 +74,7 @@ private Q_SLOTS:
         CompaniesFixture f;
         auto *entry = session::WindowRegistry::instance().find("entreprises-2015");
         QVERIFY(entry);
-        QCOMPARE(entry->menus.value(0).path, QStringLiteral("Comptes/Entreprises"));
+        QCOMPARE(MenuItemsOpening(entry->id).value(0).row.path, QStringLiteral("Comptes/Entreprises"));
         TfEntreprises2015 &w = f.open();
         QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Transporteurs"));
         QCOMPARE(w.cbTypeComptes->currentText(), QStringLiteral("Transporteurs"));
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!w.bInfosTransporteur->isVisible());
         QVERIFY(w.eNomRecherche->text().isEmpty());
         QCOMPARE(f.listed(), 0);
-        QTest::qWait(700); // the emptied box searches nothing
+        QVERIFY(WaitForTimer(w, "tSearch")); // the emptied box searches nothing
         QCOMPARE(f.listed(), 0);
         QTest::keyClicks(w.eNomRecherche, "0002");
         QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 1, 2000); // by code
@@ -126,12 +127,11 @@ private Q_SLOTS:
         QCOMPARE(resets, 0);
         QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 17, 3000);
         QVERIFY2(clock.elapsed() - lastKey >= 450, qPrintable(QString::number(clock.elapsed() - lastKey)));
-        QTest::qWait(700);
+        QVERIFY(WaitForTimer(w, "tSearch"));
         QCOMPARE(resets, 1); // one search, shown once
-        QVERIFY(!w.tSearch->isActive());
         // emptying the box leaves the last result on screen
         w.eNomRecherche->clear();
-        QTest::qWait(700);
+        QVERIFY(WaitForTimer(w, "tSearch"));
         QCOMPARE(f.listed(), 17);
     }
 
@@ -204,7 +204,6 @@ private Q_SLOTS:
         w.resize(1024, 600);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
         QVERIFY(SaveScreenshot(w, "entreprises-2015"));
         QLocale::setDefault(QLocale::system());
     }

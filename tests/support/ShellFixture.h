@@ -32,8 +32,15 @@ struct ShellFixture {
         module = std::make_unique<TdmBrisane>();
     }
 
+    // one for the windows of a test, as the program has one for its windows
+    std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
+
     // The program's context on this fixture's database module.
-    WorkContext context() { return WorkContext{.database = module->UIBdbBrisane, .databaseModule = module.get()}; }
+    WorkContext context()
+    {
+        return WorkContext{
+            .database = module->UIBdbBrisane, .databaseModule = module.get(), .orderEvents = orderEvents};
+    }
 
     static void writePreferences(const QList<std::pair<QString, QString>> &settings)
     {

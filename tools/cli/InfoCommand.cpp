@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "app/SystemInformation.h"
+#include "db/SystemInformation.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
 

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "db/DbOperation.h"
+#include "deliveries/OrderPrints.h"
 #include "operations/CompteEuropalettes.h"
 #include "platform/Error.h"
 #include "platform/fb/Database.h"
@@ -53,11 +54,12 @@ void prepare(TdmPrint &print, PrintDocument document, qint64 sId, const OrderKey
     switch (document) {
     case PrintDocument::OrdreMessagerie:
     case PrintDocument::BordereauMessagerie:
-        print.PrepareMessagerie(keys.carrier, keys.site, login, document == PrintDocument::BordereauMessagerie);
+        deliveries::PrepareMessagerie(print, keys.carrier, keys.site, login,
+                                      document == PrintDocument::BordereauMessagerie);
         break;
     case PrintDocument::OrdreFret:
     case PrintDocument::OrdreFretTete:
-        print.PrepareOrdreFret(sId, keys.site, login, document == PrintDocument::OrdreFret);
+        deliveries::PrepareOrdreFret(print, sId, keys.site, login, document == PrintDocument::OrdreFret);
         break;
     case PrintDocument::Europalettes: {
         const QDate today = QDate::currentDate();
@@ -72,12 +74,12 @@ void prepare(TdmPrint &print, PrintDocument document, qint64 sId, const OrderKey
     }
     case PrintDocument::EtiquetteDemiA4:
     case PrintDocument::EtiquetteA4:
-        print.PrepareEtiquette(sId, keys.site);
+        deliveries::PrepareEtiquette(print, sId, keys.site);
         break;
     case PrintDocument::CMR:
     case PrintDocument::CMRClient:
     case PrintDocument::CMRPartenaire:
-        print.PrepareCMR(sId, keys.site);
+        deliveries::PrepareCMR(print, sId, keys.site);
         break;
     }
 }

@@ -31,20 +31,16 @@ namespace
 TfSauvegarde::Purpose purposeOf(const QVariantMap &args)
 {
     return args.value("mode").toString() == QLatin1String("sauvegarde") ? TfSauvegarde::Purpose::Backup
-                                                                         : TfSauvegarde::Purpose::Restore;
+                                                                        : TfSauvegarde::Purpose::Restore;
 }
 
 } // namespace
 
-CADRELLE_WINDOW(
-    sauvegarde,
-    {.id = "sauvegarde",
-     .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
-         return new TfSauvegarde(context, purposeOf(args));
-     },
-     .menus = {{session::MenuBar::Administrator, "Outils/Sauvegarde", true, true, {{"mode", "sauvegarde"}}},
-               {session::MenuBar::Start, "Outils/Sauvegarde Restauration", true, true, {{"mode", "restauration"}}}},
-     .single = true})
+CADRELLE_WINDOW(sauvegarde, {.id = "sauvegarde",
+                             .create = [](WorkContext &context, const QVariantMap &args) -> QWidget * {
+                                 return new TfSauvegarde(context, purposeOf(args));
+                             },
+                             .single = true})
 
 namespace
 {
@@ -95,7 +91,8 @@ void TfSauvegarde::buildControls()
     eFBK = edit("eFBK");
     BitBtn1 = button("BitBtn1", QStringLiteral("bdd"), QStringLiteral("Adresse de la base de donnée"));
     BitBtn2 = button("BitBtn2", QStringLiteral("fbk"), QStringLiteral("Adresse du fichier de sauvegarde"));
-    bbSauvegarde = button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
+    bbSauvegarde =
+        button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
     bbRestauration =
         button("bbRestauration", QStringLiteral("Restauration"), QStringLiteral("Restaurer la base de donnée"));
     bbSauvegarde->setVisible(backupShown_);

@@ -27,8 +27,7 @@
 CADRELLE_WINDOW(test_sql, {.id = "test-sql",
                            .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                return new TfTestSQL(context);
-                           },
-                           .menus = {{session::MenuBar::Administrator, "Outils/SQL"}}})
+                           }})
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include "deliveries/PrixConvenu.h"
 
 #include "db/DataFunctions.h"
-#include "deliveries/LivraisonsEvents.h"
 #include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "platform/Error.h"
+#include "session/WorkContext.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DBCardList.h"
 #include "platform/dataware/DataAction.h"
@@ -166,9 +166,9 @@ void DisconnectDatabase(fb::Database *database)
     }
 }
 
-void FollowOrderChanges(QObject *owner, const std::function<void()> &refresh)
+void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void()> &refresh)
 {
-    QObject::connect(&LivraisonsEvents::instance(), &LivraisonsEvents::orderChanged, owner,
+    QObject::connect(context.orderEvents.get(), &LivraisonsEvents::orderChanged, owner,
                      [owner, refresh] { QTimer::singleShot(0, owner, refresh); });
 }
 

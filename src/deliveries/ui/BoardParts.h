@@ -14,6 +14,7 @@ class TcdsLivraisons2012;
 class TdmPrint;
 class TFloatingWindow;
 class TwmzDBDateTimePicker;
+struct WorkContext;
 enum class PrintDocument;
 namespace fb {
 class Database;
@@ -60,8 +61,9 @@ void Reload(platform::RecordSet &orders, const std::function<void()> &filter);
 // The boards hold no connection between two actions; one that cannot be closed now is closed by the next
 // operation's end.
 void DisconnectDatabase(fb::Database *database);
-// `refresh` runs (once back in the event loop) whenever an order is saved or closed in its own window.
-void FollowOrderChanges(QObject *owner, const std::function<void()> &refresh);
+// `refresh` runs (once back in the event loop) whenever an order is saved or closed in a window opened with
+// `context` or a copy of it.
+void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void()> &refresh);
 // Opens the current order in its window, on the page captioned `page` when one is named; none: "Il n'y a pas
 // d'enregistrement à modifier".
 void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page = {});

@@ -1,5 +1,6 @@
 #include "deliveries/ui/LivraisonCard.h"
 
+#include "db/OrderStatus.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/ElidedLabel.h"
 
@@ -348,15 +349,15 @@ QColor StatusColour(const QString &status)
 {
     if (status.startsWith(QStringLiteral("R_")))
         return QColor(0xc6, 0x28, 0x28); // complaints
-    if (status == QStringLiteral("Prête"))
+    if (status == OrderStatus::Prete)
         return QColor(0x1e, 0x6f, 0xb8);
-    if (status == QStringLiteral("Commandée") || status == QStringLiteral("CdeTCP"))
+    if (status == OrderStatus::Commandee || status == OrderStatus::CdeTCP)
         return QColor(0xd0, 0x7a, 0x00);
-    if (status == QStringLiteral("TCPok"))
+    if (status == OrderStatus::TCPok)
         return QColor(0x6a, 0x4c, 0xa8);
-    if (status == QStringLiteral("Ramassée"))
+    if (status == OrderStatus::Ramassee)
         return QColor(0x00, 0x83, 0x8f);
-    if (status == QStringLiteral("Livrée"))
+    if (status == OrderStatus::Livree)
         return QColor(0x2e, 0x7d, 0x32);
     return QColor(0x61, 0x61, 0x61);
 }

@@ -35,8 +35,7 @@ using platform::DataNavigator;
 CADRELLE_WINDOW(enlevements, {.id = "enlevements",
                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                   return new TfEnlevements(context);
-                              },
-                              .menus = {{session::MenuBar::Administrator, "Varizudidu/Enlèvements"}}})
+                              }})
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "deliveries/ui/TfLivraisons.h"
 
 #include "db/DataFunctions.h"
+#include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "platform/desktop/ui/WorkInProgress.h"
@@ -50,8 +51,7 @@ const QString TfLivraisons::TousLesTransporteurs = QStringLiteral("Tous les tran
 CADRELLE_WINDOW(livraisons, {.id = "livraisons",
                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                   return new TfLivraisons(context);
-                              },
-                              .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons"}}})
+                              }})
 
 namespace
 {
@@ -82,7 +82,7 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
     FillTransporteurs();
     RefreshList();
     // an order saved or closed in its window shows here as it now is
-    board::FollowOrderChanges(this, [this] { RefreshList(); });
+    board::FollowOrderChanges(context_, this, [this] { RefreshList(); });
 }
 
 // ---- Building ----
@@ -442,7 +442,10 @@ void TfLivraisons::PrintOrdreFret(PrintDocument document)
     if (!board::AcceptPriceForPrint(context_.database, sId))
         return;
     const bool prepared = platform::runDataAction(
-        [&] { context_.print->PrepareOrdreFret(sId, context_.app().aID_Sites, context_.app().aLogin, document == PrintDocument::OrdreFret); });
+        [&] {
+            deliveries::PrepareOrdreFret(*context_.print, sId, context_.app().aID_Sites, context_.app().aLogin,
+                                         document == PrintDocument::OrdreFret);
+        });
     if (prepared)
         board::PrintFreightOrder(*context_.print, *cdsLivraisons1, sId, document, this);
     else
@@ -456,7 +459,8 @@ void TfLivraisons::PrintMessagerie(PrintDocument document)
         return;
     const bool waybill = document == PrintDocument::BordereauMessagerie;
     platform::runDataAction([&] {
-        context_.print->PrepareMessagerie(cbTransporteur->currentText(), context_.app().aID_Sites, context_.app().aLogin, waybill);
+        deliveries::PrepareMessagerie(*context_.print, cbTransporteur->currentText(), context_.app().aID_Sites,
+                                      context_.app().aLogin, waybill);
         auto report = context_.print->BuildReport(document);
         Present(*report);
     });
@@ -470,7 +474,7 @@ void TfLivraisons::PrintEtiquette(PrintDocument document)
         return;
     const qint64 sId = CurrentOrderId();
     platform::runDataAction([&] {
-        context_.print->PrepareEtiquette(sId, context_.app().aID_Sites);
+        deliveries::PrepareEtiquette(*context_.print, sId, context_.app().aID_Sites);
         auto report = context_.print->BuildReport(document);
         Present(*report);
     });

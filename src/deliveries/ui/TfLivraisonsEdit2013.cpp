@@ -2,7 +2,6 @@
 
 #include "db/DataFunctions.h"
 #include "deliveries/LivraisonEdition.h"
-#include "deliveries/LivraisonsEvents.h"
 #include "deliveries/TcdsLivraisons2013.h"
 #include "platform/stop/Stop.h"
 #include "deliveries/TcdsLivraisonsDocs.h"
@@ -720,7 +719,7 @@ void TfLivraisonsEdit2013::afterSave()
     }
     noteComputedPrice();
     QTimer::singleShot(0, this, [this] { pageShown(); });
-    emit LivraisonsEvents::instance().orderChanged(orderId());
+    emit context_.orderEvents->orderChanged(orderId());
 }
 
 // The first stage follows the order while it holds the order's values; changed on its own, it takes the order's
@@ -975,7 +974,7 @@ void TfLivraisonsEdit2013::ResetFacture()
         platform::ShowMessage(invoiced ? QStringLiteral("Infos de facturation effacées")
                                        : QStringLiteral("Info facturation OK"));
     platform::runDataAction([this] { CDSLivraisonsEdit->RefreshData(); });
-    emit LivraisonsEvents::instance().orderChanged(id);
+    emit context_.orderEvents->orderChanged(id);
 }
 
 // ---- Stages ----
@@ -1024,7 +1023,7 @@ void TfLivraisonsEdit2013::windowClosing()
     const qint64 id = orderId();
     if (context_.database && !CDSLivraisonsEdit->UIBdbConnected())
         context_.database->disconnect();
-    emit LivraisonsEvents::instance().orderChanged(id);
+    emit context_.orderEvents->orderChanged(id);
 }
 
 QSize TfLivraisonsEdit2013::sizeHint() const { return {1010, 740}; }

@@ -1,6 +1,7 @@
 #include "deliveries/ui/TfLivraisonsEditEtapes.h"
 
 #include "db/DataFunctions.h"
+#include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
 #include "deliveries/ui/FwEditAdresses.h"
@@ -353,7 +354,7 @@ void TfLivraisonsEditEtapes::ImprimerCMR()
     platform::runDataAction([&] {
         if (cdsEtape->isEditing())
             cdsEtape->post();
-        print->PrepareCMREtape(*cdsEtape);
+        deliveries::PrepareCMREtape(*print, *cdsEtape);
         CmrOptions options;
         options.camion = cdsEtape->field("V_IMMATRICULATION").asString();
         auto report = print->BuildReport(PrintDocument::CMR, options);

@@ -1,6 +1,7 @@
 #include "deliveries/ui/TfLivraisonsTransporteurs.h"
 
 #include "deliveries/LivraisonsTransporteurs.h"
+#include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
 #include "deliveries/ui/BoardParts.h"
@@ -68,11 +69,7 @@ const QColor kSilver(192, 192, 192);
 
 CADRELLE_WINDOW(livraisons_transporteurs,
                 {.id = session::windows::LivraisonsTransporteurs,
-                 .create = create,
-                 .menus = {{session::MenuBar::Administrator, "Varizudidu/Livraisons par transporteurs"},
-                           {.bar = session::MenuBar::Administrator,
-                            .path = "Comptabilité/Liste des livraisons non facturées",
-                            .args = {{"status", "Livrée(s)"}, {"invoiced", "non"}}}}})
+                 .create = create})
 
 TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context, const QVariantMap &args,
                                                      QWidget *parent)
@@ -119,7 +116,7 @@ TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context,
     connect(cdsLivraisons, &platform::RecordSet::viewReset, this, [this] { UpdateState(); });
     connect(cdsLivraisons, &platform::RecordSet::currentChanged, this, [this] { UpdateState(); });
     // an order saved or closed in its window shows here as it now is
-    board::FollowOrderChanges(this, [this] { RefreshList(); });
+    board::FollowOrderChanges(context_, this, [this] { RefreshList(); });
     // back to this window: the orders are read again (other windows and workstations change them)
     platform::WhenActivatedAgain(this, [this] { RefreshList(); });
     UpdateState();
@@ -558,7 +555,7 @@ void TfLivraisonsTransporteurs::PrintOrdreFret()
     bool prepared = false;
     try {
         print.SelectSite(context_.app().aID_Sites);
-        print.SelectLivraison(sId);
+        deliveries::SelectLivraison(print, sId);
         try {
             // any carrier of that name, favourite or not; without it the order still prints
             print.SelectTransporteurParNom(print.cdsLivraisons20131->field(QStringLiteral("T_NOM")).asString());
@@ -592,7 +589,7 @@ void TfLivraisonsTransporteurs::PrintCMR(bool sansFond)
     TdmPrint &print = *context_.print;
     const qint64 sId = CurrentOrderId();
     platform::runDataAction([&] {
-        print.PrepareCMRLivraison(sId);
+        deliveries::PrepareCMRLivraison(print, sId);
         CmrOptions options;
         options.sansFond = sansFond;
         // "CMR sans fond" is the note with the paying client as sender

@@ -32,7 +32,6 @@ CADRELLE_WINDOW(stats_transporteurs, {.id = "stats-transporteurs",
                                       .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                           return new TfCatransporteur0(context);
                                       },
-                                      .menus = {{session::MenuBar::Administrator, "Statistiques/Stats Transporteurs"}},
                                       .single = true})
 
 namespace

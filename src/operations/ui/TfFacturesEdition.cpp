@@ -48,8 +48,7 @@ CADRELLE_WINDOW(facture, {.id = session::windows::Facture,
                               else
                                   window->NouvelleFacture();
                               return window;
-                          },
-                          .menus = {{session::MenuBar::Administrator, "Comptabilité/Facture"}}})
+                          }})
 
 namespace
 {

@@ -44,8 +44,7 @@ CADRELLE_WINDOW(gestion_des_tournees,
                 {.id = session::windows::GestionDesTournees,
                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                      return new TfGestionDesTournees(context);
-                 },
-                 .menus = {{session::MenuBar::Administrator, "Varizudidu/Gestion des tournées", true}}})
+                 }})
 
 namespace
 {

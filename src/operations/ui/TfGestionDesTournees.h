@@ -78,8 +78,6 @@ public:
     // The time lines of the driver rows, in row order.
     QList<TTimeLine *> timeLines() const;
     TTimeLine *timeLineOf(int idChauffeur) const;
-    // The stage shown by the stage panel (0: none).
-    qint64 etapeAffichee() const { return etapeAffichee_; }
     // The assignment icon, also the picture of every block.
     static QPixmap iconeTournee();
 

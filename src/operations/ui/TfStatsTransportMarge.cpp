@@ -5,12 +5,12 @@
 #include "platform/Error.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/DateEdit.h"
 #include "platform/dataware/GridMenu.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 #include "session/ui/WindowRegistry.h"
-#include "platform/dataware/DateEdit.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -24,7 +24,6 @@ CADRELLE_WINDOW(marge_transport, {.id = "marge-transport",
                                   .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                       return new TfStatsTransportMarge(context);
                                   },
-                                  .menus = {{session::MenuBar::Administrator, "Statistiques/Marge transport"}},
                                   .single = true})
 
 TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget *parent)

@@ -31,8 +31,7 @@
 CADRELLE_WINDOW(europalettes, {.id = "europalettes",
                                .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                    return new TfTransEuropalettes(context);
-                               },
-                               .menus = {{session::MenuBar::Administrator, "Varizudidu/Gestion des europalettes"}}})
+                               }})
 
 TfTransEuropalettes::TfTransEuropalettes(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)

@@ -31,8 +31,7 @@
 CADRELLE_WINDOW(factverif, {.id = "enregistrement-couts",
                             .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                 return new TfTransFactverif(context);
-                            },
-                            .menus = {{session::MenuBar::Administrator, "Outils/Enregistrement coûts transport"}}})
+                            }})
 
 namespace
 {

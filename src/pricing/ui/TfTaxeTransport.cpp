@@ -13,7 +13,7 @@
 #include "pricing/TcdsLocalitesMontagne.h"
 #include "pricing/TcdsTransporteurs.h"
 #include "pricing/TcdsTransporteursRegions.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"

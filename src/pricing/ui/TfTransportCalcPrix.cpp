@@ -26,8 +26,7 @@
 CADRELLE_WINDOW(calcul_prix, {.id = "calcul-prix",
                               .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                   return new TfTransportCalcPrix(context);
-                              },
-                              .menus = {{session::MenuBar::Administrator, "Varizudidu/Calculer prix"}}})
+                              }})
 
 TfTransportCalcPrix::TfTransportCalcPrix(const WorkContext &context, QWidget *parent)
     : DataWindow(parent), cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")),

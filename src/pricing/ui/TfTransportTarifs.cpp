@@ -40,9 +40,7 @@ CADRELLE_WINDOW(transport_tarifs, {.id = session::windows::TransportTarifs,
                                        if (args.contains("ID_COURANT"))
                                            window->choisirTransporteur(args.value("ID_COURANT").toString());
                                        return window;
-                                   },
-                                   .menus = {{session::MenuBar::Administrator, "Varizudidu/Tarifs"},
-                                             {session::MenuBar::User, "Varizudidu/Tarifs"}}})
+                                   }})
 
 namespace
 {

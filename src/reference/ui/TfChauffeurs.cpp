@@ -23,7 +23,6 @@ CADRELLE_WINDOW(chauffeurs, {.id = "chauffeurs",
                              .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                  return new TfChauffeurs(context);
                              },
-                             .menus = {{session::MenuBar::Administrator, "Comptes/Chauffeurs"}},
                              .single = true})
 
 TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : DataWindow(parent)

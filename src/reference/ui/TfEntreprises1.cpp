@@ -59,12 +59,6 @@ QWidget *openOn(WorkContext &context, const QVariantMap &args)
     return w;
 }
 
-session::MenuPlace comptes(const char *category)
-{
-    return {session::MenuBar::Administrator, QStringLiteral("Comptes/") + QLatin1String(category), true, true,
-            {{QStringLiteral("category"), QLatin1String(category)}}};
-}
-
 // The address fields a company hands to its first delivery address.
 const QStringList &addressFields()
 {
@@ -76,10 +70,7 @@ QList<DataNavigator::Button> buttons(std::initializer_list<DataNavigator::Button
 
 } // namespace
 
-CADRELLE_WINDOW(entreprises, {.id = session::windows::Entreprises,
-                              .create = openOn,
-                              .menus = {comptes("Clients"), comptes("Fournisseurs"), comptes("Transporteurs"),
-                                        comptes("Sites")}})
+CADRELLE_WINDOW(entreprises, {.id = session::windows::Entreprises, .create = openOn})
 
 const QString TfEntreprises1::NoCompanyMessage = QStringLiteral("Impossible de créer une adresse sans séléctionner une site");
 

@@ -37,8 +37,7 @@ using platform::DataNavigator;
 CADRELLE_WINDOW(entreprises_2015, {.id = "entreprises-2015",
                                    .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                        return new TfEntreprises2015(context);
-                                   },
-                                   .menus = {{session::MenuBar::Administrator, "Comptes/Entreprises"}}})
+                                   }})
 
 namespace {
 const QString kCarriers = QStringLiteral("Transporteurs");

@@ -1,10 +1,10 @@
 #include "reference/ui/TfGestionGeo.h"
 
+#include "db/TCDSCodePostal0.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "reference/TCDSCodePostal0.h"
 #include "session/ui/WindowRegistry.h"
 
 #include <QFormLayout>
@@ -19,7 +19,6 @@ CADRELLE_WINDOW(gestion_villes, {.id = "gestion-villes",
                                  .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                      return new TfGestionGeo(context);
                                  },
-                                 .menus = {{session::MenuBar::Administrator, "Outils/Gestion des Villes"}},
                                  .single = true})
 
 TfGestionGeo::TfGestionGeo(const WorkContext &context, QWidget *parent)

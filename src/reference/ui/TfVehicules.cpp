@@ -14,7 +14,6 @@ CADRELLE_WINDOW(vehicules, {.id = "vehicules",
                             .create = [](WorkContext &context, const QVariantMap &) -> QWidget * {
                                 return new TfVehicules(context);
                             },
-                            .menus = {{session::MenuBar::Administrator, "Comptes/Véhicules"}},
                             .single = true})
 
 TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWindow(parent)
@@ -31,7 +30,9 @@ TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWind
     DBNavigator1->onRefresh = [this] { platform::runDataAction([this] { CDSVehicules1->RefreshData(); }); };
     bind(DBNavigator1, CDSVehicules1);
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
-    DBGrid1->setColumns({{"NOM", "NOM", 180}, {"IMMATRICULATION", "IMMATRICULATION", 130}, {"MARQUE", "MARQUE", 130},
+    DBGrid1->setColumns({{"NOM", "NOM", 180},
+                         {"IMMATRICULATION", "IMMATRICULATION", 130},
+                         {"MARQUE", "MARQUE", 130},
                          {"MODELE", "MODELE", 140}});
     bind(DBGrid1, CDSVehicules1);
     DBImage1 = named(new platform::DBImage, "DBImage1");

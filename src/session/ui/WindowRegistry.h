@@ -10,23 +10,10 @@
 
 class QWidget;
 
-// The program's windows and menu commands, each registered by its own source file: its identifier, how it is made
-// and where the main window's menus show it. The main window builds its menu bars from the menu layout and this
-// registry; the navigation opens windows from it by identifier. Adding a window touches no other file.
+// The program's windows and menu commands, each registered by its own source file: its identifier and how it is
+// made. The main window's menu layout names the entries its items open by identifier; the navigation opens windows
+// from it by identifier.
 namespace session {
-
-// The main window's three menu bars.
-enum class MenuBar { Start, Administrator, User };
-
-// One place of an entry in a menu bar: the menu path of its item ("Varizudidu/Livraisons",
-// "Outils/Style/Obsidian"), whether the item is shown and enabled, and the arguments it opens the window with.
-struct MenuPlace {
-    MenuBar bar = MenuBar::Administrator;
-    QString path;
-    bool visible = true;
-    bool enabled = true;
-    QVariantMap args = {};
-};
 
 struct WindowEntry {
     QString id;
@@ -34,7 +21,6 @@ struct WindowEntry {
     std::function<QWidget *(WorkContext &context, const QVariantMap &args)> create = {};
     // ... or runs the command (an entry without a window: "Quitter", a style).
     std::function<void(WorkContext &context, const QVariantMap &args)> run = {};
-    QList<MenuPlace> menus = {};
     platform::ChildPlacement placement = platform::ChildPlacement::Default;
     // A window that makes no sense twice (settings, statistics, an information window): opening it again with
     // the same arguments brings the open one to the front instead of making a second one.
@@ -66,7 +52,7 @@ private:
 };
 
 // Registers at start-up; used once at file scope by the file of the window:
-//   CADRELLE_WINDOW(livraisons, {.id = "livraisons", .create = ..., .menus = {{MenuBar::Administrator, "..."}}});
+//   CADRELLE_WINDOW(livraisons, {.id = "livraisons", .create = ...});
 #define CADRELLE_WINDOW(tag, ...)                                                                                 \
     namespace {                                                                                                 \
     [[maybe_unused]] const bool registered_window_##tag =                                                       \

@@ -11,7 +11,7 @@
 #include "app/TfHistoriqueTransport.h"
 #include "app/TfInfosSystem.h"
 #include "app/TfLogin.h"
-#include "app/SystemInformation.h"
+#include "db/SystemInformation.h"
 #include "app/TfMain.h"
 #include "db/DatabaseCreation.h"
 #include "app/TfPreferencesReseaux.h"
@@ -214,6 +214,7 @@ private Q_SLOTS:
         ShellFixture shell;
         TfMain main;
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         QTest::keyClicks(login->eLogin, QString()); // keep the preset, then type the real name
         login->eLogin->clear();
         QTest::keyClicks(login->eLogin, "dupont");
@@ -236,6 +237,7 @@ private Q_SLOTS:
         TfMain main;
         main.show();
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         login->eLogin->setFocus();
@@ -262,6 +264,7 @@ private Q_SLOTS:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         auto *sub = qobject_cast<QMdiSubWindow *>(login->parentWidget());
         QVERIFY(sub);
@@ -275,8 +278,7 @@ private Q_SLOTS:
         QVERIFY(main.mdiArea->viewport()->width() > 1000);
         sub->move(10, 10); // the user puts it elsewhere: it stays there
         main.resize(1200, 850);
-        QTest::qWait(50);
-        QCOMPARE(sub->pos(), QPoint(10, 10));
+        QVERIFY(!QTest::qWaitFor([&] { return sub->pos() != QPoint(10, 10); }, 50));
     }
 
     void refusesWrongPasswordsAndQuitsAfterThree()
@@ -284,6 +286,7 @@ private Q_SLOTS:
         ShellFixture shell;
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("admin");
         MessageRecorder messages;
         for (int i = 1; i <= 3; ++i) {
@@ -306,6 +309,7 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Schema);
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
@@ -319,6 +323,7 @@ private Q_SLOTS:
                                 .arg(HashPassword("secret")));
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         login.eLogin->setText("zoe");
         login.ePassword->setText("secret");
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
@@ -330,6 +335,7 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "/nonexistent/folder/BASE.BRZ"}});
         TfMain main;
         TfLogin login(shell.context());
+        main.followLogin(login);
         MessageRecorder messages;
         QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
@@ -354,8 +360,8 @@ private Q_SLOTS:
         main.resize(1100, 700);
         main.show();
         auto *login = new TfLogin(shell.context());
+        main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
-        QTest::qWait(50);
         shot(&main, "main-login");
     }
 };
@@ -732,7 +738,7 @@ private Q_SLOTS:
             main.findItem(main.mmAdministrateur, "Aide", item)->trigger();
         main.resize(1100, 720);
         main.show();
-        QTest::qWait(50);
+        Settle(main);
         for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
             shot(sub, sub->widget()->objectName());
         QCOMPARE(main.mdiArea->subWindowList().size(), 2);

@@ -46,11 +46,8 @@ private Q_SLOTS:
 
         // up once its working database is in place and its window has had time to show
         const QString database = home.filePath(".local/share/Cadrelle_Datas/BRISANE_DEMO.BRZ");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(database), 60000);
         QElapsedTimer clock;
-        clock.start();
-        while (!QFileInfo::exists(database) && clock.elapsed() < 60000)
-            QTest::qWait(50);
-        QVERIFY(QFileInfo::exists(database));
         QTest::qWait(1500);
         QCOMPARE(process.state(), QProcess::Running);
 

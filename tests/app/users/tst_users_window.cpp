@@ -135,9 +135,10 @@ private Q_SLOTS:
         addSites(tdb);
         tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('admin', 'admin', 11)");
         tdb.exec("insert into USERS (UTILISATEUR, ROLE, ID_SITE) values ('martin', 'manager', 12)");
-        App().aLogin = "admin";
+        AppValues values;
+        values.aLogin = "admin";
         MessageRecorder messages; // confirms the deletions
-        TfUsers window(WorkContext{.database = &tdb.db()});
+        TfUsers window(WorkContext{.database = &tdb.db(), .values = &values});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *grid = child<DataGrid>(window, "DBGrid1");
@@ -158,8 +159,8 @@ private Q_SLOTS:
         QCOMPARE(users(), QString("admin"));
         QCOMPARE(grid->model()->rowCount(), 1);
 
-        App().aLogin = "personne"; // accepted while the table was empty
-        TfUsers other(WorkContext{.database = &tdb.db()});
+        values.aLogin = "personne"; // accepted while the table was empty
+        TfUsers other(WorkContext{.database = &tdb.db(), .values = &values});
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         messages.clear();
@@ -167,7 +168,6 @@ private Q_SLOTS:
         QVERIFY2(messages.last().startsWith("Le dernier utilisateur ne peut pas être supprimé"),
                  qPrintable(messages.last()));
         QCOMPARE(users(), QString("admin"));
-        App().aLogin.clear();
     }
 
     // Changing a user's password is no change of site: typing it, and Return, bring up no sites window, and

@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "db/DatabaseBackup.h"
 #include "db/ui/TfSauvegarde.h"
 #include "platform/desktop/BackgroundJob.h"
@@ -61,8 +62,8 @@ private Q_SLOTS:
         const session::WindowEntry *entry = session::WindowRegistry::instance().find("sauvegarde");
         QVERIFY(entry);
         QHash<QString, QVariantMap> places;
-        for (const session::MenuPlace &place : entry->menus)
-            places.insert((place.bar == session::MenuBar::Start ? "start:" : "admin:") + place.path, place.args);
+        for (const MenuItemPlace &item : MenuItemsOpening("sauvegarde"))
+            places.insert((item.bar == MenuBar::Start ? "start:" : "admin:") + item.row.path, item.row.args);
         QVERIFY(places.contains("admin:Outils/Sauvegarde"));
         QVERIFY(places.contains("start:Outils/Sauvegarde Restauration"));
 

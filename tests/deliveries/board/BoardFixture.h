@@ -29,8 +29,14 @@ struct BoardFixture : OrdersBoardFixture {
     }
     ~BoardFixture() { window.reset(); }
 
+    // one for the windows of a test, as the program has one for its windows
+    std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
+
     // What the board works with: the test database and print module, the program's run-time values.
-    WorkContext context() { return WorkContext{.database = &db.db(), .print = print.get(), .partner = partner}; }
+    WorkContext context()
+    {
+        return WorkContext{.database = &db.db(), .print = print.get(), .partner = partner, .orderEvents = orderEvents};
+    }
 
     TfLivraisons &open()
     {

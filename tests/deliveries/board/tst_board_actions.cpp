@@ -402,7 +402,8 @@ private Q_SLOTS:
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         main.mdiArea->setActiveSubWindow(subs.last());
-        QTest::qWait(20);
+        QTRY_COMPARE(main.mdiArea->activeSubWindow(), subs.last());
+        Settle(main);
         const int before = board->cdsLivraisons1->recordCount();
         shell.database.exec("update LIVRAISONS0 set S_SUIVI = 'Prête' where S_ID = (select min(S_ID) from "
                             "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Livrée' and T_NOM <> 'Enlèvement')");
@@ -428,9 +429,9 @@ private Q_SLOTS:
         QVERIFY(sub);
         auto *board = qobject_cast<TfLivraisons *>(sub->widget());
         QTest::mouseClick(board->rbToutes, Qt::LeftButton); // the period pickers show
-        QTest::qWait(100);
-        QVERIFY(board->cdsLivraisons1->recordCount() > 0);
-        QVERIFY(board->DBCtrlGrid1->card(0));
+        QTRY_VERIFY(board->cdsLivraisons1->recordCount() > 0);
+        QTRY_VERIFY(board->DBCtrlGrid1->card(0));
+        Settle(main);
         SaveScreenshot(main, "livraisons-ouverture");
         QCOMPARE(board->DBCtrlGrid1->horizontalScrollBar()->maximum(), 0);
         QVERIFY(board->DBCtrlGrid1->card(0)->width() <= board->DBCtrlGrid1->viewport()->width());

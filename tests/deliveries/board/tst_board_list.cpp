@@ -239,9 +239,8 @@ private Q_SLOTS:
         w.layout()->setSizeConstraint(QLayout::SetNoConstraint); // narrower than its bars ask: the cards overflow
         w.setMinimumSize(0, 0);
         w.resize(w.DBCtrlGrid1->widget()->minimumSizeHint().width() - 150, 420);
-        QTest::qWait(50);
         QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
-        QVERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
+        QTRY_VERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
         sideways->setValue(4); // (a card wider than the view used to be centred: half the range)
         const int left = sideways->value();
         platform::DBCard *other = w.DBCtrlGrid1->card(f.listed().indexOf(101));

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "ShellFixture.h"
 #include "MessageRecorder.h"
 #include "TempUserFolder.h"
@@ -35,18 +36,18 @@ private Q_SLOTS:
         QDir().mkpath(folder);
         QLocale::setDefault(platform::frenchLocale());
         TempUserFolder home;
-        initAppPaths(App());
-        App().aID_Sites = 1;
+        AppValues values;
+        initAppPaths(values);
+        values.aID_Sites = 1;
         TestDatabase db(TestDatabase::Demo);
         MessageRecorder messages;
         TdmPrint print(&db.db(), nullptr);
-        TfLivraisons w(WorkContext{.database = &db.db(), .print = &print});
+        TfLivraisons w(WorkContext{.database = &db.db(), .values = &values, .print = &print});
         w.resize(1280, 800);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto shot = [&](const QString &name) {
-            QTest::qWait(400);
-            QCoreApplication::processEvents();
+            Settle(w);
             QVERIFY(w.grab().save(folder + "/livraisons-" + name + ".png"));
         };
         shot("detaillees");
@@ -90,8 +91,7 @@ private Q_SLOTS:
         QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
         QVERIFY(sub);
         sub->showMaximized();
-        QTest::qWait(400);
-        QCoreApplication::processEvents();
+        Settle(main);
         QVERIFY(main.grab().save(folder + "/livraisons-main.png"));
         QLocale::setDefault(QLocale::system());
     }

@@ -34,7 +34,12 @@ struct CarriersFixture : OrdersBoardFixture {
     }
     ~CarriersFixture() { window.reset(); }
 
-    WorkContext context() { return WorkContext{.database = &db.db(), .print = print.get()}; }
+    // one for the windows of a test, as the program has one for its windows
+    std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
+    WorkContext context()
+    {
+        return WorkContext{.database = &db.db(), .print = print.get(), .orderEvents = orderEvents};
+    }
 
     TfLivraisonsTransporteurs &open(const QVariantMap &args = {})
     {

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "app/TfMain.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/ui/TfLivraisonsTransporteurs.h"
@@ -149,11 +150,12 @@ private Q_SLOTS:
         const session::WindowEntry *entry =
             session::WindowRegistry::instance().find(session::windows::LivraisonsTransporteurs);
         QVERIFY(entry);
-        QCOMPARE(entry->menus.size(), 2);
-        QCOMPARE(entry->menus[0].path, QString("Varizudidu/Livraisons par transporteurs"));
-        QVERIFY(entry->menus[0].args.isEmpty());
-        QCOMPARE(entry->menus[1].path, QString("Comptabilité/Liste des livraisons non facturées"));
-        QCOMPARE(entry->menus[1].args, (QVariantMap{{"status", "Livrée(s)"}, {"invoiced", "non"}}));
+        const QList<MenuItemPlace> items = MenuItemsOpening(session::windows::LivraisonsTransporteurs);
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0].row.path, QString("Varizudidu/Livraisons par transporteurs"));
+        QVERIFY(items[0].row.args.isEmpty());
+        QCOMPARE(items[1].row.path, QString("Comptabilité/Liste des livraisons non facturées"));
+        QCOMPARE(items[1].row.args, (QVariantMap{{"status", "Livrée(s)"}, {"invoiced", "non"}}));
     }
 
     // A picture of the window on the demonstration data (written when CADRELLE_SHOTS names a folder).
@@ -179,10 +181,8 @@ private Q_SLOTS:
         const qint64 sent = w.cdsLivraisons->valueAt(2, w.cdsLivraisons->field("S_ID").index()).toLongLong();
         db.exec(QString("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = %1").arg(sent));
         w.RefreshList();
-        QTest::qWait(300);
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs"));
         w.PageControl1->setCurrentWidget(w.tsDetails);
-        QTest::qWait(300);
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs-cartes"));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());

@@ -52,9 +52,12 @@ struct EditFixture {
     }
     ~EditFixture() { QLocale::setDefault(QLocale::system()); }
 
+    // one for the windows of a test, as the program has one for its windows
+    std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
     WorkContext context()
     {
-        return WorkContext{.database = &db.db(), .print = print.get(), .prices = engine.get()};
+        return WorkContext{
+            .database = &db.db(), .print = print.get(), .prices = engine.get(), .orderEvents = orderEvents};
     }
 
     std::unique_ptr<TfLivraisonsEdit2013> openOrder(qint64 sId = 0)

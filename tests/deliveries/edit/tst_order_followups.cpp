@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 
 #include "app/TfMain.h"
+#include "deliveries/OrderPrints.h"
 #include "deliveries/PrixConvenu.h"
 #include "deliveries/ui/TfLivraisons.h"
 #include "platform/dataware/DBText.h"
@@ -433,7 +434,7 @@ private Q_SLOTS:
         f.db.exec(QString("update LIVRAISONS0 set C_COMMENTAIRE = 'Fragile, hayon obligatoire' where S_ID = %1").arg(sId));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("ordre.pdf");
-        f.print->PrepareOrdreFret(sId, 1, "Amélie", true);
+        deliveries::PrepareOrdreFret(*f.print, sId, 1, "Amélie", true);
         auto report = f.print->BuildReport(PrintDocument::OrdreFret);
         platform::report::exportPdf(*report, pdf);
         f.print->CloseAll();

@@ -116,9 +116,9 @@ private slots:
         w->carriers->Rechercher();
         QCOMPARE(w->carriers->CDSTransporteur->recordCount(), 1);
         QVERIFY(w->fwTransporteurs->isVisible());
-        QTest::qWait(20); // the list is laid out
         platform::DataGrid *grid = w->carriers->dbgTransporteurs;
-        QVERIFY2(grid->isVisible() && grid->visualRect(grid->model()->index(0, 0)).isValid(),
+        // the list is laid out
+        QTRY_VERIFY2(grid->isVisible() && grid->visualRect(grid->model()->index(0, 0)).isValid(),
                  qPrintable(QString("%1 %2").arg(grid->isVisible()).arg(grid->height())));
         EditFixture::clickRow(grid, 0, true);
         QCOMPARE(w->cdsEtape->field("T_NOM").asString(), QString("Transports Girard"));

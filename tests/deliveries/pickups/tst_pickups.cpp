@@ -6,6 +6,7 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/money/Currency.h"
+#include "session/AppValues.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "reference/TCDSEntreprises.h"
 
@@ -337,22 +338,21 @@ private Q_SLOTS:
         if (qEnvironmentVariable("CADRELLE_SHOTS").isEmpty())
             QSKIP("CADRELLE_SHOTS names no folder");
         QLocale::setDefault(platform::frenchLocale());
-        App().aID_Sites = 1;
+        AppValues values;
+        values.aID_Sites = 1;
         TestDatabase db(TestDatabase::Demo);
         MessageRecorder messages;
-        TfEnlevements w(WorkContext{.database = &db.db()});
+        TfEnlevements w(WorkContext{.database = &db.db(), .values = &values});
         w.resize(1024, 560);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::qWait(200);
         QVERIFY(SaveScreenshot(w, "enlevements-pretes"));
         w.dtpDebut->setDate(QDate::currentDate().addDays(-40));
         w.rbRamassees->setChecked(true);
-        QTest::qWait(200);
         QVERIFY(SaveScreenshot(w, "enlevements-ramassees"));
         w.dbnvgr2->click(DataNavigator::Insert);
         QTest::keyClicks(w.eNomComptes, "Fro");
-        QTest::qWait(200);
+        QVERIFY(WaitForTimer(w, "tKey")); // the companies found for the typed name
         QVERIFY(SaveScreenshot(w, "enlevements-nouveau"));
         w.dbnvgr2->click(DataNavigator::Cancel);
         QLocale::setDefault(QLocale::system());

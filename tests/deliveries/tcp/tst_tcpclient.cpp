@@ -395,8 +395,7 @@ private Q_SLOTS:
         QVERIFY(!client.SendOrderDelivery(order));
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.last().startsWith(message), qPrintable(messages.last()));
-        QTest::qWait(100);
-        QVERIFY(partner.orders().isEmpty());
+        QVERIFY(!QTest::qWaitFor([&] { return !partner.orders().isEmpty(); }, 100)); // nothing reaches the partner
         verifyNothingStored(tdb);
     }
 
@@ -515,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(!client.SendOrderOnce(kOrder));
         QCOMPARE(messages.texts, QStringList(AskResend));
         QCOMPARE(client.lastOutcome(), TdmTcpClient::Outcome::Refused);
-        QTest::qWait(50);
+        QVERIFY(!QTest::qWaitFor([&] { return partner.orders() != 1; }, 50)); // nothing more reaches the partner
         QCOMPARE(partner.orders(), 1);
     }
 
@@ -586,8 +585,7 @@ private Q_SLOTS:
         TdmTcpClient client(&tdb.db());
         QVERIFY(!client.SendOrderOnce(kOrder));
         QCOMPARE(messages.texts, QStringList(message));
-        QTest::qWait(50);
-        QVERIFY(partner.orders().isEmpty());
+        QVERIFY(!QTest::qWaitFor([&] { return !partner.orders().isEmpty(); }, 50)); // nothing reaches the partner
         QCOMPARE(tdb.scalar("select S_SUIVI from LIVRAISONS0 where S_ID = 1001").toString(), status);
         QVERIFY(tdb.scalar("select S_ID_PARTENAIRE from LIVRAISONS0 where S_ID = 1001").isNull());
     }

@@ -97,11 +97,11 @@ private Q_SLOTS:
         if (killAfter > 0) {
             QTest::qWait(killAfter);
         } else {
-            QDeadlineTimer deadline(120000);
             int lines = 0;
-            while ((lines = linesInsertedByOthers(base.db())) == 0 && run.state() == QProcess::Running &&
-                   !deadline.hasExpired())
-                QTest::qWait(5);
+            // the lines counted below say whether the run got that far
+            (void)QTest::qWaitFor(
+                [&] { return (lines = linesInsertedByOthers(base.db())) > 0 || run.state() != QProcess::Running; },
+                120000);
             base.db().disconnect();
             QVERIFY2(lines > 0 && run.state() == QProcess::Running, "the invoice ended before its lines were seen");
         }

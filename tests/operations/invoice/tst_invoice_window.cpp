@@ -3,6 +3,7 @@
 #include "Screenshots.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -712,9 +713,10 @@ private Q_SLOTS:
     {
         const session::WindowEntry *entry = session::WindowRegistry::instance().find(session::windows::Facture);
         QVERIFY(entry);
-        QCOMPARE(entry->menus.size(), 1);
-        QCOMPARE(entry->menus.first().path, "Comptabilité/Facture");
-        QVERIFY(entry->menus.first().visible && entry->menus.first().enabled);
+        const QList<MenuItemPlace> items = MenuItemsOpening(entry->id);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().row.path, "Comptabilité/Facture");
+        QVERIFY(items.first().row.visible && items.first().row.enabled);
     }
 };
 

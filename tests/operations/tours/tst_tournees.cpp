@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "app/TfMain.h"
 #include "operations/FeuilleTournee.h"
 #include "operations/Tournees.h"
@@ -246,10 +247,11 @@ private Q_SLOTS:
         const session::WindowEntry *entry =
             session::WindowRegistry::instance().find(session::windows::GestionDesTournees);
         QVERIFY(entry);
-        QCOMPARE(entry->menus.size(), 1);
-        QCOMPARE(entry->menus[0].bar, session::MenuBar::Administrator);
-        QCOMPARE(entry->menus[0].path, "Varizudidu/Gestion des tournées");
-        QVERIFY(entry->menus[0].visible && entry->menus[0].enabled);
+        const QList<MenuItemPlace> items = MenuItemsOpening(session::windows::GestionDesTournees);
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items[0].bar, MenuBar::Administrator);
+        QCOMPARE(items[0].row.path, "Varizudidu/Gestion des tournées");
+        QVERIFY(items[0].row.visible && items[0].row.enabled);
         ToursFixture f;
         std::unique_ptr<QWidget> w(entry->create(f.context, {}));
         QVERIFY(qobject_cast<TfGestionDesTournees *>(w.get()));

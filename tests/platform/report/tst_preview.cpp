@@ -94,8 +94,7 @@ private Q_SLOTS:
         QVERIFY(view->height() <= area->viewport()->height());
         QVERIFY(view->width() < area->viewport()->width() - 60);
         preview->resize(1200, 900);
-        QTest::qWait(20);
-        QVERIFY(view->height() > area->viewport()->height() - 60); // the whole page follows the window's size
+        QTRY_VERIFY(view->height() > area->viewport()->height() - 60); // the whole page follows the window's size
     }
 
     void findsTextAndHighlightsIt()

@@ -3,10 +3,11 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "app/ui/MenuLayout.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 #include "reference/ui/TfGestionGeo.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -98,7 +99,7 @@ private Q_SLOTS:
     {
         const session::WindowEntry *entry = session::WindowRegistry::instance().find("gestion-villes");
         QVERIFY(entry);
-        QCOMPARE(entry->menus.value(0).path, QString("Outils/Gestion des Villes"));
+        QCOMPARE(MenuItemsOpening(entry->id).value(0).row.path, QString("Outils/Gestion des Villes"));
     }
 };
 CADRELLE_TEST(TestCitiesWindow)

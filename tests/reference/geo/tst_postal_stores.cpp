@@ -5,9 +5,7 @@
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
 #include "reference/QueryFill.h"
-#include "reference/TCDSCodePostal.h"
-#include "reference/TCDSCodePostal0.h"
-#include "reference/TCDSPays.h"
+#include "db/TCDSCodePostal0.h"
 
 #include <QTest>
 
@@ -41,7 +39,7 @@ void countCountry(TestDatabase &tdb, const QString &country)
 }
 } // namespace
 
-// The postal-code stores: searches bound, towns added once, foreign codes kept whole.
+// The postal-code store: searches bound, towns added once, foreign codes kept whole.
 class TestPostalCodeStores : public QObject
 {
     Q_OBJECT
@@ -92,20 +90,14 @@ private Q_SLOTS:
         const QString longTown = "Saint-Remy-en-Bouzemont-Saint-Genest-et-Isson";
         addPostalCode(tdb, "SW1A 1AA", "London", "Royaume-Uni");
         addPostalCode(tdb, "51290", longTown);
-        TCDSCodePostal lookup;
-        lookup.SetUIBDatabase(&tdb.db());
-        lookup.SetSelectCP(TCDSCodePostal::fSelectByCP);
-        lookup.CodePostal = "SW1A";
-        lookup.open();
-        QCOMPARE(column(lookup, "CODEPOSTAL"), QStringList({"SW1A 1AA"}));
-        lookup.close();
-        lookup.CodePostal.clear(); // nothing to look for: nothing loaded
-        lookup.open();
-        QCOMPARE(lookup.recordCount(), 0);
-
-        // a row saved again through the maintenance store keeps its whole town name
         TCDSCodePostal0 store;
         store.SetUIBDatabase(&tdb.db());
+        store.open();
+        QCOMPARE(store.recordCount(), 0); // opens empty: nothing looked for, nothing loaded
+        store.SearchDataByCodePostal("SW1A");
+        QCOMPARE(column(store, "CODEPOSTAL"), QStringList({"SW1A 1AA"}));
+
+        // a row saved again keeps its whole town name
         store.SearchDataByCodePostal("51290");
         store.edit();
         store.field("REGION").setAsString("Grand Est");
@@ -135,35 +127,16 @@ private Q_SLOTS:
             countCountry(tdb, "Allemagne");
         recent.clear();
         ListRecentCountries(tdb.db(), recent);
-        QCOMPARE(recent.first(), QString("Allemagne"));
-
-        TCDSPays pays;
-        pays.SetUIBDatabase(&tdb.db());
-        pays.SetSelectpays(TCDSPays::fSelectnbPays);
-        pays.SetnbPays(2);
-        pays.open();
-        QCOMPARE(column(pays, "PAYS"), QStringList({"Allemagne", "France"})); // the most used, not the rarest
+        QCOMPARE(recent.mid(0, 2), QStringList({"Allemagne", "France"})); // the most used, not the rarest
     }
 
-    void storeWritesWithAGeneratedIdentifierAndDeletes()
+    // A new country takes its identifier from the generator, distinct from the others.
+    void newCountriesTakeGeneratedIdentifiers()
     {
         TestDatabase tdb;
-        TCDSPays pays;
-        pays.SetUIBDatabase(&tdb.db());
-        pays.SetSelectpays(TCDSPays::fSelectByPays);
-        pays.Pays = "belgique";
-        pays.open();
-        QCOMPARE(pays.recordCount(), 0);
-        pays.append();
-        pays.field("PAYS").setAsString("Belgique");
-        pays.field("OCCURRENCE").setAsInteger(1);
-        pays.post();
-        QVERIFY(pays.field("ID").asInteger() > 0);
-        pays.close();
-        pays.open();
-        QCOMPARE(column(pays, "PAYS"), QStringList({"Belgique"}));
-        pays.remove();
-        QCOMPARE(tdb.count("PAYS"), 0);
+        countCountry(tdb, "Belgique");
+        countCountry(tdb, "Suisse");
+        QCOMPARE(tdb.scalar("select count(distinct ID) from PAYS where ID > 0").toInt(), 2);
     }
 };
 CADRELLE_TEST(TestCountryStore)

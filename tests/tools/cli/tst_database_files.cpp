@@ -106,7 +106,8 @@ private Q_SLOTS:
         QProcess first;
         first.start(cliPath(), {"create-db", target, "--demo"});
         QVERIFY(first.waitForStarted());
-        QTest::qWait(800);
+        // killed once it has begun to write
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(), 60000);
         first.kill();
         QVERIFY(first.waitForFinished());
         QVERIFY2(!QFileInfo::exists(target), "a half-made database under the target's name");

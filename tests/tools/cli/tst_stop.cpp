@@ -24,14 +24,7 @@ void startWithDefaultSignals(QProcess &process, const QString &program, const QS
 
 bool waitUntil(const std::function<bool()> &condition, int timeout)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeout)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeout);
 }
 } // namespace
 
@@ -70,7 +63,7 @@ private Q_SLOTS:
         QProcess cli;
         startWithDefaultSignals(cli, cliPath(), {"send-order", base.path(), "1001"});
         QVERIFY(waitUntil([&] { return partner.orders() == 1; }, 30000));
-        QTest::qWait(200);
+        QVERIFY(!cli.waitForFinished(200)); // still at work
         QVERIFY(cli.state() == QProcess::Running);
         QElapsedTimer clock;
         clock.start();

@@ -1,4 +1,4 @@
-#include "reference/TCDSCodePostal0.h"
+#include "db/TCDSCodePostal0.h"
 
 #include "platform/fb/Statement.h"
 

@@ -1,4 +1,4 @@
-#include "app/SystemInformation.h"
+#include "db/SystemInformation.h"
 
 #include "db/DbOperation.h"
 #include "platform/fb/Database.h"

@@ -1,7 +1,0 @@
-#include "deliveries/LivraisonsEvents.h"
-
-LivraisonsEvents &LivraisonsEvents::instance()
-{
-    static LivraisonsEvents events;
-    return events;
-}
