@@ -11,12 +11,12 @@
 #include "../common/SyntheticPricing.h"
 #include "DelayRelay.h"
 
-#include "app/LoginCheck.h"
 #include "db/Connection.h"
 #include "db/DatabaseAccount.h"
 #include "db/DatabaseCreation.h"
 #include "deliveries/ui/TfLivraisons.h"
 #include "deliveries/ui/TfLivraisonsEdit2013.h"
+#include "deliveries/OrderPrints.h"
 #include "operations/Facturation.h"
 #include "operations/ImpressionFacture.h"
 #include "operations/TcdsFactureDetails.h"
@@ -31,6 +31,7 @@
 #include "platform/recordset/RecordSet.h"
 #include "platform/report/PdfOutput.h"
 #include "platform/report/Report.h"
+#include "pricing/CalculPrixSites.h"
 #include "pricing/ui/TfTransportCalcPrix.h"
 #include "printing/TdmPrint.h"
 #include "session/AppValues.h"
@@ -245,10 +246,10 @@ std::vector<std::pair<QString, Measure>> runSeries(DelayRelay &relay, const Demo
     Session &s = *session;
     std::unique_ptr<QWidget> board, order, calculator, stats, companies;
     const std::vector<Action> actions = {
-        {"connexion et identification",
+        {"connexion et lecture d'une liste (les sites)",
          [&] {
-             if (!CheckLogin(s.db, "admin", "admin").accepted)
-                 throw std::runtime_error("login refused");
+             if (pricing::ListeSitesDepart(s.db).isEmpty())
+                 throw std::runtime_error("no site");
          }},
         {"tableau des livraisons sur un mois",
          [&] {
@@ -279,7 +280,7 @@ std::vector<std::pair<QString, Measure>> runSeries(DelayRelay &relay, const Demo
         {"CMR d'une livraison",
          [&] {
              TdmPrint print(&s.db, nullptr);
-             print.PrepareCMR(demo.order, demo.orderSite);
+             deliveries::PrepareCMR(print, demo.order, demo.orderSite);
              print.ExportPdf(PrintDocument::CMR, pdfFolder + "/cmr.pdf");
              print.CloseAll();
          }},

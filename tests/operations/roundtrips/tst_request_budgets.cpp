@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "deliveries/OrderPrints.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -68,7 +69,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const quint64 requests = onFreshConnection([&](fb::Database &db) {
             TdmPrint print(&db, nullptr);
-            print.PrepareCMR(1001, site);
+            deliveries::PrepareCMR(print, 1001, site);
             print.ExportPdf(PrintDocument::CMR, dir.filePath("cmr.pdf"));
             print.CloseAll();
         });
