@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstring>
@@ -103,10 +104,19 @@ bool existsOnServer(const ServiceAccount &account, const QString &database)
 
 void dropQuietly(const ServiceAccount &account, const QString &database)
 {
-    try {
-        fb::Database::dropDatabase(database, account.user, account.password, account.library);
-    } catch (const std::exception &) {
-        // nothing there, or nothing that can be dropped
+    // The server may still hold a database that a failed restore has just left, for a moment: the drop is tried
+    // again for a few seconds, unless there is no such file.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            fb::Database::dropDatabase(database, account.user, account.password, account.library);
+            return;
+        } catch (const fb::Error &e) {
+            if (e.gdsCode() == CannotOpen || attempt >= 25)
+                return; // nothing there, or nothing that can be dropped
+        } catch (const std::exception &) {
+            return;
+        }
+        QThread::msleep(200);
     }
 }
 

@@ -156,11 +156,13 @@ void refuseSpecialFile(const QString &name)
         if (!local.contains(bare) && bare != QSysInfo::machineHostName().toLower())
             return;
     }
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return; // a missing file: the engine says so
     if (!S_ISREG(info.st_mode))
-        throw Error(QString("« %1 » n'est pas un fichier de base de données (dossier, tube ou périphérique).").arg(name));
+        throw Error(
+            QString("« %1 » n'est pas un fichier de base de données (dossier, tube ou périphérique).").arg(name));
 }
 
 void requirePasswordForServer(const QString &name, const QString &password)
@@ -267,10 +269,11 @@ void Database::closeOwnRestingLine(bool onlyWhenOld)
     closeQuietly(own);
 }
 
-void Database::closeRestingLines(const QString &name)
+void Database::closeRestingLines(const QString &)
 {
-    std::vector<RestingLine> lines =
-        restingLines().takeIf([&name](const RestingLine &r) { return r.name.compare(name.trimmed()) == 0; });
+    // Every resting attachment closes, not only those named alike: a server reaches one file under several names
+    // (host or address, aliases, links), and a restore or a drop is rare enough to pay for new attachments.
+    std::vector<RestingLine> lines = restingLines().takeIf([](const RestingLine &) { return true; });
     closeQuietly(lines);
 }
 
@@ -320,7 +323,8 @@ void Database::attachNew()
             const std::set<ino_t> sockets = server ? ServerSocket::socketsNow() : std::set<ino_t>();
             Firebird::IAttachment *handle =
                 library.provider()->attachDatabase(&status, name.constData(), dpb.length(), dpb.buffer());
-            const ServerSocket socket = server ? ServerSocket::find(sockets, serverPort(databaseName_)) : ServerSocket();
+            const ServerSocket socket =
+                server ? ServerSocket::find(sockets, serverPort(databaseName_)) : ServerSocket();
             line_ = std::make_unique<Attachment>(library, handle, socket, ++generation_);
             lineKey_ = lineKey();
             break;
