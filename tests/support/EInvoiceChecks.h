@@ -26,7 +26,7 @@ QHash<QString, QStringList> fatalAssertions(const QStringList &files);
 struct PdfFacts {
     bool readable = false;
     QString version;               // "1.7"
-    QStringList afNames;           // the file specifications of the catalogue's /AF
+    QStringList afNames;           // the attached-file entries listed in the catalogue's /AF
     QString relationship;          // /AFRelationship of the first one
     QString mimeType;              // /Subtype of its embedded file stream
     QByteArray attachment;         // its content

@@ -168,7 +168,7 @@ private Q_SLOTS:
         {
             QFile f(other);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("<?xml version=\"1.0\"?><Order xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Order-2\"/>");
+            f.write("<?xml version=\"1.0\"?><Commande xmlns=\"urn:exemple:commande-client\"/>");
         }
         for (const auto &[file, message] : {std::pair{plain, QString("ne contient pas de facture électronique")},
                                             std::pair{other, QString("n'est ni un PDF ni une facture XML CII")}}) {
