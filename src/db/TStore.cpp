@@ -287,8 +287,7 @@ void TStore::loadData()
     QString scratch;
     while (statement->fetch()) {
         load.beginRow();
-        for (const LoadedColumn &c : columns)
-            LoadColumn(load, *statement, c.column, c.field, c.type, scratch);
+        loadColumns(load, *statement, columns, scratch);
         adjustLoadedRow(*statement);
         load.endRow();
     }
@@ -301,10 +300,36 @@ void TStore::loadData()
 std::vector<TStore::LoadedColumn> TStore::loadedColumns(const fb::Statement &statement) const
 {
     std::vector<LoadedColumn> columns;
-    for (int c = 0; c < statement.columnCount(); ++c)
-        if (const Field *f = findField(statement.column(c).name); f && !f->isCalculated())
-            columns.push_back({c, f->index(), f->type()});
+    for (int c = 0; c < statement.columnCount(); ++c) {
+        QString name = statement.column(c).name;
+        const bool longText = name.endsWith(QLatin1String(LongTextSuffix));
+        if (longText)
+            name.chop(qsizetype(std::size(LongTextSuffix) - 1));
+        if (const Field *f = findField(name); f && !f->isCalculated())
+            columns.push_back({c, f->index(), f->type(), longText});
+    }
     return columns;
+}
+
+void TStore::loadColumns(BulkLoad &load, const fb::Statement &row, const std::vector<LoadedColumn> &columns,
+                         QString &scratch)
+{
+    for (const LoadedColumn &c : columns)
+        if (!c.onlyWhenSet || !row.isNull(c.column))
+            LoadColumn(load, row, c.column, c.field, c.type, scratch);
+}
+
+QString InlineTextColumns(const QString &expression, const QString &name)
+{
+    const QString longName = name + QLatin1String(LongTextSuffix);
+    if (longName.size() > 31) // longer than an alias may be: the blob alone
+        return expression + QStringLiteral(" as ") + name;
+    const QString fits = QStringLiteral("octet_length(%1) <= %2").arg(expression).arg(InlineTextBytes);
+    return QStringLiteral("cast(iif(%1, %2, null) as varchar(%3) character set octets) as %4, "
+                          "iif(%1, null, %2) as %5")
+        .arg(fits, expression)
+        .arg(InlineTextBytes)
+        .arg(name, longName);
 }
 
 void TStore::bindFromFields(fb::Statement &statement) const

@@ -114,13 +114,18 @@ protected:
     void writeRecord();
     void deleteRecord();
 
-    // The result columns that fill a field of the same name (calculated fields excepted).
+    // The result columns that fill a field of the same name (calculated fields excepted), and the long texts of
+    // InlineTextColumns, which fill their field only when they hold one.
     struct LoadedColumn {
         int column;
         int field;
         platform::FieldType type;
+        bool onlyWhenSet = false;
     };
     std::vector<LoadedColumn> loadedColumns(const fb::Statement &statement) const;
+    // Copies the current row of a statement into the row a bulk load is making.
+    static void loadColumns(BulkLoad &load, const fb::Statement &row, const std::vector<LoadedColumn> &columns,
+                            QString &scratch);
     // Binds every parameter "s" + field name from the field of that name.
     void bindFromFields(fb::Statement &statement) const;
     // Runs a refused-write safe operation: shows "erreur: " + message on failure.
@@ -153,6 +158,14 @@ protected:
     std::deque<qint64> reservedKeys_;
     void keepRow();
 };
+
+// A text blob read with its row, for a select list: the blob is a request of its own per row and per blob, so its
+// text comes in the row as `name` when it holds at most InlineTextBytes bytes (as octets, decoded as the blob is),
+// and only a longer one comes as a blob, in the column `name` + LongTextSuffix. TStore's loads put either into the
+// field `name`.
+inline constexpr int InlineTextBytes = 4000;
+inline constexpr char LongTextSuffix[] = "$LONG";
+QString InlineTextColumns(const QString &expression, const QString &name);
 
 // Binds one field's value to a statement parameter, by the field's type.
 void BindField(fb::Statement &statement, const QString &param, const platform::Field &field);

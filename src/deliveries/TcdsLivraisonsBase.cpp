@@ -229,7 +229,8 @@ QString TcdsLivraisonsBase::selectColumns() const
 {
     QStringList names;
     for (const QString &name : table().selectedColumns())
-        names << QStringLiteral("L.") + name;
+        names << (field(name).type() == FieldType::Memo ? InlineTextColumns(QStringLiteral("L.") + name, name)
+                                                        : QStringLiteral("L.") + name);
     names << QStringLiteral("L.D_ID") << QStringLiteral("L.D_SURNOM");
     return names.join(QStringLiteral(", "));
 }
@@ -291,8 +292,7 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
         QString scratch;
         while (query.fetch()) {
             load.beginRow();
-            for (const LoadedColumn &c : columns)
-                LoadColumn(load, query, c.column, c.field, c.type, scratch);
+            loadColumns(load, query, columns, scratch);
             adjustRow(payer.get());
             load.endRow();
         }

@@ -242,6 +242,40 @@ private Q_SLOTS:
         QVERIFY(store.field("P_NOM").isNull() || store.field("P_NOM").asString().isEmpty());
     }
 
+    // The internal comment comes with the order's row when it is short enough and as a blob otherwise: either way
+    // the store holds the text as written.
+    void internalCommentLoadedWhole_data()
+    {
+        QTest::addColumn<QVariant>("comment");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("empty") << QVariant(QStringLiteral(""));
+        QTest::newRow("accents, lines and trailing spaces") << QVariant(QString("Quai n°3 — appeler\r\nà 8 h  "));
+        // the bound counts bytes: "é" takes two of the 4000
+        QTest::newRow("at the bound") << QVariant(QString(3998, 'a') + QStringLiteral("é"));
+        QTest::newRow("one byte over") << QVariant(QString(3999, 'a') + QStringLiteral("é"));
+        QTest::newRow("long") << QVariant(QStringLiteral("Réserve : palette abîmée.\r\n").repeated(600));
+    }
+    void internalCommentLoadedWhole()
+    {
+        QFETCH(QVariant, comment);
+        TestDatabase tdb;
+        OrderRow row{11, 1, "Alpha", "Prête", at(3)};
+        row.more = {{"S_COMMENTAIRE_INTERNE", comment}};
+        row.insert(tdb);
+        OrderRow other{12, 1, "Alpha", "Prête", at(2)};
+        other.more = {{"S_COMMENTAIRE_INTERNE", "autre"}};
+        other.insert(tdb);
+        TcdsLivraisons2012 store;
+        store.SetUIBDatabase(&tdb.db());
+        store.FiltresTtesLivPretes(1);
+        QVERIFY(store.locate("S_ID", 11));
+        if (comment.isNull())
+            QVERIFY(store.field("S_COMMENTAIRE_INTERNE").isNull());
+        QCOMPARE(store.field("S_COMMENTAIRE_INTERNE").asString(), comment.toString());
+        QVERIFY(store.locate("S_ID", 12));
+        QCOMPARE(store.field("S_COMMENTAIRE_INTERNE").asString(), QString("autre"));
+    }
+
     void loadErrorIsShown()
     {
         TestDatabase tdb;
