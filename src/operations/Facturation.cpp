@@ -3,6 +3,7 @@
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
 #include "db/DbUnit.h"
+#include "db/SearchText.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
 #include "platform/Error.h"
@@ -165,8 +166,8 @@ void ChercherClients(fb::Database &db, TCDSEntreprises2012 &store, const QString
     }
     DbOperation op(db, false, fb::ReadCommittedRead);
     auto query = op.prepare(QStringLiteral("select first 15 ") + kCompanyColumns +
-                            QStringLiteral("where C.CATEGORIES = 'Clients' and (E.NOM containing :sTexte or "
-                                           "C.ID_COURANT containing :sTexte) order by E.NOM desc"));
+                            "where C.CATEGORIES = 'Clients' and (E.NOM containing " + SearchedText("sTexte") +
+                            " or C.ID_COURANT containing " + SearchedText("sTexte") + ") order by E.NOM desc");
     query->setString(QStringLiteral("sTexte"), text);
     store.SelectData(*query);
     op.commit();

@@ -1,5 +1,6 @@
 #include "reference/TCDSChauffeurs.h"
 
+#include "db/SearchText.h"
 #include "platform/fb/Statement.h"
 
 using platform::FieldType;
@@ -27,7 +28,7 @@ TCDSChauffeurs::TCDSChauffeurs(QObject *owner) : TQueryStore(owner)
 
 void TCDSChauffeurs::RechercheSurnom(const QString &text)
 {
-    LoadQuery(QStringLiteral("select * from CHAUFFEURS where SURNOM containing :sSurnom"),
+    LoadQuery("select * from CHAUFFEURS where SURNOM containing " + SearchedText("sSurnom"),
               {{QStringLiteral("sSurnom"), text}});
 }
 

@@ -1,6 +1,7 @@
 #include "reference/TCDSEntreprises.h"
 
 #include "db/DbOperation.h"
+#include "db/SearchText.h"
 #include "platform/Error.h"
 #include "platform/fb/Statement.h"
 #include "reference/QueryFill.h"
@@ -30,13 +31,12 @@ QString TCDSEntreprises::getSqlEntreprises(TTypeSqlEntreprises UnTypeSQL)
     case TTypeSqlEntreprises::fSelectBase:
         return select;
     case TTypeSqlEntreprises::fSelectByCpteOrNom:
-        return select +
-               " and (E.NOM CONTAINING :sEntreprises or C.ID_COURANT CONTAINING cast(:sEntreprises as varchar(100))) "
-                        "Order by NOM desc";
+        return select + " and (E.NOM CONTAINING " + SearchedText("sEntreprises") + " or C.ID_COURANT CONTAINING " +
+               SearchedText("sEntreprises") + ") Order by NOM desc";
     case TTypeSqlEntreprises::fSelectByNoms:
-        return select + " and E.NOM CONTAINING :sEntreprises Order by NOM desc";
+        return select + " and E.NOM CONTAINING " + SearchedText("sEntreprises") + " Order by NOM desc";
     case TTypeSqlEntreprises::fSelectByComptes:
-        return select + " and C.ID_COURANT CONTAINING cast(:sEntreprises as varchar(100)) Order by NOM desc";
+        return select + " and C.ID_COURANT CONTAINING " + SearchedText("sEntreprises") + " Order by NOM desc";
     case TTypeSqlEntreprises::fUpdateOrInsertEntreprises:
         return "UPDATE OR INSERT INTO ENTREPRISES(ID, ID_LOCAL, COMPTE_EXTERNE, SIRET, NOM, RUE_1, RUE_2, "
                "CODE_POSTAL, VILLE, PAYS, TELEPHONE, TELECOPIE ,E_MAIL ,COMMENT, LOGO ,SITE_WEB, FAVORI) VALUES "

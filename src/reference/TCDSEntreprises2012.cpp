@@ -1,6 +1,7 @@
 #include "reference/TCDSEntreprises2012.h"
 
 #include "db/DbOperation.h"
+#include "db/SearchText.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Statement.h"
@@ -93,9 +94,9 @@ void TCDSEntreprises2012::FiltreEntreprises(const QString &IDOrNom, const QStrin
     }
     if (!fUIBDatabase)
         return;
-    fillWith(companySelect("select ",
-                        "Where C.CATEGORIES =:sCategorie and (E.NOM containing :sIDOrNom or C.ID_COURANT containing "
-                        ":sIDOrNom)"),
+    fillWith(companySelect("select ", "Where C.CATEGORIES =:sCategorie and (E.NOM containing " +
+                                          SearchedText("sIDOrNom") + " or C.ID_COURANT containing " +
+                                          SearchedText("sIDOrNom") + ")"),
              [&](fb::Statement &s) {
                  s.setString("sCategorie", Categorie);
                  s.setString("sIDOrNom", IDOrNom);

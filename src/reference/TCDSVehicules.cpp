@@ -1,6 +1,7 @@
 #include "reference/TCDSVehicules.h"
 
 #include "db/DataFunctions.h"
+#include "db/SearchText.h"
 #include "reference/TCDSChauffeurs.h"
 
 #include "platform/fb/Statement.h"
@@ -49,7 +50,7 @@ void TCDSVehicules::EnsureSchema(fb::Database *db)
 void TCDSVehicules::RechercheNom(const QString &text)
 {
     EnsureSchema(fUIBDatabase);
-    LoadQuery(QStringLiteral("select * from VEHICULES where NOM containing :sNom"), {{QStringLiteral("sNom"), text}});
+    LoadQuery("select * from VEHICULES where NOM containing " + SearchedText("sNom"), {{QStringLiteral("sNom"), text}});
 }
 
 void TCDSVehicules::bindUpdateParams(fb::Statement &statement)

@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "db/SearchText.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Statement.h"
@@ -27,8 +28,8 @@ const char *const kUpsert =
 const QHash<QString, QString> kRenames{{"DEPARTEMENT", "CODE_POSTAL"}, {"COMMENTAIRE", "COMMENT"}};
 
 // The company fields an address gives the company it creates.
-const QStringList kCompanyFields{"NOM",       "RUE_1",     "RUE_2",  "CODE_POSTAL", "VILLE",     "PAYS",
-                                 "TELEPHONE", "TELECOPIE", "E_MAIL", "ID_COURANT"};
+const QStringList kCompanyFields{"NOM",  "RUE_1",     "RUE_2",     "CODE_POSTAL", "VILLE",
+                                 "PAYS", "TELEPHONE", "TELECOPIE", "E_MAIL",      "ID_COURANT"};
 } // namespace
 
 TcdsEntreprisesAdresses::TcdsEntreprisesAdresses(QObject *owner) : TStore(owner)
@@ -62,15 +63,16 @@ QString TcdsEntreprisesAdresses::getSqlAdresse(TTypeSqlAdresses UnTypeSQL)
 {
     switch (UnTypeSQL) {
     case TTypeSqlAdresses::fSelectAdressesByNoms:
-        return QString(kSelectByCompany) + "and E.NOM CONTAINING :sFiltre";
+        return QString(kSelectByCompany) + "and E.NOM CONTAINING " + SearchedText("sFiltre");
     case TTypeSqlAdresses::fSelectAdressesByComptes:
-        return QString(kSelectByCompany) + "and C.ID_COURANT CONTAINING :sFiltre";
+        return QString(kSelectByCompany) + "and C.ID_COURANT CONTAINING " + SearchedText("sFiltre");
     case TTypeSqlAdresses::fSelectAdressesbyIDEntreprise:
         return "select * from ENTREPRISES_ADRESSES A join ENTREPRISES_CATEGORIES C on A.ID_ENTREPRISES = "
                "C.ID_ENTREPRISES where (C.ID_ENTREPRISES = :sFiltre and c.categories =:sType)";
     case TTypeSqlAdresses::fSelectAdressesbyIDCOURANT:
         return "select * from ENTREPRISES_ADRESSES A join ENTREPRISES_CATEGORIES C on A.ID_ENTREPRISES = "
-               "C.ID_ENTREPRISES where (C.ID_COURANT containing :sFiltre and c.categories =:sType)";
+               "C.ID_ENTREPRISES where (C.ID_COURANT containing " +
+               SearchedText("sFiltre") + " and c.categories =:sType)";
     }
     return QString();
 }

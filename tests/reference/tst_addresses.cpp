@@ -117,6 +117,31 @@ private Q_SLOTS:
         QCOMPARE(tdb.count("PAYS"), 0);
     }
 
+    // a text longer than the code (15 characters) or the name (30) finds nothing, without an error
+    void searchLongerThanTheColumnFindsNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("by code") << int(TTypeSqlAdresses::fSelectAdressesbyIDCOURANT) << "Cli0000000005-bis";
+        QTest::newRow("by company name") << int(TTypeSqlAdresses::fSelectAdressesByNoms)
+                                         << "Dupuis et fils, transports de Lyon";
+        QTest::newRow("by company code") << int(TTypeSqlAdresses::fSelectAdressesByComptes) << "Cli0000000005-bis";
+    }
+    void searchLongerThanTheColumnFindsNothing()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, filter);
+        TestDatabase tdb;
+        AddCompany(tdb, 5, "Dupuis", "Cli0000000005");
+        tdb.exec("insert into ENTREPRISES_ADRESSES (ID, ID_ENTREPRISES, NOM) values (31, 5, 'Quai A')");
+        MessageRecorder messages;
+        TcdsEntreprisesAdresses store;
+        store.SetUIBDatabase(&tdb.db());
+        store.FiltreAdresses(filter, TTypeSqlAdresses(kind), "Clients");
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(store.recordCount(), 0);
+    }
+
     void searchesLoadTheAddressOwnColumns_data()
     {
         QTest::addColumn<int>("kind");

@@ -2,6 +2,7 @@
 #include "MessageRecorder.h"
 #include "TestRegistry.h"
 
+#include "operations/Facturation.h"
 #include "platform/fb/Database.h"
 #include "reference/TCDSEntreprises.h"
 #include "reference/TCDSEntreprises2012.h"
@@ -231,6 +232,57 @@ private Q_SLOTS:
         QStringList found;
         for (store.first(); !store.eof(); store.next())
             found << store.field("NOM").asString();
+        QCOMPARE(found, names);
+    }
+
+    // The engine types a searched text like the column it is compared with: a text longer than a code (15
+    // characters) or a name (30) finds the companies whose name holds it, or none, without an error.
+    void searchLongerThanTheColumn_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        const QString name = QStringLiteral("Transports Dupré"); // 16 characters
+        const QString longer = QStringLiteral("Transports Dupré et fils, Grenoble");
+        for (const char *search : {"full", "lookup code or name", "lookup name", "lookup code", "invoice"}) {
+            const bool byName = QByteArray(search) != "lookup code";
+            QTest::addRow("%s, a whole name of 16", search)
+                << search << name << (byName ? QStringList{name} : QStringList{});
+            QTest::addRow("%s, longer than a name", search) << search << longer << QStringList{};
+        }
+    }
+    void searchLongerThanTheColumn()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        TestDatabase tdb;
+        AddCompany(tdb, 1, QStringLiteral("Transports Dupré"), QStringLiteral("Cli0000000001"));
+        AddCompany(tdb, 2, QStringLiteral("Autre"), QStringLiteral("Cli0000000002"));
+        MessageRecorder messages;
+        std::unique_ptr<TCompanyStore> store;
+        if (search == "full" || search == "invoice") {
+            auto full = std::make_unique<TCDSEntreprises2012>();
+            full->SetUIBDatabase(&tdb.db());
+            full->open();
+            if (search == "full")
+                full->FiltreEntreprises(text, "Clients");
+            else
+                operations::ChercherClients(tdb.db(), *full, text);
+            store = std::move(full);
+        } else {
+            auto lookup = std::make_unique<TCDSEntreprises>();
+            lookup->SetUIBDatabase(&tdb.db());
+            lookup->TypeCompte = "Clients";
+            lookup->FiltreEntreprises(text, search == "lookup name"   ? TTypeSqlEntreprises::fSelectByNoms
+                                            : search == "lookup code" ? TTypeSqlEntreprises::fSelectByComptes
+                                                                      : TTypeSqlEntreprises::fSelectByCpteOrNom);
+            store = std::move(lookup);
+        }
+        QCOMPARE(messages.texts, QStringList());
+        QStringList found;
+        for (store->first(); !store->eof(); store->next())
+            found << store->field("NOM").asString();
         QCOMPARE(found, names);
     }
 

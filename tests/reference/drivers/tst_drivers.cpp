@@ -208,6 +208,11 @@ private slots:
         vehicles.SetUIBDatabase(&db.db());
         vehicles.RechercheNom("'ours");
         QCOMPARE(vehicles.recordCount(), 1);
+        // longer than the column (20 and 30 characters): nothing found, no error
+        drivers.RechercheSurnom("D'Artagnan, mousquetaire");
+        QCOMPARE(drivers.recordCount(), 0);
+        vehicles.RechercheNom("L'ours, porteur de 19 tonnes, Lyon");
+        QCOMPARE(vehicles.recordCount(), 0);
     }
 
     void windowsOnTheDemonstration()
