@@ -5,6 +5,7 @@
 #include "platform/fb/Statement.h"
 #include "platform/fb/Transaction.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -65,6 +66,7 @@ TdmCalculTrans::References::read(fb::Transaction &transaction, const QString &lC
     }
     if (!sites.isEmpty())
         r->readSites(transaction, sites);
+    r->carrierList = codes;
     if (!codes.isEmpty()) {
         r->readCarriers(transaction, codes);
         r->readGrids(transaction, codes);
@@ -224,4 +226,56 @@ const pricing::TarifRow *TdmCalculTrans::References::tarif(const QString &carrie
             return &row.tarif;
     }
     return nullptr;
+}
+
+std::optional<bool> TdmCalculTrans::References::hasRowsToDepartment(const QString &carrier, const QString &rCodePostal,
+                                                                    const QString &rPays) const
+{
+    if (!grids)
+        return std::nullopt;
+    const int from = origin(rCodePostal, rPays);
+    const QString code = CodeCompare(carrier);
+    return std::any_of(grids->begin(), grids->end(),
+                       [&](const GridRow &row) { return row.carrier == code && row.fromOrigin.value(from); });
+}
+
+std::optional<bool> TdmCalculTrans::References::hasRowsFrom(fb::Transaction &transaction, const QString &carrier,
+                                                            const QString &rCodePostal, const QString &rPays) const
+{
+    if (!departures)
+        readDepartures(transaction);
+    if (!departures)
+        return std::nullopt;
+    return departures->value(CodeCompare(carrier)).value(origin(rCodePostal, rPays));
+}
+
+void TdmCalculTrans::References::readDepartures(fb::Transaction &transaction) const
+{
+    if (carrierList.isEmpty())
+        return;
+    readKind<QHash<QString, QVector<bool>>>(departures, [&] {
+        QString origins;
+        for (qsizetype i = 0; i < origines.size(); ++i)
+            origins += QStringLiteral(", max(case when T.R_CODE_POSTAL STARTING WITH :oc%1 and UPPER(T.R_PAYS) = "
+                                      "UPPER(:op%1) then 1 else 0 end) as F_O%1")
+                           .arg(i);
+        fb::Statement st(transaction, QStringLiteral("select T.ID_TRANSPORTEUR") + origins +
+                                          QStringLiteral(" from TRANSPORT_TARIFS T where T.ID_TRANSPORTEUR in (") +
+                                          markers(QStringLiteral("c"), carrierList.size()) +
+                                          QStringLiteral(") group by T.ID_TRANSPORTEUR"));
+        for (qsizetype i = 0; i < origines.size(); ++i) {
+            st.setString(QStringLiteral("oc%1").arg(i), origines.at(i).R_Code_Postal);
+            st.setString(QStringLiteral("op%1").arg(i), origines.at(i).R_Pays);
+        }
+        bindList(st, QStringLiteral("c"), carrierList);
+        st.execute();
+        QHash<QString, QVector<bool>> found;
+        while (st.fetch()) {
+            QVector<bool> &from = found[CodeCompare(st.asString(0))];
+            from.resize(origines.size());
+            for (qsizetype i = 0; i < origines.size(); ++i)
+                from[i] = from[i] || st.asInteger(int(i) + 1) != 0;
+        }
+        return found;
+    });
 }

@@ -25,6 +25,7 @@ struct TdmCalculTrans::References {
     QSet<int> siteIds;
     QList<Origine> origines;
     QSet<QString> carrierCodes;
+    QStringList carrierList; // each code once, as given
 
     // One grid row to the destination's department, with what its requests test of it.
     struct GridRow {
@@ -44,6 +45,9 @@ struct TdmCalculTrans::References {
     std::optional<QHash<QString, QString>> regions; // carrier company identifier → DEP of its first region row
     std::optional<QSet<QString>> montagne;          // carriers listing the destination as a mountain locality
     std::optional<QSet<QString>> hauteMontagne;
+    // Why a carrier of the series has no price: whether it has grid rows from each departure of the series, to
+    // anywhere; read for every carrier at once, only when a request first asks (most series price every carrier).
+    mutable std::optional<QHash<QString, QVector<bool>>> departures;
 
     // Reads every kind in `transaction`.
     static std::unique_ptr<References> read(fb::Transaction &transaction, const QString &lCodePostal,
@@ -56,6 +60,13 @@ struct TdmCalculTrans::References {
     // for (the destination's town or "toutes"; for the zone model only the zone word); null when none.
     const pricing::TarifRow *tarif(const QString &carrier, const QString &rCodePostal, const QString &rPays,
                                    const QString &ville, bool zone) const;
+    // Whether the carrier has grid rows from the request's departure to the destination's department (what the
+    // grids hold), and to anywhere (departures, read in `transaction` the first time); nothing when that kind could
+    // not be read: the request then runs its own query.
+    std::optional<bool> hasRowsToDepartment(const QString &carrier, const QString &rCodePostal,
+                                            const QString &rPays) const;
+    std::optional<bool> hasRowsFrom(fb::Transaction &transaction, const QString &carrier, const QString &rCodePostal,
+                                    const QString &rPays) const;
 
 private:
     int origin(const QString &rCodePostal, const QString &rPays) const;
@@ -64,6 +75,7 @@ private:
     void readGrids(fb::Transaction &transaction, const QStringList &codes);
     void readRegions(fb::Transaction &transaction);
     void readMountains(fb::Transaction &transaction);
+    void readDepartures(fb::Transaction &transaction) const;
 };
 
 // A carrier or grid code as the database compares it: without its trailing spaces.

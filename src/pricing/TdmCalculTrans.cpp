@@ -403,7 +403,15 @@ QString TdmCalculTrans::raisonSansTarif(const QString &ville)
     const QString fromDeparture = QStringLiteral(
         "select first 1 ID from TRANSPORT_TARIFS where ID_TRANSPORTEUR = :sIDTransporteur and R_CODE_POSTAL "
         "STARTING WITH :sR_Code_Postal and UPPER(R_PAYS) = UPPER(:sR_Pays)");
+    const References *known = referencesForRequest();
     const auto rowsFor = [&](const QString &dep) {
+        if (known) {
+            const std::optional<bool> found =
+                dep.isNull() ? known->hasRowsFrom(statements().transaction, fCarrier.ID_COURANT, R_Code_Postal, R_Pays)
+                             : known->hasRowsToDepartment(fCarrier.ID_COURANT, R_Code_Postal, R_Pays);
+            if (found)
+                return *found;
+        }
         fb::Statement q(statements().transaction,
                         dep.isNull() ? fromDeparture
                                      : fromDeparture + QStringLiteral(" and L_DEPARTEMENT STARTING WITH :sDep and "

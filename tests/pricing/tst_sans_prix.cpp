@@ -77,6 +77,17 @@ private Q_SLOTS:
         const PricingFixture::Outcome outcome = f.price(request);
         QCOMPARE(outcome.priced, reason.isEmpty());
         QCOMPARE(plain(f.engine.raisonSansPrix()), reason);
+
+        // the same request in a series (the calculator's), from what the series read once
+        f.engine.clearRequest();
+        f.engine.L_Code_Postal = request.lCodePostal;
+        f.engine.L_Ville = request.lVille;
+        f.engine.L_Pays = request.lPays;
+        f.engine.ChargerReferences({1}, {{request.rCodePostal, request.rPays}, {"38130", "France"}},
+                                   {"Tra0000000010", carrier, "Tra0000000011"});
+        QCOMPARE(f.price(request).priced, reason.isEmpty());
+        QCOMPARE(plain(f.engine.raisonSansPrix()), reason);
+        f.engine.OublierReferences();
     }
 
     // The calculator lists the carriers it could not price, each with its reason, under the prices.
