@@ -1,7 +1,9 @@
 #include "deliveries/TcdsLivraisons2012.h"
 
+#include "db/DbOperation.h"
 #include "deliveries/LivraisonsNature.h"
 #include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
 
 #include <QVariantMap>
 
@@ -98,6 +100,8 @@ void TcdsLivraisons2012::recordNature(fb::Transaction &transaction, const QStrin
 
 void TcdsLivraisons2012::runFilter(const QString &conditions, const QString &tail, const QVariantMap &values)
 {
+    if (changedOrder_ > 0 && refreshInPlace(conditions, tail, values))
+        return;
     const QString sql = "select " + selectColumns() + " from LIVRAISONS0 L where " + conditions + tail;
     loadSelect(
         sql,
@@ -205,4 +209,58 @@ void TcdsLivraisons2012::FiltresUnClientLivre(int idClient, const QDate &debut, 
 void TcdsLivraisons2012::FiltreLastTen()
 {
     loadSelect(QStringLiteral("Select first 10 * from LIVRAISONS0 order By S_ID desc"), {}, QStringLiteral("Erreur :"));
+}
+
+void TcdsLivraisons2012::RefreshOrder(qint64 sId, const std::function<void()> &filter)
+{
+    changedOrder_ = sId;
+    struct Reset {
+        qint64 &id;
+        ~Reset() { id = 0; }
+    } reset{changedOrder_};
+    filter();
+}
+
+QList<qint64> TcdsLivraisons2012::shownOrders() const
+{
+    QList<qint64> ids;
+    const int id = field("S_ID").index();
+    for (int row = 0; row < rowCount(); ++row)
+        ids << valueAt(row, id).toLongLong();
+    return ids;
+}
+
+bool TcdsLivraisons2012::refreshInPlace(const QString &conditions, const QString &tail, const QVariantMap &values)
+{
+    if (!fUIBDatabase || !isActive() || isEditing() || isFiltered() || !indexName().isEmpty() ||
+        !indexFieldNames().isEmpty())
+        return false;
+    const auto bind = [&values](fb::Statement &statement) {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            statement.setParam(it.key(), it.value());
+    };
+    try {
+        DbOperation op(*fUIBDatabase, fUIBdbConnected, fb::ReadCommittedRead);
+        auto listed = op.prepare("select L.S_ID from LIVRAISONS0 L where " + conditions + tail);
+        bind(*listed);
+        listed->execute();
+        QList<qint64> ids;
+        while (listed->fetch())
+            ids << listed->asInt64(0);
+        if (ids != shownOrders())
+            return false;
+        const int row = int(ids.indexOf(changedOrder_));
+        if (row >= 0) {
+            auto changed =
+                op.prepare("select " + selectColumns() + " from LIVRAISONS0 L where L.S_ID = :sChangedOrder");
+            changed->setInt64(QStringLiteral("sChangedOrder"), changedOrder_);
+            changed->execute();
+            if (!reloadRow(*changed, op.transaction(), row))
+                return false;
+        }
+        op.commit();
+        return true;
+    } catch (const std::exception &) {
+        return false; // the whole load tells what fails
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "deliveries/TcdsLivraisonsBase.h"
 
+#include <functional>
+
 // The list store of transport orders: the site's orders by status group, carrier, client and period. Each
 // filter empties the store and fills it from its own statement; every user value is a bound parameter.
 // A post writes the row (UPDATE OR INSERT … MATCHING (S_ID)) without C_COLIS_PAL, S_REF_CLIENT and the
@@ -40,6 +42,13 @@ public:
     void FiltresUnClientLivre(int idClient, const QDate &debut, const QDate &fin);
     void FiltreLastTen();
 
+    // After one order changed (saved or closed in its window), `filter` (which runs a filter above) runs again,
+    // cheaply when it can: the filter's list of orders is read alone, a narrow row for all of them in one request, and
+    // when it is the list the store holds, in the same order, only the changed order's row is read again and takes its
+    // place. Otherwise (an order came, went or moved; the store is being edited, sorted or filtered) the filter loads
+    // the store again whole.
+    void RefreshOrder(qint64 sId, const std::function<void()> &filter);
+
 protected:
     void loadOnOpen() override;
     void recordNature(fb::Transaction &transaction, const QString &nature) override;
@@ -47,5 +56,10 @@ protected:
 private:
     // select <columns> from LIVRAISONS0 L where <conditions> <tail>, through the loader.
     void runFilter(const QString &conditions, const QString &tail, const QVariantMap &params);
+    // RefreshOrder's cheap way; false when the store must load again whole.
+    bool refreshInPlace(const QString &conditions, const QString &tail, const QVariantMap &params);
+    QList<qint64> shownOrders() const;
     void computeFields();
+
+    qint64 changedOrder_ = 0; // while RefreshOrder runs its filter
 };

@@ -307,6 +307,27 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
     first();
 }
 
+bool TcdsLivraisonsBase::reloadRow(fb::Statement &query, fb::Transaction &lookup, int row)
+{
+    if (!query.fetch())
+        return false;
+    Quiet quiet(*this);
+    const std::vector<LoadedColumn> columns = loadedColumns(query);
+    fb::Statement payer(lookup);
+    payer.prepare(kPayerSql);
+    payerMemo().clear();
+    BulkLoad load(*this);
+    QString scratch;
+    load.beginRow();
+    loadColumns(load, query, columns, scratch);
+    loadedTimes_.erase(query.asInt64(QStringLiteral("S_ID")));
+    adjustRow(&payer);
+    load.endRowReplacing(row);
+    load.finish();
+    query.close();
+    return true;
+}
+
 void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
 {
     for (const char *name : kPositiveOnly) {

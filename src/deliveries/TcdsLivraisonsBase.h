@@ -44,6 +44,9 @@ protected:
     // Fills the store from an executed select, row by row; an error shows "Erreur :" + text and keeps the
     // rows loaded so far. The paying client is looked up in `lookup` (none: no lookup).
     void fillFrom(fb::Statement &query, fb::Transaction *lookup);
+    // Replaces the record at `row` of the view with the executed select's one row, made as fillFrom makes it;
+    // false when the select has no row.
+    bool reloadRow(fb::Statement &query, fb::Transaction &lookup, int row);
     // Runs a select in a transaction of its own and fills the store from it; a failure to run it shows
     // failurePrefix + text.
     void loadSelect(const QString &sql, const Binder &bind, const QString &failurePrefix);

@@ -172,6 +172,12 @@ void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::f
                      [owner, refresh] { QTimer::singleShot(0, owner, refresh); });
 }
 
+void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void(qint64)> &refresh)
+{
+    QObject::connect(context.orderEvents.get(), &LivraisonsEvents::orderChanged, owner,
+                     [owner, refresh](qint64 sId) { QTimer::singleShot(0, owner, [refresh, sId] { refresh(sId); }); });
+}
+
 void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page)
 {
     if (!HasOrder(orders)) {

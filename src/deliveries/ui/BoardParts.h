@@ -64,6 +64,8 @@ void DisconnectDatabase(fb::Database *database);
 // `refresh` runs (once back in the event loop) whenever an order is saved or closed in a window opened with
 // `context` or a copy of it.
 void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void()> &refresh);
+// The same, `refresh` receiving the order that changed.
+void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::function<void(qint64)> &refresh);
 // Opens the current order in its window, on the page captioned `page` when one is named; none: "Il n'y a pas
 // d'enregistrement à modifier".
 void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page = {});

@@ -82,7 +82,9 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
     FillTransporteurs();
     RefreshList();
     // an order saved or closed in its window shows here as it now is
-    board::FollowOrderChanges(context_, this, [this] { RefreshList(); });
+    // (reading the changed order's row alone when the list is otherwise the same)
+    board::FollowOrderChanges(context_, this,
+                              [this](qint64 sId) { cdsLivraisons1->RefreshOrder(sId, [this] { RefreshList(); }); });
 }
 
 // ---- Building ----

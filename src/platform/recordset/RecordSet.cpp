@@ -766,6 +766,21 @@ void RecordSet::BulkLoad::endRow()
     set_.state_ = State::Browse;
 }
 
+void RecordSet::BulkLoad::endRowReplacing(int row)
+{
+    if (set_.state_ != State::Insert || !set_.loadedRow_)
+        throw Error(NotEditing);
+    if (row < 0 || row >= static_cast<int>(set_.view_.size()))
+        throw Error(QStringLiteral("Aucune ligne %1 à remplacer").arg(row + 1));
+    set_.checkRequired();
+    set_.loadedRow_ = nullptr;
+    Record *record = set_.view_[static_cast<std::size_t>(row)];
+    record->values = std::move(row_);
+    set_.calculateRecord(record->values);
+    set_.modified_ = false;
+    set_.state_ = State::Browse;
+}
+
 void RecordSet::BulkLoad::finish()
 {
     if (finished_)

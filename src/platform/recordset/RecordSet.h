@@ -316,6 +316,8 @@ public:
     void setTime(int fieldIndex, const QTime &value);
     void setText(int fieldIndex, QStringView value);
     void endRow();
+    // Ends the row as the new values of the record at `row` of the view, which keeps its place, instead of adding it.
+    void endRowReplacing(int row);
     void finish();
 
 private:

@@ -157,6 +157,103 @@ private Q_SLOTS:
 };
 CADRELLE_TEST(TestLivraisonsFilters)
 
+// After an order changed in its window the board runs its filter again through RefreshOrder: it shows what a whole
+// load would show, reading only the changed order's row when the list is otherwise the same.
+class TestLivraisonsRefreshOrder : public QObject
+{
+    Q_OBJECT
+private:
+    // Every row of the store, each as its values' texts, in the order shown.
+    static QStringList content(TcdsLivraisons2012 &store)
+    {
+        QStringList rows;
+        for (int row = 0; row < store.rowCount(); ++row) {
+            QStringList values;
+            for (const auto &f : store.fields())
+                values << f->name() + '=' + store.valueAt(row, f->index()).toString();
+            rows << values.join('|');
+        }
+        return rows;
+    }
+    static void showAll(TcdsLivraisons2012 &store) { store.FiltresTltsLivToutes(1, kDebut, kFin); }
+
+private Q_SLOTS:
+    void showsWhatAWholeLoadShows_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("in place") << 108 << "update LIVRAISONS0 set C_POIDS = 1234, S_COMMENTAIRE_INTERNE = 'vu' "
+                                            "where S_ID = 108";
+        QTest::newRow("payer and day") << 108 << "update LIVRAISONS0 set P_ID = 3, S_DATE_LIVRAISON = "
+                                                 "'2026-12-09 17:45:00' where S_ID = 108";
+        QTest::newRow("moved by its carrier") << 108 << "update LIVRAISONS0 set T_NOM = 'Zeta' where S_ID = 108";
+        QTest::newRow("out of the list") << 108 << "update LIVRAISONS0 set S_ID_SITE = 2 where S_ID = 108";
+        QTest::newRow("into the list") << 107 << "update LIVRAISONS0 set S_ID_SITE = 1 where S_ID = 107";
+        QTest::newRow("new") << 130 << "insert into LIVRAISONS0 (S_ID, S_ID_SITE, T_NOM, S_SUIVI, S_DATE_CREATION) "
+                                       "values (130, 1, 'Alpha', 'Prête', '2026-12-06 10:00:00')";
+        QTest::newRow("deleted") << 108 << "delete from LIVRAISONS0 where S_ID = 108";
+        QTest::newRow("not shown") << 105 << "update LIVRAISONS0 set C_POIDS = 5 where S_ID = 105";
+    }
+    void showsWhatAWholeLoadShows()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, change);
+        TestDatabase tdb;
+        insertFixture(tdb);
+        tdb.exec("insert into ENTREPRISES (ID, NOM, CODE_POSTAL, VILLE) values (3, 'Dauphiné Bois', '38130', "
+                 "'Échirolles')");
+        tdb.exec("insert into ENTREPRISES_CATEGORIES (ID, ID_ENTREPRISES, ID_COURANT, CATEGORIES) values "
+                 "(1, 3, 'Cli0000000042', 'Clients')");
+        TcdsLivraisons2012 board;
+        board.SetUIBDatabase(&tdb.db());
+        showAll(board);
+        tdb.exec(change);
+        MessageRecorder messages;
+        board.RefreshOrder(order, [&] { showAll(board); });
+        QCOMPARE(messages.texts, QStringList());
+        TcdsLivraisons2012 whole;
+        whole.SetUIBDatabase(&tdb.db());
+        showAll(whole);
+        QCOMPARE(content(board), content(whole));
+    }
+
+    // The list the same, only the changed order is read again: another order changed meanwhile shows at the next
+    // whole load.
+    void readsTheChangedOrderAlone()
+    {
+        TestDatabase tdb;
+        insertFixture(tdb);
+        TcdsLivraisons2012 board;
+        board.SetUIBDatabase(&tdb.db());
+        showAll(board);
+        tdb.exec("update LIVRAISONS0 set C_POIDS = 10 where S_ID in (108, 109)");
+        board.RefreshOrder(108, [&] { showAll(board); });
+        QVERIFY(board.locate("S_ID", 108));
+        QCOMPARE(board.field("C_POIDS").asInteger(), 10);
+        QVERIFY(board.locate("S_ID", 109));
+        QVERIFY(board.field("C_POIDS").isNull());
+        showAll(board);
+        QVERIFY(board.locate("S_ID", 109));
+        QCOMPARE(board.field("C_POIDS").asInteger(), 10);
+    }
+
+    // A store sorted on its own loads whole: its rows are not in the filter's order.
+    void aSortedStoreLoadsWhole()
+    {
+        TestDatabase tdb;
+        insertFixture(tdb);
+        TcdsLivraisons2012 board;
+        board.SetUIBDatabase(&tdb.db());
+        showAll(board);
+        board.setIndexFieldNames("C_POIDS");
+        tdb.exec("update LIVRAISONS0 set C_POIDS = 10 where S_ID in (108, 109)");
+        board.RefreshOrder(108, [&] { showAll(board); });
+        QVERIFY(board.locate("S_ID", 109));
+        QCOMPARE(board.field("C_POIDS").asInteger(), 10);
+    }
+};
+CADRELLE_TEST(TestLivraisonsRefreshOrder)
+
 class TestLivraisonsLoader : public QObject
 {
     Q_OBJECT
