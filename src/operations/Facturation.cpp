@@ -498,16 +498,23 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
                              {QStringLiteral("sFin"), QDateTime(au.addDays(1), QTime(0, 0))}};
     const QString unbilled =
         nonFacturees ? QStringLiteral(" and (S_FACTURE_NUM < 0 or S_FACTURE_NUM is null)") : QString();
+    // the columns the lines are made of (not the internal comment: a blob is a request of its own per order)
+    const QString columns = QStringLiteral(
+        "select S_ID, S_DATE_ENLEVEMENT, S_DATE_LIVRAISON, S_REF_CLIENT, C_PORT_AVANCE, C_PORT_AVANCE_DETAIL, "
+        "C_NOMBRE_COLIS, C_COLIS_PAL, C_POIDS, C_DIMENSION, C_NATURE, T_NUMERO_RECEPICE, R_NOM, R_CODE_POSTAL, "
+        "R_VILLE, R_PAYS, L_NOM, L_CODE_POSTAL, L_VILLE, L_PAYS from LIVRAISONS0 ");
     // the orders taken stay locked until the invoice is committed: an invoice made meanwhile waits for them,
     // then no longer finds them unbilled
     const QString sql =
         mode == ModeImport::Standard
-            ? QStringLiteral("select * from LIVRAISONS0 where P_ID = :sP_ID and S_DATE_CREATION >= :sDebut and "
-                             "S_DATE_CREATION < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée')") +
+            ? columns +
+                  QStringLiteral("where P_ID = :sP_ID and S_DATE_CREATION >= :sDebut and "
+                                 "S_DATE_CREATION < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée')") +
                   unbilled + QStringLiteral(" order by T_NOM, S_ID desc with lock")
-            : QStringLiteral("select * from LIVRAISONS0 where P_ID = :sP_ID and S_DATE_ENLEVEMENT >= :sDebut and "
-                             "S_DATE_ENLEVEMENT < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée' or "
-                             "S_SUIVI = 'Ramassée' or S_SUIVI = 'R_Ramassée')") +
+            : columns +
+                  QStringLiteral("where P_ID = :sP_ID and S_DATE_ENLEVEMENT >= :sDebut and "
+                                 "S_DATE_ENLEVEMENT < :sFin and (S_SUIVI = 'Livrée' or S_SUIVI = 'R_Livrée' or "
+                                 "S_SUIVI = 'Ramassée' or S_SUIVI = 'R_Ramassée')") +
                   unbilled + QStringLiteral(" order by S_DATE_CREATION with lock");
     int prises = 0;
     enUneTransaction([&] {
