@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "deliveries/OrderPrints.h"
+#include "deliveries/TcdsLivraisons2012.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
@@ -122,12 +123,42 @@ private Q_SLOTS:
         checkBudget(requests, InvoiceBudget);
     }
 
+    // The board on every order of the demonstration data's first site, then again after one order changed.
+    void theBoardAndItsRefreshAfterASave()
+    {
+        const int site = scalar("select first 1 S_ID_SITE from LIVRAISONS0 group by 1 order by count(*) desc");
+        const int orders = scalar(QString("select count(*) from LIVRAISONS0 where S_ID_SITE = %1 and "
+                                          "coalesce(T_NOM, '') <> 'Enlèvement'")
+                                      .arg(site));
+        const int changed = scalar(QString("select max(S_ID) from LIVRAISONS0 where S_ID_SITE = %1").arg(site));
+        s_->db().close();
+        QVERIFY(orders >= 100);
+        const QDate from(2000, 1, 1), to(2100, 1, 1);
+        TcdsLivraisons2012 board;
+        quint64 refresh = 0;
+        const quint64 load = onFreshConnection([&](fb::Database &db) {
+            board.SetUIBDatabase(&db);
+            board.FiltresTltsLivToutes(site, from, to);
+            QCOMPARE(board.recordCount(), orders);
+            const quint64 before = db.roundTrips();
+            board.RefreshOrder(changed, [&] { board.FiltresTltsLivToutes(site, from, to); });
+            refresh = db.roundTrips() - before;
+            QCOMPARE(board.recordCount(), orders);
+            board.SetUIBDatabase(nullptr);
+        });
+        checkBudget(load, BoardBudget);
+        checkBudget(refresh, BoardRefreshBudget);
+    }
+
 private:
     // The budgets: the counts of today with a little room, far below the counts before the requests were grouped
-    // (143 for the calculator, 89 for a CMR, 738 for an invoice of 16 orders).
-    static constexpr quint64 CalculatorBudget = 30;
-    static constexpr quint64 CmrBudget = 30;
-    static constexpr quint64 InvoiceBudget = 100;
+    // (143 for the calculator, 89 for a CMR, 738 for an invoice of 16 orders, a board that read each order's
+    // comment on its own and loaded whole again after a save).
+    static constexpr quint64 CalculatorBudget = 26;
+    static constexpr quint64 CmrBudget = 28;
+    static constexpr quint64 InvoiceBudget = 70;
+    static constexpr quint64 BoardBudget = 28;
+    static constexpr quint64 BoardRefreshBudget = 6;
 
     quint64 onFreshConnection(const std::function<void(fb::Database &)> &action)
     {
