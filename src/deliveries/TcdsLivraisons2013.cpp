@@ -35,9 +35,12 @@ void TcdsLivraisons2013::loadOnOpen()
         QStringLiteral("Impossible de récupérer les données, erreur: "));
 }
 
+void TcdsLivraisons2013::SelectOrders(const deliveries::OrderQuery &query) { SelectData(query.sql, query.params); }
+
 void TcdsLivraisons2013::OpenLivraison(qint64 sId)
 {
-    SetsqlSelect(QStringLiteral("select * from LIVRAISONS0 where S_ID = :sS_ID"), {{QStringLiteral("sS_ID"), sId}});
+    const deliveries::OrderQuery order = deliveries::OrderById(sId);
+    SetsqlSelect(order.sql, order.params);
     if (isActive())
         loadOnOpen();
     else
