@@ -289,8 +289,7 @@ std::vector<std::pair<QString, Measure>> runSeries(DelayRelay &relay, const Demo
              const QVariantMap company = operations::ClientParCode(s.db, demo.client);
              TcdsFactures factures;
              factures.SetUIBDatabase(&s.db);
-             factures.SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
-             factures.open();
+             factures.openEmpty();
              TcdsFactureDetails lignes;
              lignes.SetUIBDatabase(&s.db);
              operations::Facturation facturation(s.db, factures, lignes, 1, QStringLiteral("€"));

@@ -3,17 +3,18 @@
 #include "session/ui/WindowRegistry.h"
 
 #include "session/AppValues.h"
+#include "session/WorkContext.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CADRELLE_WINDOW(a_propos, {.id = "a-propos",
-                           .create = [](WorkContext &, const QVariantMap &) -> QWidget * { return new TfApropos; },
+                           .create = [](WorkContext &context, const QVariantMap &) -> QWidget * { return new TfApropos(context); },
                            .placement = platform::ChildPlacement::Centred,
                            .single = true})
 
-TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
+TfApropos::TfApropos(const WorkContext &context, QWidget *parent) : QWidget(parent)
 {
     setObjectName("fApropos");
     setWindowTitle("A propos");
@@ -43,5 +44,5 @@ TfApropos::TfApropos(QWidget *parent) : QWidget(parent)
             parentWidget()->close(); // the MDI frame around the window
         close();
     });
-    lNomVersion->setText("Cadrelle Transport " + App().aVersion);
+    lNomVersion->setText("Cadrelle Transport " + context.app().aVersion);
 }

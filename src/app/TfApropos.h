@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct WorkContext;
+
 class QLabel;
 class QPushButton;
 
@@ -10,7 +12,8 @@ class TfApropos : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfApropos(QWidget *parent = nullptr);
+    // The version shown is the context's run-time value.
+    explicit TfApropos(const WorkContext &context, QWidget *parent = nullptr);
     QLabel *lNomVersion = nullptr;
     QPushButton *Buttonclose = nullptr;
 };

@@ -201,7 +201,7 @@ void TfPreferencesReseaux::setControlText(const QString &variable, const QString
 
 void TfPreferencesReseaux::LoadPrefs()
 {
-    CDSUser = LoadPreferences(App().UserPrefs);
+    CDSUser = LoadPreferences(context_.app().UserPrefs);
     for (const QString &name : kSettingOrder) {
         bool found = false;
         const QString value = PreferenceValue(*CDSUser, name, &found);
@@ -212,10 +212,10 @@ void TfPreferencesReseaux::LoadPrefs()
 
 void TfPreferencesReseaux::SavePrefs()
 {
-    CDSUser = LoadPreferences(App().UserPrefs);
+    CDSUser = LoadPreferences(context_.app().UserPrefs);
     for (const auto &[name, value] : settings())
         SetPreferenceValue(*CDSUser, name, value);
-    SavePreferences(*CDSUser, App().UserPrefs);
+    SavePreferences(*CDSUser, context_.app().UserPrefs);
     if (TdmBrisane *dm = context_.databaseModule) {
         dm->ParamDatabase();
         dm->ParamDatabase();

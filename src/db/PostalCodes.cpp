@@ -8,24 +8,50 @@
 #include <QFile>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
+
+const StoreTable &PostalCodesTable()
+{
+    using platform::FieldType;
+    static const StoreTable table{"CODESPOSTAUX",
+                                  "ID",
+                                  {
+                                      {"ID", FieldType::Integer},
+                                      {"CODEPOSTAL", FieldType::String, 10},
+                                      // the table's widths: a longer town name would be cut when its row is saved
+                                      {"VILLE", FieldType::String, 60},
+                                      {"PAYS", FieldType::String, 30},
+                                      {"CODEINSEE", FieldType::String, 5},
+                                      {"CODEREGION", FieldType::String, 2},
+                                      {"LATITUDE", FieldType::String, 30},
+                                      {"LONGITUDE", FieldType::String, 30},
+                                      {"REGION", FieldType::String, 30},
+                                  }};
+    return table;
+}
 
 // The reference is a resource of the core library: a static library must register its resources itself.
 static void initPostalCodeResources() { Q_INIT_RESOURCE(cadrelle); }
 
 namespace {
 
-struct Column {
-    const char *name;
-    int width;
-};
-// The columns a reference may give, with the widths of CODESPOSTAUX.
-const Column Columns[] = {{"CODEPOSTAL", 10}, {"VILLE", 60},     {"PAYS", 30},      {"CODEINSEE", 5},
-                          {"CODEREGION", 2},  {"LATITUDE", 30},  {"LONGITUDE", 30}, {"REGION", 30}};
-constexpr int ColumnCount = int(std::size(Columns));
+// The columns a reference may give: every column of CODESPOSTAUX but its key, in the table's order (CODEPOSTAL,
+// VILLE, PAYS first), with their widths.
+constexpr int ColumnCount = 8;
+const std::vector<StoreColumn> &referenceColumns()
+{
+    static const std::vector<StoreColumn> columns = [] {
+        std::vector<StoreColumn> c(PostalCodesTable().columns.begin() + 1, PostalCodesTable().columns.end());
+        Q_ASSERT(int(c.size()) == ColumnCount);
+        return c;
+    }();
+    return columns;
+}
 
 QString keyOf(const QString &cp, const QString &ville, const QString &pays)
 {
@@ -40,6 +66,7 @@ struct Row {
 // Reads the text into rows of the columns above; the header says which column each field fills.
 QList<Row> parse(const QString &text)
 {
+    const std::vector<StoreColumn> &Columns = referenceColumns();
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.isEmpty())
         throw platform::Error(QStringLiteral("Fichier des codes postaux vide"));
@@ -48,7 +75,7 @@ QList<Row> parse(const QString &text)
     const QStringList header = lines.first().trimmed().split(QLatin1Char('\t'));
     for (int h = 0; h < header.size(); ++h)
         for (int c = 0; c < ColumnCount; ++c)
-            if (header[h].trimmed().compare(QLatin1String(Columns[c].name), Qt::CaseInsensitive) == 0)
+            if (header[h].trimmed().compare(Columns[c].name, Qt::CaseInsensitive) == 0)
                 columnOf[c] = h;
     if (columnOf[0] < 0 || columnOf[1] < 0)
         throw platform::Error(QStringLiteral("Fichier des codes postaux : la première ligne doit nommer les "
@@ -67,12 +94,12 @@ QList<Row> parse(const QString &text)
             if (columnOf[c] < 0 || columnOf[c] >= fields.size())
                 continue;
             row.values[c] = fields[columnOf[c]].trimmed();
-            if (row.values[c].size() > Columns[c].width)
+            if (row.values[c].size() > Columns[c].size)
                 throw platform::Error(QStringLiteral("Fichier des codes postaux, ligne %1 : %2 dépasse %3 caractères "
                                                      "(« %4 »)")
                                           .arg(l + 1)
-                                          .arg(QLatin1String(Columns[c].name))
-                                          .arg(Columns[c].width)
+                                          .arg(Columns[c].name)
+                                          .arg(Columns[c].size)
                                           .arg(row.values[c]));
         }
         if (row.values[0].isEmpty() || row.values[1].isEmpty())
@@ -130,9 +157,15 @@ int LoadPostalCodes(fb::Database &db, const QString &text, const std::function<v
             present.insert(keyOf(existing->asString(0), existing->asString(1), existing->asString(2)));
         existing->close();
     }
-    auto insert = op.prepare(QStringLiteral(
-        "insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS, CODEINSEE, CODEREGION, LATITUDE, LONGITUDE, REGION) "
-        "values (:sCODEPOSTAL, :sVILLE, :sPAYS, :sCODEINSEE, :sCODEREGION, :sLATITUDE, :sLONGITUDE, :sREGION)"));
+    const std::vector<StoreColumn> &Columns = referenceColumns();
+    QStringList names, params;
+    for (const StoreColumn &c : Columns) {
+        names << c.name;
+        params << QLatin1String(":s") + c.name;
+    }
+    // the key comes from the table's identifier trigger
+    auto insert = op.prepare(QStringLiteral("insert into CODESPOSTAUX (") + names.join(QStringLiteral(", ")) +
+                             QStringLiteral(") values (") + params.join(QStringLiteral(", ")) + QStringLiteral(")"));
     int added = 0;
     int read = 0;
     for (const Row &row : rows) {
@@ -144,7 +177,7 @@ int LoadPostalCodes(fb::Database &db, const QString &text, const std::function<v
             continue;
         present.insert(key);
         for (int c = 0; c < ColumnCount; ++c) {
-            const QString param = QLatin1String("s") + QLatin1String(Columns[c].name);
+            const QString param = QLatin1String("s") + Columns[c].name;
             if (row.values[c].isEmpty() && c > 2)
                 insert->setNull(param);
             else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/StoreTable.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,6 +12,9 @@ class Database;
 // The reference of postal codes and towns (CODESPOSTAUX). The French one ships with the program: a tab-separated
 // text whose first line names the CODESPOSTAUX columns of the rows that follow (CODEPOSTAL, VILLE, PAYS,
 // CODEINSEE, CODEREGION, REGION; LATITUDE and LONGITUDE may be given too).
+
+// The table, declared once: the postal-code store and the reference loader both use it.
+const StoreTable &PostalCodesTable();
 
 // The French reference shipped with the program.
 QString FrenchPostalCodesText();

@@ -12,11 +12,18 @@ QString StoreTable::generatorName() const
     return QString();
 }
 
+QString StoreColumn::sourceTable(const QString &storeTable) const
+{
+    return source.isEmpty() ? storeTable : source.section(QLatin1Char('.'), 0, 0);
+}
+
+QString StoreColumn::sourceColumn() const { return source.isEmpty() ? name : source.section(QLatin1Char('.'), 1); }
+
 QStringList StoreTable::selectedColumns() const
 {
     QStringList names;
     for (const StoreColumn &c : columns)
-        if (c.write != StoreColumn::Local)
+        if (c.write != StoreColumn::Local && c.source.isEmpty())
             names << c.name;
     return names;
 }
@@ -25,7 +32,7 @@ QStringList StoreTable::writtenColumns() const
 {
     QStringList names;
     for (const StoreColumn &c : columns)
-        if (c.write == StoreColumn::Always)
+        if (c.write == StoreColumn::Always && c.source.isEmpty())
             names << c.name;
     return names;
 }

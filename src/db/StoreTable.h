@@ -19,6 +19,14 @@ struct StoreColumn {
     platform::FieldType type;
     int size = 0;
     Write write = Always;
+    // Where the field is read from when it is not the table's column of the same name: "TABLE.COLUMN", a column
+    // of a joined table or one the store's own select renames. The generated statements leave such a field out;
+    // the store's own select reads it and its own upsert writes it, if anything does.
+    QString source = QString();
+
+    // The table and column the field's values live in.
+    QString sourceTable(const QString &storeTable) const;
+    QString sourceColumn() const;
 };
 
 // The table a store reads and writes: its name, the key its upsert matches on, its columns in table order,

@@ -1,25 +1,13 @@
 #include "db/TCDSCodePostal0.h"
 
+#include "db/PostalCodes.h"
 #include "platform/fb/Statement.h"
 
-using platform::FieldType;
 
 TCDSCodePostal0::TCDSCodePostal0(QObject *owner) : TStore(owner)
 {
-    addField("ID", FieldType::Integer);
-    // the table's width: a longer town name would be cut when its row is saved again
-    addField("VILLE", FieldType::String, 60);
-    addField("PAYS", FieldType::String, 30);
-    addField("CODEPOSTAL", FieldType::String, 10);
-    addField("CODEINSEE", FieldType::String, 5);
-    addField("CODEREGION", FieldType::String, 2);
-    addField("LATITUDE", FieldType::String, 30);
-    addField("LONGITUDE", FieldType::String, 30);
-    addField("REGION", FieldType::String, 30);
-    SetsqlSelect("select * from CODESPOSTAUX where ID<0");
-    SetsqlUpdate("UPDATE OR INSERT INTO CODESPOSTAUX(ID, CODEPOSTAL, VILLE, PAYS, CODEINSEE, CODEREGION, LATITUDE,"
-                 "LONGITUDE, REGION )VALUES (:sID, :sCODEPOSTAL, :sVILLE, :sPAYS, :sCODEINSEE, :sCODEREGION, "
-                 ":sLATITUDE, :sLONGITUDE, :sREGION )MATCHING(ID) ");
+    defineColumns(PostalCodesTable());
+    fsqlSelect.clear(); // empty until a search
 }
 
 void TCDSCodePostal0::bindSelectParams(fb::Statement &statement) const

@@ -20,7 +20,6 @@ public:
     void AddCityByCodePostalAndPays(const QString &cp, const QString &pays, const QString &ville);
 
 protected:
-    QString tableName() const override { return QStringLiteral("CODESPOSTAUX"); }
     void bindSelectParams(fb::Statement &statement) const override;
 
 private:

@@ -12,10 +12,10 @@ class TQueryStore : public TStore
 public:
     using TStore::TStore;
 
+protected:
     // Empties the store and loads `sql` with `params`; sqlSelect is left as it is. Errors reach the caller.
     void LoadQuery(const QString &sql, const QVariantMap &params = {});
 
-protected:
     QString selectText() const override;
     void bindSelectParams(fb::Statement &statement) const override;
 

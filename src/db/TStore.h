@@ -34,21 +34,16 @@ public:
     bool UIBdbConnected() const { return fUIBdbConnected; }
     void SetUIBdbConnected(bool keep) { fUIBdbConnected = keep; }
     const QString &sqlSelect() const { return fsqlSelect; }
-    // The select that fills the store, with the values of its parameters by name (":sID_ENTREPRISES" takes
-    // params["sID_ENTREPRISES"]): an identifier or a search text is bound, never written into the text.
-    void SetsqlSelect(const QString &sql, const QVariantMap &params = {})
-    {
-        fsqlSelect = sql;
-        fselectParams = params;
-    }
     const QString &sqlUpdate() const { return fsqlUpdate; }
-    void SetsqlUpdate(const QString &sql) { fsqlUpdate = sql; }
 
     // true: local posts and deletes are written to the database
     bool UpdateBase = true;
 
     // Empties, closes and opens again: a fresh load.
     void RefreshData();
+    // Opens the store without a row (the details of a record that has none yet, a new record's form); a
+    // refresh keeps it empty until a named load fills it.
+    void openEmpty();
 
     // The table the store was declared over (empty name: a store that wrote its fields and statements itself).
     const StoreTable &table() const { return table_; }
@@ -85,6 +80,16 @@ public:
     };
 
 protected:
+    // The select that fills the store, with the values of its parameters by name (":sID_ENTREPRISES" takes
+    // params["sID_ENTREPRISES"]): an identifier or a search text is bound, never written into the text. Only the
+    // store sets its statements, each load a named function of its own (no SQL in windows).
+    void SetsqlSelect(const QString &sql, const QVariantMap &params = {})
+    {
+        fsqlSelect = sql;
+        fselectParams = params;
+    }
+    void SetsqlUpdate(const QString &sql) { fsqlUpdate = sql; }
+
     // Declares the store over a table: adds a field for each column in the table's order and sets sqlSelect
     // and sqlUpdate to the generated select and upsert; the table also gives the key, the generator and the
     // delete. A store whose own statements differ from the generated ones sets them afterwards.

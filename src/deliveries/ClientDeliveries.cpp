@@ -12,7 +12,8 @@ void LoadClientDeliveries(TcdsLivraisons2013 &store, const QString &code, const 
     const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
                         QStringLiteral(" from livraisons0 L where L_ID_COURANT =:sL_ID_COURANT and S_DATE_CREATION "
                                        ">=:sdateDebut and S_DATE_CREATION<= :sDateFin");
-    store.SelectData(sql, {{QStringLiteral("sL_ID_COURANT"), code},
-                           {QStringLiteral("sdateDebut"), debut.startOfDay()},
-                           {QStringLiteral("sDateFin"), TCDSEnlevement::DayEnd(fin)}});
+    store.SelectOrders({sql,
+                        {{QStringLiteral("sL_ID_COURANT"), code},
+                         {QStringLiteral("sdateDebut"), debut.startOfDay()},
+                         {QStringLiteral("sDateFin"), TCDSEnlevement::DayEnd(fin)}}});
 }

@@ -27,7 +27,7 @@ std::unique_ptr<TcdsLivraisons2013> loadOrders(fb::Database &db, const QString &
 {
     auto orders = std::make_unique<TcdsLivraisons2013>();
     orders->SetUIBDatabase(&db);
-    orders->SelectData(sql, params);
+    orders->SelectOrders({sql, params});
     orders->SetUpdateBase(false);
     orders->first();
     return orders;

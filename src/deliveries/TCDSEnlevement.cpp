@@ -43,28 +43,36 @@ QVariant dayOf(const fb::Statement &row, const char *column)
 
 TCDSEnlevement::TCDSEnlevement(QObject *owner) : TStore(owner)
 {
-    addField("S_ID", FieldType::Integer);
-    addField("S_ID_SITE", FieldType::Integer);
-    addField("S_ID_COMPTE", FieldType::String, 20);
-    addField("S_ID_COMPTE_TYPE", FieldType::String, 15);
-    addField("R_NOM", FieldType::String, 30);
-    addField("R_TYPE", FieldType::String, 15);
-    addField("S_DATE_CREATION", FieldType::DateTime);
-    addField("S_DATE_ENLEVEMENT", FieldType::DateTime);
-    addField("R_ID_COURANT", FieldType::String, 20);
-    addField("EC_NOM", FieldType::String, 30);
-    addField("EC_ID", FieldType::Integer);
-    addField("EC_VILLE", FieldType::String, 60);
-    addField("C_NOMBRE_COLIS", FieldType::Integer);
-    addField("C_POIDS", FieldType::Integer);
-    addField("T_NOM", FieldType::String, 30); // the column's width: a carrier's name whole
-    addField("S_SUIVI", FieldType::String, 10);
-    // an exact amount; empty when not above 0
-    addField("S_CA", FieldType::Currency).setDisplayFormat(QStringLiteral("#.00"));
-    addField("S_MONNAIE_CA", FieldType::String, 10);
-    addField("S_ID_EMETTEUR", FieldType::Integer);
-    addField("S_NOM_EMETTEUR", FieldType::String, 20);
-    addField("S_COMMENTAIRE_INTERNE", FieldType::Memo);
+    // Its own select reads the pickup client's company; its own statements write and delete.
+    defineColumns({"LIVRAISONS0",
+                   "S_ID",
+                   {
+                       {"S_ID", FieldType::Integer},
+                       {"S_ID_SITE", FieldType::Integer},
+                       {"S_ID_COMPTE", FieldType::String, 20},
+                       {"S_ID_COMPTE_TYPE", FieldType::String, 15},
+                       {"R_NOM", FieldType::String, 30},
+                       {"R_TYPE", FieldType::String, 15},
+                       {"S_DATE_CREATION", FieldType::DateTime},
+                       {"S_DATE_ENLEVEMENT", FieldType::DateTime},
+                       {"R_ID_COURANT", FieldType::String, 20},
+                       {"EC_NOM", FieldType::String, 30, StoreColumn::Never, "ENTREPRISES.NOM"},
+                       {"EC_ID", FieldType::Integer, 0, StoreColumn::Always, "LIVRAISONS0.R_ID"},
+                       {"EC_VILLE", FieldType::String, 60, StoreColumn::Never, "ENTREPRISES.VILLE"},
+                       {"C_NOMBRE_COLIS", FieldType::Integer},
+                       {"C_POIDS", FieldType::Integer},
+                       {"T_NOM", FieldType::String, 30}, // the column's width: a carrier's name whole
+                       {"S_SUIVI", FieldType::String, 10},
+                       {"S_CA", FieldType::Currency}, // an exact amount; empty when not above 0
+                       {"S_MONNAIE_CA", FieldType::String, 10},
+                       {"S_ID_EMETTEUR", FieldType::Integer},
+                       {"S_NOM_EMETTEUR", FieldType::String, 20},
+                       {"S_COMMENTAIRE_INTERNE", FieldType::Memo},
+                   },
+                   "LIVRAISONS"});
+    fsqlSelect.clear();
+    fsqlUpdate.clear();
+    field(QStringLiteral("S_CA")).setDisplayFormat(QStringLiteral("#.00"));
     for (const char *day : {"S_DATE_CREATION", "S_DATE_ENLEVEMENT"})
         field(QString::fromLatin1(day)).setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deliveries/OrderQuery.h"
 #include "deliveries/TcdsLivraisonsBase.h"
 
 #include <QVariantMap>
@@ -19,9 +20,11 @@ public:
     // Fills the store from an executed select over the columns of LIVRAISONS0 (the caller's transaction;
     // the paying client is looked up on the store's database). Errors show "Erreur :" + text.
     void getData(fb::Statement &query);
-    // Runs a select with its named parameters in a transaction of the store's database, loads it with
-    // write-back off, then restores write-back.
-    void SelectData(const QString &sql, const QVariantMap &params = {});
+    // Runs a named order query in a transaction of the store's database, loads it with write-back off, then
+    // restores write-back.
+    void SelectOrders(const deliveries::OrderQuery &query);
+    // Opens the store on one order, by its number; a refresh reloads it.
+    void OpenLivraison(qint64 sId);
     // Records a goods nature: its use counted up, the ten most recently recorded kept. Errors reach the caller.
     void setNature(const QString &nature);
 
@@ -30,6 +33,7 @@ public:
     void SetMonnaie(const QString &monnaie) { fMonnaie = monnaie; }
 
 protected:
+    void SelectData(const QString &sql, const QVariantMap &params = {});
     void loadOnOpen() override;
     void checkBeforeWrite() override;
     void recordNature(fb::Transaction &transaction, const QString &nature) override;

@@ -74,7 +74,7 @@ TcdsLivraisonsEtapes::TcdsLivraisonsEtapes(QObject *owner) : TQueryStore(owner)
 void TcdsLivraisonsEtapes::UpdateDatas(TcdsLivraisons2013 &order)
 {
     if (!isActive())
-        LoadQuery(QStringLiteral("select * from LIVRAISONS_ETAPES where ID < 0"));
+        openEmpty();
     append();
     try {
         for (const StoreColumn &c : table_.columns) {

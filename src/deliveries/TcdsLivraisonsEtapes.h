@@ -18,8 +18,6 @@ public:
     // Adds a stage made from the current order of an editing store: a new identifier, the order's number, and
     // every column of the same name copied (the dates only when set). Errors reach the caller.
     void UpdateDatas(TcdsLivraisons2013 &order);
-    // Empties the store and loads a select with its named parameters.
-    void SelectData(const QString &sql, const QVariantMap &params = {}) { LoadQuery(sql, params); }
 
     // The stages of one order, newest first; one stage by its identifier.
     void SelectEtapesLivraison(qint64 sIdLivraison);

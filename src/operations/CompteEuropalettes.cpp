@@ -88,6 +88,11 @@ QVariantMap MouvementsParams(int idTransporteur, const QDate &du, const QDate &a
             {QStringLiteral("sDate2"), PeriodEnd(au)}};
 }
 
+deliveries::OrderQuery MouvementsEuropalettes(int idTransporteur, const QDate &du, const QDate &au)
+{
+    return {SqlMouvementsEuropalettes, MouvementsParams(idTransporteur, du, au)};
+}
+
 SoldesEuropalettes CalculerSoldes(fb::Database &db, int idTransporteur, const QDate &du, const QDate &au)
 {
     DbOperation op(db, false, fb::ReadCommittedRead);

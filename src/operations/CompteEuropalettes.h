@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deliveries/OrderQuery.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -51,6 +53,8 @@ std::optional<TransporteurCode> TransporteurDuCode(fb::Database &db, const QStri
 // returned, picked up from the first day through the last day in full. Parameters: MouvementsParams.
 extern const QString SqlMouvementsEuropalettes;
 QVariantMap MouvementsParams(int idTransporteur, const QDate &du, const QDate &au);
+// The same as a query an order store loads.
+deliveries::OrderQuery MouvementsEuropalettes(int idTransporteur, const QDate &du, const QDate &au);
 SoldesEuropalettes CalculerSoldes(fb::Database &db, int idTransporteur, const QDate &du, const QDate &au);
 
 // One movement as the command line prints it.

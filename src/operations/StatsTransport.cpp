@@ -210,6 +210,11 @@ QVariantMap MargeParams(const QDate &du, const QDate &au)
             {QStringLiteral("sRef"), 0}};
 }
 
+deliveries::OrderQuery MargeTransports(const QDate &du, const QDate &au)
+{
+    return {SqlMargeTransports, MargeParams(du, au)};
+}
+
 std::optional<Currency> MargeTransport::pourcentage() const
 {
     if (totFact.isZero())

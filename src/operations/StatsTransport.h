@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deliveries/OrderQuery.h"
 #include "platform/money/Currency.h"
 
 #include <QDate>
@@ -69,6 +70,8 @@ void FillStats(platform::RecordSet &set, const QList<LigneStats> &lignes, Mesure
 // oldest first; parameters: MargeParams.
 extern const QString SqlMargeTransports;
 QVariantMap MargeParams(const QDate &du, const QDate &au);
+// The same as a query an order store loads.
+deliveries::OrderQuery MargeTransports(const QDate &du, const QDate &au);
 
 struct MargeTransport {
     int nbTransports = 0;

@@ -5,28 +5,36 @@
 using platform::FieldType;
 
 namespace {
-const QString Columns = QStringLiteral(
-    "select S_ID, S_DATE_CREATION, L_ID_COURANT, L_NOM, L_CODE_POSTAL, L_VILLE, C_POIDS, T_NOM, C_PORT_AVANCE, "
-    "C_MONNAIE_PORT_AVANCE, C_PRIX_FACTURE, C_MONNAIE_FACTURE, C_PRIX_CONVENU, S_CA from LIVRAISONS0 ");
+// The columns of the orders a history shows; read only.
+StoreTable historyTable()
+{
+    std::vector<StoreColumn> columns{
+        {"S_ID", FieldType::Integer},
+        {"S_DATE_CREATION", FieldType::DateTime},
+        {"L_ID_COURANT", FieldType::String, 20},
+        {"L_NOM", FieldType::String, 30},
+        {"L_CODE_POSTAL", FieldType::String, 10},
+        {"L_VILLE", FieldType::String, 60},
+        {"C_POIDS", FieldType::Integer},
+        {"T_NOM", FieldType::String, 30},
+        {"C_PORT_AVANCE", FieldType::Currency},
+        {"C_MONNAIE_PORT_AVANCE", FieldType::String, 3},
+        {"C_PRIX_FACTURE", FieldType::Currency},
+        {"C_MONNAIE_FACTURE", FieldType::String, 3},
+        {"C_PRIX_CONVENU", FieldType::Currency},
+        {"S_CA", FieldType::Currency},
+    };
+    for (StoreColumn &c : columns)
+        c.write = StoreColumn::Never;
+    return {"LIVRAISONS0", "S_ID", columns, "LIVRAISONS"};
+}
 const QString Period = QStringLiteral("S_DATE_CREATION >= :sDate1 and S_DATE_CREATION < :sDate2");
 } // namespace
 
 TcdsHistoriqueTransports::TcdsHistoriqueTransports(QObject *owner) : TStore(owner)
 {
-    addField("S_ID", FieldType::Integer);
-    addField("S_DATE_CREATION", FieldType::DateTime);
-    addField("L_ID_COURANT", FieldType::String, 20);
-    addField("L_NOM", FieldType::String, 30);
-    addField("L_CODE_POSTAL", FieldType::String, 10);
-    addField("L_VILLE", FieldType::String, 60);
-    addField("C_POIDS", FieldType::Integer);
-    addField("T_NOM", FieldType::String, 30);
-    addField("C_PORT_AVANCE", FieldType::Currency);
-    addField("C_MONNAIE_PORT_AVANCE", FieldType::String, 3);
-    addField("C_PRIX_FACTURE", FieldType::Currency);
-    addField("C_MONNAIE_FACTURE", FieldType::String, 3);
-    addField("C_PRIX_CONVENU", FieldType::Currency);
-    addField("S_CA", FieldType::Currency);
+    defineColumns(historyTable());
+    fsqlSelect.clear(); // empty until a history is asked for
     UpdateBase = false;
 }
 
@@ -52,7 +60,7 @@ void TcdsHistoriqueTransports::bindSelectParams(fb::Statement &statement) const
 
 void TcdsHistoriqueTransports::load(const QString &where)
 {
-    SetsqlSelect(Columns + "where " + where + " order by S_DATE_CREATION");
+    SetsqlSelect(table().selectText() + " where " + where + " order by S_DATE_CREATION");
     close();
     open();
     UpdateBase = false; // read only: a change typed into a grid never reaches the database

@@ -47,6 +47,15 @@ void TCDSVehicules::EnsureSchema(fb::Database *db)
         EnsureColumn(db, "VEHICULES", QString::fromLatin1(column[0]), QString::fromLatin1(column[1]));
 }
 
+void TCDSVehicules::OpenNewestFirst()
+{
+    SetsqlSelect(QStringLiteral("select * from VEHICULES Order by ID desc"));
+    if (isActive())
+        RefreshData();
+    else
+        open();
+}
+
 void TCDSVehicules::RechercheNom(const QString &text)
 {
     EnsureSchema(fUIBDatabase);

@@ -12,6 +12,8 @@ public:
     explicit TCDSVehicules(QObject *owner = nullptr);
 
     void RefreshEntreprisesDoc() { RefreshData(); }
+    // Opens the store on every vehicle, the newest first; a refresh reloads them so.
+    void OpenNewestFirst();
     // The vehicles whose name contains the text (every vehicle for an empty text).
     void RechercheNom(const QString &text);
     // Creates VEHICULES and its missing columns.

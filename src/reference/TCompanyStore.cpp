@@ -64,6 +64,18 @@ qint64 TCompanyStore::CompanyIdOfCode(fb::Database &db, const QString &code)
     return id;
 }
 
+qint64 TCompanyStore::CompanyIdOfAddressCode(fb::Database &db, const QString &code)
+{
+    DbOperation op(db, false, fb::ReadCommittedRead);
+    auto statement = op.prepare("SELECT E.ID FROM ENTREPRISES E join entreprises_adresses A on E.ID = "
+                                "A.ID_ENTREPRISES WHERE A.id_courant =:sID_COURANT");
+    statement->setString("sID_COURANT", code);
+    statement->execute();
+    const qint64 id = statement->fetch() ? statement->asInt64(0) : 0;
+    op.commit();
+    return id;
+}
+
 TCompanyStore::TCompanyStore(QObject *owner, bool fullRecord) : TStore(owner)
 {
     defineFields(fullRecord);
@@ -73,30 +85,37 @@ TCompanyStore::TCompanyStore(QObject *owner, bool fullRecord) : TStore(owner)
 
 void TCompanyStore::defineFields(bool fullRecord)
 {
-    addField("ID_E", FieldType::Integer);
-    addField("ID_LOCAL", FieldType::String, 20);
-    // 20 wide in both stores: a narrower field would cut the account number on the next save
-    addField("COMPTE_EXTERNE", FieldType::String, 20);
-    addField("SIRET", FieldType::String, 20);
-    addField("NOM", FieldType::String, 30);
-    addField("RUE_1", FieldType::String, 40);
-    addField("RUE_2", FieldType::String, 40);
-    addField("CODE_POSTAL", FieldType::String, 10);
-    addField("VILLE", FieldType::String, 60);
-    addField("PAYS", FieldType::String, 30);
-    addField("TELEPHONE", FieldType::String, 20);
-    addField("TELECOPIE", FieldType::String, 20);
-    addField("E_MAIL", FieldType::String, 256);
-    addField("COMMENT", FieldType::Memo);
-    addField("LOGO", FieldType::Graphic);
-    addField("SITE_WEB", FieldType::String, 50);
-    addField("FAVORI", FieldType::String, 20);
+    // The company's row (its key read as ID_E) with its category and code; the stores' own statements read
+    // and write them.
+    std::vector<StoreColumn> columns{
+        {"ID_E", FieldType::Integer, 0, StoreColumn::Always, "ENTREPRISES.ID"},
+        {"ID_LOCAL", FieldType::String, 20},
+        // 20 wide in both stores: a narrower field would cut the account number on the next save
+        {"COMPTE_EXTERNE", FieldType::String, 20},
+        {"SIRET", FieldType::String, 20},
+        {"NOM", FieldType::String, 30},
+        {"RUE_1", FieldType::String, 40},
+        {"RUE_2", FieldType::String, 40},
+        {"CODE_POSTAL", FieldType::String, 10},
+        {"VILLE", FieldType::String, 60},
+        {"PAYS", FieldType::String, 30},
+        {"TELEPHONE", FieldType::String, 20},
+        {"TELECOPIE", FieldType::String, 20},
+        {"E_MAIL", FieldType::String, 256},
+        {"COMMENT", FieldType::Memo},
+        {"LOGO", FieldType::Graphic},
+        {"SITE_WEB", FieldType::String, 50},
+        {"FAVORI", FieldType::String, 20},
+    };
     if (fullRecord) {
-        addField("APE", FieldType::String, 5);
-        addField("PIED_FACTURE", FieldType::Memo);
+        columns.push_back({"APE", FieldType::String, 5});
+        columns.push_back({"PIED_FACTURE", FieldType::Memo});
     }
-    addField("ID_COURANT", FieldType::String, 15);
-    addField("CATEGORIES", FieldType::String, 20);
+    columns.push_back({"ID_COURANT", FieldType::String, 15, StoreColumn::Always, "ENTREPRISES_CATEGORIES.ID_COURANT"});
+    columns.push_back({"CATEGORIES", FieldType::String, 20, StoreColumn::Always, "ENTREPRISES_CATEGORIES.CATEGORIES"});
+    defineColumns({"ENTREPRISES", "ID", columns});
+    fsqlSelect.clear();
+    fsqlUpdate.clear();
 }
 
 QString TCompanyStore::nextCompanyCode(const QString &category) const

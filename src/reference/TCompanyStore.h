@@ -25,6 +25,8 @@ class TCompanyStore : public TStore
 public:
     // The company's category row for a code; 0 when there is none.
     static qint64 CompanyIdOfCode(fb::Database &db, const QString &code);
+    // The company an address of that code belongs to; 0 when there is none.
+    static qint64 CompanyIdOfAddressCode(fb::Database &db, const QString &code);
 
 protected:
     // fullRecord: with APE and PIED_FACTURE. compteExterneSize: width of COMPTE_EXTERNE.

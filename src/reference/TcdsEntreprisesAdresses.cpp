@@ -34,26 +34,32 @@ const QStringList kCompanyFields{"NOM",  "RUE_1",     "RUE_2",     "CODE_POSTAL"
 
 TcdsEntreprisesAdresses::TcdsEntreprisesAdresses(QObject *owner) : TStore(owner)
 {
-    addField("ID", FieldType::Integer);
-    addField("ID_ENTREPRISES", FieldType::Integer);
-    addField("ID_LOCAL", FieldType::String, 20);
-    addField("ID_COURANT", FieldType::String, 20);
-    addField("ID_USER", FieldType::Integer);
-    addField("DATE_MODIF", FieldType::DateTime);
-    addField("NOM", FieldType::String, 30);
-    addField("RUE_1", FieldType::String, 40);
-    addField("RUE_2", FieldType::String, 40);
-    addField("CODE_POSTAL", FieldType::String, 30);
-    addField("VILLE", FieldType::String, 60);
-    addField("PAYS", FieldType::String, 30);
-    addField("TELEPHONE", FieldType::String, 20);
-    addField("TELECOPIE", FieldType::String, 20);
-    addField("E_MAIL", FieldType::String, 256);
-    addField("HORAIRES", FieldType::String, 80);
-    addField("INFOS_1", FieldType::String, 80);
-    addField("INFOS_2", FieldType::String, 80);
-    addField("COMMENT", FieldType::Memo);
-    addField("CATEGORIES", FieldType::String, 20);
+    // The searches read the company's category beside the address and name two columns as the company card does.
+    defineColumns({"ENTREPRISES_ADRESSES",
+                   "ID",
+                   {
+                       {"ID", FieldType::Integer},
+                       {"ID_ENTREPRISES", FieldType::Integer},
+                       {"ID_LOCAL", FieldType::String, 20},
+                       {"ID_COURANT", FieldType::String, 20},
+                       {"ID_USER", FieldType::Integer},
+                       {"DATE_MODIF", FieldType::DateTime},
+                       {"NOM", FieldType::String, 30},
+                       {"RUE_1", FieldType::String, 40},
+                       {"RUE_2", FieldType::String, 40},
+                       {"CODE_POSTAL", FieldType::String, 30, StoreColumn::Always, "ENTREPRISES_ADRESSES.DEPARTEMENT"},
+                       {"VILLE", FieldType::String, 60},
+                       {"PAYS", FieldType::String, 30},
+                       {"TELEPHONE", FieldType::String, 20},
+                       {"TELECOPIE", FieldType::String, 20},
+                       {"E_MAIL", FieldType::String, 256},
+                       {"HORAIRES", FieldType::String, 80},
+                       {"INFOS_1", FieldType::String, 80},
+                       {"INFOS_2", FieldType::String, 80},
+                       {"COMMENT", FieldType::Memo, 0, StoreColumn::Always, "ENTREPRISES_ADRESSES.COMMENTAIRE"},
+                       {"CATEGORIES", FieldType::String, 20, StoreColumn::Never, "ENTREPRISES_CATEGORIES.CATEGORIES"},
+                   }});
+    fsqlSelect.clear();
     SetsqlUpdate(kUpsert);
     afterOpen = nullptr; // filled by the searches only
     beforePost = [this](RecordSet &) { saveAddress(); };

@@ -33,7 +33,6 @@ public:
     void AdressesByIDandNomsearch(const QString &IDClient, const QString &sSearch, const QString &sType);
 
 protected:
-    QString tableName() const override { return QStringLiteral("ENTREPRISES_ADRESSES"); }
     void bindUpdateParams(fb::Statement &statement) override;
 
 private:

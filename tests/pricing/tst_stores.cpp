@@ -21,8 +21,7 @@ private Q_SLOTS:
         f.addCarrier(10, "Tra0000000001", QString());
         TcdsTransporteurs store;
         store.SetUIBDatabase(&f.base.db());
-        store.SetsqlSelect("select * from TRANSPORTEURS0 where ID <0");
-        store.open();
+        store.openEmpty();
         store.append();
         store.field("ID_ENTREPRISES").setAsInteger(10);
         store.field("T_MODELE").setAsString("Regional");

@@ -253,7 +253,7 @@ private Q_SLOTS:
         store.field("NOM").setAsString("Durand");
         QVERIFY(store.post());
         QCOMPARE(tdb.count("ENTREPRISES_CONTACTS"), 1);
-        store.SetsqlSelect("select * from ENTREPRISES_CONTACTS where ID_ENTREPRISES = 5");
+        store.FiltreByIDEntreprise(5);
         store.RefreshEntreprisesDoc();
         QCOMPARE(store.recordCount(), 1);
         QCOMPARE(store.field("COMMENTAIRE").asString(), QString("appeler le matin\n").repeated(100));

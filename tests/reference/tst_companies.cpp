@@ -318,7 +318,9 @@ private Q_SLOTS:
     {
         TestDatabase tdb;
         fillClients(tdb);
-        TCDSEntreprises2012 store;
+        struct SelectedCompanies : TCDSEntreprises2012 {
+            using TStore::SetsqlSelect;
+        } store;
         store.SetUIBDatabase(&tdb.db());
         store.SetsqlSelect("select E.ID as ID_E, E.NOM, C.ID_COURANT, C.CATEGORIES from ENTREPRISES E join "
                            "ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID where E.ID = 1");

@@ -71,8 +71,7 @@ int invoice(const QStringList &args, QTextStream &out, QTextStream &err)
 
     TcdsFactures factures;
     factures.SetUIBDatabase(&database);
-    factures.SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
-    factures.open();
+    factures.openEmpty();
     TcdsFactureDetails lignes;
     lignes.SetUIBDatabase(&database);
     operations::Facturation facturation(database, factures, lignes, site, QString());

@@ -1,13 +1,11 @@
 #include "deliveries/ui/FwEditAdresses.h"
 
 #include "db/DataFunctions.h"
-#include "db/DbOperation.h"
 #include "platform/Error.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/desktop/Messages.h"
-#include "platform/fb/Statement.h"
 #include "reference/TCDSEntreprises.h"
 #include "reference/TCompanyStore.h"
 #include "reference/TcdsEntreprisesAdresses.h"
@@ -255,17 +253,7 @@ qint64 FwEditAdresses::companyOfAddress()
 {
     platform::RecordSet &a = *cdsEntreprisesAdresses1;
     const QString code = a.field("ID_COURANT").asString().trimmed();
-    qint64 company = 0;
-    {
-        DbOperation op(*db_, false, fb::ReadCommittedRead);
-        auto query = op.prepare(QStringLiteral("SELECT E.ID FROM ENTREPRISES E join entreprises_adresses A on E.ID = "
-                                               "A.ID_ENTREPRISES WHERE A.id_courant =:sID_COURANT"));
-        query->setString(QStringLiteral("sID_COURANT"), code);
-        query->execute();
-        if (query->fetch())
-            company = query->asInt64(0);
-        op.commit();
-    }
+    qint64 company = TCompanyStore::CompanyIdOfAddressCode(*db_, code);
     if (company <= 0)
         company = TCompanyStore::CompanyIdOfCode(*db_, code);
     if (company <= 0) {

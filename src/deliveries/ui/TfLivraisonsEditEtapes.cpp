@@ -68,7 +68,6 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
     CDSVehicules = named(new TCDSVehicules(this), "CDSVehicules");
     CDSVehicules->SetUIBDatabase(db);
     CDSVehicules->UpdateBase = false;
-    CDSVehicules->SetsqlSelect(QStringLiteral("select * from VEHICULES where ID<1"));
     addStore(cdsEtape, PendingEdit::Post);
 
     dbnEtape = named(new platform::DataNavigator, "dbnEtape");
@@ -127,7 +126,7 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
 
     platform::runDataAction([this] {
         CDSChauffeurs->open();
-        CDSVehicules->open();
+        CDSVehicules->openEmpty(); // a search fills it
     });
 
     const qint64 order = args.value(QStringLiteral("S_ID")).toLongLong();
@@ -140,7 +139,7 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
             cdsEtape->CompleterChauffeurVehicule();
         });
     } else {
-        platform::runDataAction([&] { cdsEtape->SelectData(QStringLiteral("select * from LIVRAISONS_ETAPES where ID < 0")); });
+        platform::runDataAction([&] { cdsEtape->openEmpty(); });
     }
 }
 

@@ -98,8 +98,7 @@ TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget
 void TfStatsTransportMarge::bCalculClick()
 {
     try {
-        cdsLivraisons->SelectData(operations::SqlMargeTransports,
-                                  operations::MargeParams(dtpDebut->date(), dtpFin->date()));
+        cdsLivraisons->SelectOrders(operations::MargeTransports(dtpDebut->date(), dtpFin->date()));
         if (platform::Field *created = cdsLivraisons->findField(QStringLiteral("S_DATE_CREATION")))
             created->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         cdsLivraisons->last();

@@ -179,9 +179,10 @@ void TfTransEuropalettes::Refresh()
     platform::runDataAction([this] {
         const std::optional<int> id = carrierId();
         const QDate du = dtpDebut->date(), au = dtpFin->date();
-        cdsLivraisons->SelectData(id ? operations::SqlMouvementsEuropalettes
-                                     : QStringLiteral("select * from LIVRAISONS0 where S_ID<0 "),
-                                  id ? operations::MouvementsParams(*id, du, au) : QVariantMap());
+        if (id)
+            cdsLivraisons->SelectOrders(operations::MouvementsEuropalettes(*id, du, au));
+        else
+            cdsLivraisons->openEmpty();
         for (const char *date : {"S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
             if (platform::Field *field = cdsLivraisons->findField(QString::fromLatin1(date)))
                 field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

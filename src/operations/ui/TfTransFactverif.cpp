@@ -2,6 +2,7 @@
 
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "operations/DerniersPrix.h"
 #include "operations/ImportFactureTransporteur.h"
 #include "operations/ui/ImportFactureTransporteurDialog.h"
 #include "platform/Error.h"
@@ -35,8 +36,6 @@ CADRELLE_WINDOW(factverif, {.id = "enregistrement-couts",
 
 namespace
 {
-
-const QString kEmpty = QStringLiteral("select  * from LIVRAISONS0 where S_ID<0 ");
 
 // The headings of the histories while no transport is current.
 const QString PoidsEtDepTitle = QStringLiteral("Derniers prix payés pour la même destination et le même poids");
@@ -316,12 +315,7 @@ void TfTransFactverif::aFiltrePoidsEtDepExecute()
     lPoidsEtDep->setText(QStringLiteral("Derniers prix payés pour le ") + cp + QStringLiteral(" par ") +
                          QString::number(poids) + QStringLiteral(" Kg"));
     platform::runDataAction([&] {
-        cdsPoidsEtDep->SelectData(
-            QStringLiteral("Select * from LIVRAISONS0 Where (L_CODE_POSTAL =:sDep and S_DATE_CREATION >=:sDate1 and "
-                           "C_POIDS =:sPoids1) order By S_DATE_CREATION, S_ID asc"),
-            {{QStringLiteral("sDep"), cp},
-             {QStringLiteral("sDate1"), QDate::currentDate().addMonths(-24).startOfDay()},
-             {QStringLiteral("sPoids1"), poids}});
+        cdsPoidsEtDep->SelectOrders(operations::DerniersPrixDestinationEtPoids(cp, poids, QDate::currentDate()));
         cdsPoidsEtDep->last();
     });
 }
@@ -339,11 +333,8 @@ void TfTransFactverif::aFiltreParClientsExecute()
             .compare(QLatin1String("CLIENTS"), Qt::CaseInsensitive) != 0)
         return;
     platform::runDataAction([&] {
-        cdsParClient->SelectData(
-            QStringLiteral("Select * from LIVRAISONS0 where ( L_ID_COURANT =:sClient and "
-                           "S_DATE_CREATION >=:sDate )  order by S_DATE_CREATION, S_ID asc"),
-            {{QStringLiteral("sClient"), cdsLivraisons->field(QStringLiteral("L_ID_COURANT")).asString()},
-             {QStringLiteral("sDate"), QDate::currentDate().addMonths(-24).startOfDay()}});
+        cdsParClient->SelectOrders(operations::DerniersPrixClient(
+            cdsLivraisons->field(QStringLiteral("L_ID_COURANT")).asString(), QDate::currentDate()));
         cdsParClient->last();
     });
     showClientHeading();

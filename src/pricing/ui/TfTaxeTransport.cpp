@@ -55,15 +55,13 @@ TfTaxeTransport::TfTaxeTransport(const WorkContext &context, QWidget *parent)
         addStore(store, PendingEdit::Post);
         store->SetUIBDatabase(context.database);
     }
-    cdsTransporteurs1->SetsqlSelect(QStringLiteral("select * from TRANSPORTEURS0 where ID <0"));
-    cdsTransporteursRegions1->SetsqlSelect(QStringLiteral("select * from TRANSPORTEUR0_REGION where ID<0"));
     cdsTransporteurs1->onNewRecord = [this](platform::RecordSet &) { nouvelleLigneTaxes(); };
     cdsTransporteursRegions1->onNewRecord = [this](platform::RecordSet &) { nouvelleRegion(); };
     buildControls();
     platform::runDataAction([this] {
         for (TStore *store : std::initializer_list<TStore *>{cdsTransporteurs1, cdsTransporteursRegions1, cdsCP,
                                                              cdsMontagne, cdsHauteMontagne})
-            store->open(); // empty until a carrier is loaded
+            store->openEmpty(); // until a carrier is loaded
         QStringList pays;
         ListRecentCountries(context_.db(), pays);
         cbbPays->addItems(pays.mid(0, 10));

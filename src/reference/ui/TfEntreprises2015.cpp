@@ -51,7 +51,7 @@ TfEntreprises2015::TfEntreprises2015(const WorkContext &context, QWidget *parent
     addStore(cdsEntreprises, PendingEdit::Post);
     cdsEntreprises->SetUIBDatabase(context_.database);
     cdsEntreprises->SetUIBdbConnected(false);
-    platform::runDataAction([this] { cdsEntreprises->open(); }); // "where E.ID<0": no row
+    platform::runDataAction([this] { cdsEntreprises->open(); }); // no row until a search
     cdsEntreprises->onNewRecord = [this](platform::RecordSet &) { newCompany(); };
 
     tSearch = named(new QTimer(this), "tSearch");

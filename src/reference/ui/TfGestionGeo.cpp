@@ -30,7 +30,7 @@ TfGestionGeo::TfGestionGeo(const WorkContext &context, QWidget *parent)
     CDSCodePostal01->SetUIBDatabase(context.database);
     CDSCodePostal01->SetUIBdbConnected(false);
     buildControls();
-    platform::runDataAction([this] { CDSCodePostal01->open(); }); // "where ID<0": the grid opens empty
+    platform::runDataAction([this] { CDSCodePostal01->openEmpty(); }); // a search fills the grid
     resize(765, 500);
 }
 

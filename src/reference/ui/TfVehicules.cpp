@@ -22,7 +22,6 @@ TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWind
     setWindowTitle(QStringLiteral("Véhicules"));
     CDSVehicules1 = named(new TCDSVehicules(this), "CDSVehicules1");
     CDSVehicules1->SetUIBDatabase(context.database);
-    CDSVehicules1->SetsqlSelect(QStringLiteral("select * from VEHICULES Order by ID desc"));
     addStore(CDSVehicules1, PendingEdit::Post);
 
     DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
@@ -53,5 +52,5 @@ TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWind
     layout->addLayout(bar);
     layout->addLayout(body, 1);
 
-    platform::runDataAction([this] { CDSVehicules1->open(); });
+    platform::runDataAction([this] { CDSVehicules1->OpenNewestFirst(); });
 }

@@ -181,7 +181,9 @@ private Q_SLOTS:
         QFETCH(int, type);
         QFETCH(QVariant, expected);
         TestDatabase tdb;
-        TStore store;
+        struct ExpressionStore : TStore {
+            using TStore::SetsqlSelect;
+        } store;
         store.addField("V", FieldType(type));
         store.SetsqlSelect("select " + expression + " as V from rdb$database");
         store.SetUIBDatabase(&tdb.db());

@@ -204,8 +204,7 @@ private Q_SLOTS:
         {
             TcdsLivraisons2013 order;
             order.SetUIBDatabase(&f.db.db());
-            order.SetsqlSelect("select * from LIVRAISONS0 where S_ID = 101");
-            order.open();
+            order.OpenLivraison(101);
             base = livraisons::BasePrix::De(order);
         }
         livraisons::NoterPrixCalcule(f.db.db(), 101, platform::Currency::fromDouble(461.08), base);

@@ -23,8 +23,7 @@ class TestStageWindow : public QObject
         const qint64 sId = f.plainOrder();
         TcdsLivraisons2013 order;
         order.SetUIBDatabase(&f.db.db());
-        order.SetsqlSelect(QString("select  * from LIVRAISONS0 where S_ID =%1").arg(sId));
-        order.open();
+        order.OpenLivraison(sId);
         livraisons::CreerPremiereEtape(f.db.db(), order);
         const qint64 id =
             f.db.scalar(QString("select min(ID) from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId)).toLongLong();

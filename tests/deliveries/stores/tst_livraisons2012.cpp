@@ -376,7 +376,10 @@ private Q_SLOTS:
     void loadErrorIsShown()
     {
         TestDatabase tdb;
-        TcdsLivraisons2012 store;
+        // a select that fails, as a damaged database would make the store's own fail
+        struct FailingStore : TcdsLivraisons2012 {
+            using TStore::SetsqlSelect;
+        } store;
         store.SetUIBDatabase(&tdb.db());
         store.SetsqlSelect("select * from NO_SUCH_TABLE");
         MessageRecorder messages;

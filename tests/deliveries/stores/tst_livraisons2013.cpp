@@ -18,8 +18,7 @@ const QString kEuro = QStringLiteral("€");
 void loadOne(TcdsLivraisons2013 &store, TestDatabase &tdb, int id)
 {
     store.SetUIBDatabase(&tdb.db());
-    store.SetsqlSelect(QString("select  * from LIVRAISONS0 where S_ID =%1").arg(id));
-    store.open();
+    store.OpenLivraison(id);
 }
 
 QString stored(TestDatabase &tdb, const QString &column, int id)
@@ -190,7 +189,7 @@ private Q_SLOTS:
         OrderRow{52, 2, "Alpha", "Livrée", at(1), at(2)}.insert(tdb);
         TcdsLivraisons2013 store;
         store.SetUIBDatabase(&tdb.db());
-        store.SelectData("select * from LIVRAISONS0 where S_ID_SITE = :sSite order by S_ID", {{"sSite", 1}});
+        store.SelectOrders({"select * from LIVRAISONS0 where S_ID_SITE = :sSite order by S_ID", {{"sSite", 1}}});
         QCOMPARE(store.recordCount(), 2);
         QVERIFY(store.UpdateBase);
         QCOMPARE(store.field("S_REF_CLIENT").asString(), QString("R-50"));
@@ -218,9 +217,8 @@ private Q_SLOTS:
         TestDatabase::configure(missing, tdb.path() + ".absent");
         TcdsLivraisons2013 store;
         store.SetUIBDatabase(&missing);
-        store.SetsqlSelect("select * from LIVRAISONS0 where S_ID<0 ");
         MessageRecorder messages;
-        store.open();
+        store.OpenLivraison(1);
         QVERIFY(store.isActive());
         QVERIFY(store.isEmpty());
         QCOMPARE(messages.texts.size(), 1);

@@ -50,8 +50,7 @@ private Q_SLOTS:
         tdb.exec("ALTER SEQUENCE GEN_LIVRAISONS_DOCUMENTS_ID RESTART WITH 70");
         TcdsLivraisonsDocs docs;
         docs.SetUIBDatabase(&tdb.db());
-        docs.SetsqlSelect("select * from LIVRAISONS_DOCUMENTS where ID<0");
-        docs.open();
+        docs.openEmpty();
         MessageRecorder messages;
         attach(docs, id, 1001, "bon de livraison signé.pdf");
         QCOMPARE(messages.texts, QStringList());
@@ -72,8 +71,7 @@ private Q_SLOTS:
         TestDatabase tdb;
         TcdsLivraisonsDocs docs;
         docs.SetUIBDatabase(&tdb.db());
-        docs.SetsqlSelect("select * from LIVRAISONS_DOCUMENTS where ID<0");
-        docs.open();
+        docs.openEmpty();
         attach(docs, 0, 1001, "a.pdf");
         attach(docs, 0, 1001, "b.pdf");
         docs.FiltreByIDlivraisons(1001);

@@ -24,8 +24,7 @@ inline qint64 makeInvoice(TestDatabase &base, const QString &client, const QDate
 {
     TcdsFactures factures;
     factures.SetUIBDatabase(&base.db());
-    factures.SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
-    factures.open();
+    factures.openEmpty();
     TcdsFactureDetails lignes;
     lignes.SetUIBDatabase(&base.db());
     operations::Facturation facturation(base.db(), factures, lignes, 1, QString());

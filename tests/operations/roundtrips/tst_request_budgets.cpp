@@ -105,8 +105,7 @@ private Q_SLOTS:
         const quint64 requests = onFreshConnection([&](fb::Database &db) {
             TcdsFactures factures;
             factures.SetUIBDatabase(&db);
-            factures.SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
-            factures.open();
+            factures.openEmpty();
             TcdsFactureDetails lignes;
             lignes.SetUIBDatabase(&db);
             operations::Facturation facturation(db, factures, lignes, 1, QString());
