@@ -43,16 +43,13 @@ DataColumn centred(const QString &field, const QString &title, int width, const 
 } // namespace
 
 TfUsers::TfUsers(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsUsers(named(new TcdsUsers(this), "cdsUsers")),
-      UIBdsSites(named(new TSitesQuery(this), "UIBdsSites"))
+    : EditWindow(context, parent), cdsUsers(store(new TcdsUsers(this), "cdsUsers", PendingEdit::Post)),
+      UIBdsSites(store(new TSitesQuery(this), "UIBdsSites", PendingEdit::Cancel, OnClose::Close))
 {
     setObjectName("TfUsers");
     setWindowTitle(QStringLiteral("Utilisateurs"));
-    addStore(cdsUsers, PendingEdit::Post);
-    cdsUsers->SetUIBDatabase(context.database);
     cdsUsers->SetUIBdbConnected(false);
     cdsUsers->LoggedInUser = context.app().aLogin;
-    UIBdsSites->SetUIBDatabase(context.database);
     cdsUsers->beforeInsert = [this](platform::RecordSet &) { beforeChange(); };
     cdsUsers->beforeEdit = [this](platform::RecordSet &) {
         if (!typingPassword_)
@@ -71,12 +68,10 @@ TfUsers::~TfUsers()
 
 void TfUsers::buildControls()
 {
-    DBNavigator1 = named(new DataNavigator, "DBNavigator1");
-    DBNavigator1->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
-                                     DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
-                                     DataNavigator::Edit, DataNavigator::Post, DataNavigator::Cancel});
-    DBNavigator1->setInsertAppends(true);
-    bind(DBNavigator1, cdsUsers);
+    DBNavigator1 = editBar(cdsUsers, "DBNavigator1",
+                           {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last,
+                            DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Edit, DataNavigator::Post,
+                            DataNavigator::Cancel});
     BitBtn3 = platform::button("BitBtn3", QStringLiteral("Refresh"));
     bSites = platform::button("bSites", QStringLiteral("Sites"));
     bSites->hide();
@@ -199,11 +194,6 @@ void TfUsers::bSitesClick()
 void TfUsers::BitBtn3Click()
 {
     platform::runDataAction([this] { cdsUsers->RefreshUsers(); });
-}
-
-void TfUsers::windowClosing()
-{
-    UIBdsSites->close();
 }
 
 bool TfUsers::eventFilter(QObject *watched, QEvent *event)

@@ -55,11 +55,11 @@ const QString ExportFailed = QStringLiteral("Le résultat n'a pas pu être expor
 } // namespace
 
 TfTestSQL::TfTestSQL(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), UIBds(named(new TConsoleQuery(this), "UIBds")), context_(context)
+    : EditWindow(context, parent), UIBds(named(new TConsoleQuery(this), "UIBds"))
 {
     setObjectName("TfTestSQL");
     setWindowTitle(QStringLiteral("SQL"));
-    addStore(UIBds, PendingEdit::Cancel);
+    addStore(UIBds, PendingEdit::Cancel, OnClose::Close);
     UIBds->SetUIBDatabase(context.database);
     buildControls();
 }
@@ -149,7 +149,7 @@ void TfTestSQL::bOpenDatasetClick()
         return;
     runShowingError(QueryRefused, [this] {
         dbimg1->setDataField(QString());
-        UIBds->SetUIBDatabase(&context_.db());
+        UIBds->SetUIBDatabase(&context().db());
         UIBds->setSql(Memo1->toPlainText());
         UIBds->openQuery();
         // each query has its own columns: sized anew to what they hold, none wider than a third of the grid
@@ -168,7 +168,7 @@ void TfTestSQL::Button2Click()
         return;
     bool done = false;
     runShowingError(QueryRefused, [this, &done] {
-        ExecuteConsoleStatement(context_.db(), Memo1->toPlainText());
+        ExecuteConsoleStatement(context().db(), Memo1->toPlainText());
         done = true;
     });
     if (done)
@@ -185,7 +185,7 @@ void TfTestSQL::bExportExcelClick()
     }
     QString path = platform::chooseFileToSave(QStringLiteral("Exporter vers Excel"),
                                               QStringLiteral("Classeur Excel (*.xlsx)"),
-                                              context_.app().adUserPath + QStringLiteral("requete.xlsx"));
+                                              context().app().adUserPath + QStringLiteral("requete.xlsx"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
@@ -197,9 +197,4 @@ void TfTestSQL::bExportExcelClick()
     });
     if (done)
         platform::ShowMessage(QStringLiteral("Résultat exporté dans ") + QDir::toNativeSeparators(path));
-}
-
-void TfTestSQL::windowClosing()
-{
-    UIBds->close();
 }
