@@ -266,8 +266,8 @@ private Q_SLOTS:
         demo.write("base");
         demo.close();
         TfSauvegarde w(WorkContext{.values = &values});
-        QCOMPARE(w.findChild<QShortcut *>("hotKey")->key(), QKeySequence(Qt::CTRL | Qt::Key_F2));
-        QCOMPARE(w.findChild<QShortcut *>("hotKey")->context(), Qt::ApplicationShortcut);
+        QCOMPARE(w.findChild<QShortcut *>("MyHotkey")->key(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+        QCOMPARE(w.findChild<QShortcut *>("MyHotkey")->context(), Qt::ApplicationShortcut);
         {
             MessageRecorder cancel(false);
             w.HotKeyDelete();
