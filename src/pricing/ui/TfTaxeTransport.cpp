@@ -75,7 +75,9 @@ void TfTaxeTransport::buildControls()
     lTransporteur->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // the postal-code search, moved onto the locality tab in view
-    pRecherche = named(new QWidget, "pRecherche");
+    // the search panel belongs to the window (where its controls are found) and shows on a mountain tab only
+    pRecherche = named(new QWidget(this), "pRecherche");
+    pRecherche->hide();
     eCP = named(new QLineEdit, "eCP");
     eCP->setMaximumWidth(100);
     cbbPays = named(new QComboBox, "cbbPays");
