@@ -14,6 +14,9 @@ class TfApropos : public QWidget
 public:
     // The version shown is the context's run-time value.
     explicit TfApropos(const WorkContext &context, QWidget *parent = nullptr);
+
+private:
+    // Controls: private; tests and other code find them by object name
     QLabel *lNomVersion = nullptr;
     QPushButton *Buttonclose = nullptr;
 };

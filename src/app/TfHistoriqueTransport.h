@@ -10,10 +10,13 @@ class TfHistoriqueTransport : public QWidget
     Q_OBJECT
 public:
     explicit TfHistoriqueTransport(QWidget *parent = nullptr);
-    QTextEdit *RichEdit1 = nullptr;
 
     static QString historyText();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QTextEdit *RichEdit1 = nullptr;
 };

@@ -10,8 +10,11 @@ class TfInfos : public QWidget
     Q_OBJECT
 public:
     explicit TfInfos(QWidget *parent = nullptr);
-    QPlainTextEdit *mInfos = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QPlainTextEdit *mInfos = nullptr;
 };

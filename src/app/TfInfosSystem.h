@@ -13,5 +13,8 @@ class TfInfosSystem : public QWidget
     Q_OBJECT
 public:
     explicit TfInfosSystem(const WorkContext &context, QWidget *parent = nullptr);
+
+private:
+    // Controls: private; tests and other code find them by object name
     QPlainTextEdit *mInfos = nullptr;
 };

@@ -22,13 +22,6 @@ public:
     explicit TfLogin(const WorkContext &context, QWidget *parent = nullptr);
     ~TfLogin() override;
 
-    QLabel *lUtilisateur = nullptr;
-    QLineEdit *eLogin = nullptr;
-    QLabel *lPassword = nullptr;
-    QLineEdit *ePassword = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
-    QTimer *tClose = nullptr;
     int vTry = 0;
     std::unique_ptr<platform::RecordSet> cdsUser1;
 
@@ -50,4 +43,14 @@ private:
     void refuse();
     bool preferenceFileExisted_ = false;
     WorkContext context_;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QLabel *lUtilisateur = nullptr;
+    QLineEdit *eLogin = nullptr;
+    QLabel *lPassword = nullptr;
+    QLineEdit *ePassword = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QTimer *tClose = nullptr;
 };

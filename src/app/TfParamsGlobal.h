@@ -20,20 +20,6 @@ public:
     explicit TfParamsGlobal(const WorkContext &context, QWidget *parent = nullptr);
     ~TfParamsGlobal() override;
 
-    QTabWidget *pgcPref;
-    QLineEdit *eMonnaie;
-    QPushButton *BitBtn1; // saves the currency
-    QLineEdit *eLicenceTransport;
-    QPushButton *btnLicenceTransport;
-    QLineEdit *eIBAN;
-    QLineEdit *eBIC;
-    QPushButton *btnCompteBancaire;
-    QLineEdit *eServeur;
-    QLineEdit *ePort;
-    QLineEdit *ePassword;
-    QPushButton *btnTest;
-    QPushButton *btnRecTCPClient;
-    QPlainTextEdit *mLog;
 
     void BitBtn1Click();
     void btnLicenceTransportClick();
@@ -48,4 +34,21 @@ private:
     void loadParameters();
 
     WorkContext context_;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QTabWidget *pgcPref;
+    QLineEdit *eMonnaie;
+    QPushButton *BitBtn1; // saves the currency
+    QLineEdit *eLicenceTransport;
+    QPushButton *btnLicenceTransport;
+    QLineEdit *eIBAN;
+    QLineEdit *eBIC;
+    QPushButton *btnCompteBancaire;
+    QLineEdit *eServeur;
+    QLineEdit *ePort;
+    QLineEdit *ePassword;
+    QPushButton *btnTest;
+    QPushButton *btnRecTCPClient;
+    QPlainTextEdit *mLog;
 };

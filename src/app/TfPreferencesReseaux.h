@@ -23,6 +23,25 @@ public:
     explicit TfPreferencesReseaux(const WorkContext &context, QWidget *parent = nullptr);
     ~TfPreferencesReseaux() override;
 
+    std::unique_ptr<platform::RecordSet> CDSUser;
+
+    // Settings in the order they are saved, with their controls' texts.
+    QList<std::pair<QString, QString>> settings() const;
+
+    void LoadPrefs();
+    void SavePrefs();
+    void TestDatabase();
+
+private:
+    void buildControls();
+    void showDefaults();
+    WorkContext context_;
+    QLineEdit *controlFor(const QString &variable) const;
+    void setControlText(const QString &variable, const QString &text);
+    void setProtocol(const QString &protocol);
+
+private:
+    // Controls: private; tests and other code find them by object name
     QLineEdit *eServeurWeb = nullptr;
     QLineEdit *eLibrary = nullptr;
     QLineEdit *eServeur = nullptr;
@@ -42,20 +61,4 @@ public:
     QAction *aChercheLib = nullptr;
     QAction *aChercheBDD = nullptr;
     QAction *aCreateDatabase = nullptr;
-    std::unique_ptr<platform::RecordSet> CDSUser;
-
-    // Settings in the order they are saved, with their controls' texts.
-    QList<std::pair<QString, QString>> settings() const;
-
-    void LoadPrefs();
-    void SavePrefs();
-    void TestDatabase();
-
-private:
-    void buildControls();
-    void showDefaults();
-    WorkContext context_;
-    QLineEdit *controlFor(const QString &variable) const;
-    void setControlText(const QString &variable, const QString &text);
-    void setProtocol(const QString &protocol);
 };

@@ -11,9 +11,12 @@ class TfSponsor : public QWidget
     Q_OBJECT
 public:
     explicit TfSponsor(QWidget *parent = nullptr);
-    QPlainTextEdit *Memo1 = nullptr;
-    QPushButton *bGo = nullptr;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *bGo = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/widgets/TFloatingWindow.h"
+#include "platform/dataware/WindowParts.h"
 #include "reference/TSitesQuery.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
@@ -39,25 +40,16 @@ DataColumn centred(const QString &field, const QString &title, int width, const 
     return column;
 }
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 } // namespace
 
 TfUsers::TfUsers(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsUsers(named(new TcdsUsers(this), "cdsUsers")),
-      UIBdsSites(named(new TSitesQuery(this), "UIBdsSites"))
+    : EditWindow(context, parent), cdsUsers(store(new TcdsUsers(this), "cdsUsers", PendingEdit::Post)),
+      UIBdsSites(store(new TSitesQuery(this), "UIBdsSites", PendingEdit::Cancel, OnClose::Close))
 {
     setObjectName("TfUsers");
     setWindowTitle(QStringLiteral("Utilisateurs"));
-    addStore(cdsUsers, PendingEdit::Post);
-    cdsUsers->SetUIBDatabase(context.database);
     cdsUsers->SetUIBdbConnected(false);
     cdsUsers->LoggedInUser = context.app().aLogin;
-    UIBdsSites->SetUIBDatabase(context.database);
     cdsUsers->beforeInsert = [this](platform::RecordSet &) { beforeChange(); };
     cdsUsers->beforeEdit = [this](platform::RecordSet &) {
         if (!typingPassword_)
@@ -76,14 +68,12 @@ TfUsers::~TfUsers()
 
 void TfUsers::buildControls()
 {
-    DBNavigator1 = named(new DataNavigator, "DBNavigator1");
-    DBNavigator1->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
-                                     DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
-                                     DataNavigator::Edit, DataNavigator::Post, DataNavigator::Cancel});
-    DBNavigator1->setInsertAppends(true);
-    bind(DBNavigator1, cdsUsers);
-    BitBtn3 = button("BitBtn3", QStringLiteral("Refresh"));
-    bSites = button("bSites", QStringLiteral("Sites"));
+    DBNavigator1 = editBar(cdsUsers, "DBNavigator1",
+                           {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last,
+                            DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Edit, DataNavigator::Post,
+                            DataNavigator::Cancel});
+    BitBtn3 = platform::button("BitBtn3", QStringLiteral("Refresh"));
+    bSites = platform::button("bSites", QStringLiteral("Sites"));
     bSites->hide();
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(bSites, &QPushButton::clicked, this, [this] { bSitesClick(); });
@@ -143,8 +133,8 @@ QWidget *TfUsers::buildSitesWindow()
     dbgdepot->setReadOnly(true);
     dbgdepot->setRowSelect(true);
     bind(dbgdepot, UIBdsSites);
-    BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("Ignorer"));
+    BitBtn1 = platform::button("BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = platform::button("BitBtn2", QStringLiteral("Ignorer"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(dbgdepot, &QAbstractItemView::doubleClicked, this, [this] { BitBtn1Click(); });
@@ -204,11 +194,6 @@ void TfUsers::bSitesClick()
 void TfUsers::BitBtn3Click()
 {
     platform::runDataAction([this] { cdsUsers->RefreshUsers(); });
-}
-
-void TfUsers::windowClosing()
-{
-    UIBdsSites->close();
 }
 
 bool TfUsers::eventFilter(QObject *watched, QEvent *event)

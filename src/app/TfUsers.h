@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QPushButton;
 class TcdsUsers;
@@ -16,7 +15,7 @@ class DBImage;
 
 // "Utilisateurs": maintains the users (name, password, role, site, photo). Editing or inserting a user brings
 // up the floating window of the sites, whose OK puts the chosen site into the user.
-class TfUsers : public platform::DataWindow
+class TfUsers : public EditWindow
 {
     Q_OBJECT
 public:
@@ -24,16 +23,6 @@ public:
     ~TfUsers() override;
 
     TcdsUsers *cdsUsers;
-    platform::DataGrid *DBGrid1;
-    platform::DataNavigator *DBNavigator1;
-    platform::DBImage *DBImage1;
-    platform::DBEdit *DBePassword;
-    QPushButton *BitBtn3; // "Refresh"
-    QPushButton *bSites;
-    TFloatingWindow *fwSites;
-    platform::DataGrid *dbgdepot;
-    QPushButton *BitBtn1; // OK of the sites window
-    QPushButton *BitBtn2; // ignore
     TSitesQuery *UIBdsSites;
 
     void BitBtn1Click();
@@ -42,7 +31,6 @@ public:
     void BitBtn3Click();
 
 protected:
-    void windowClosing() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,4 +41,17 @@ private:
 
     bool settingSite_ = false; // OK puts the record into edit: no new request for a site
     bool typingPassword_ = false; // a key typed in the password field is being handled
+
+private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataGrid *DBGrid1;
+    platform::DataNavigator *DBNavigator1;
+    platform::DBImage *DBImage1;
+    platform::DBEdit *DBePassword;
+    QPushButton *BitBtn3; // "Refresh"
+    QPushButton *bSites;
+    TFloatingWindow *fwSites;
+    platform::DataGrid *dbgdepot;
+    QPushButton *BitBtn1; // OK of the sites window
+    QPushButton *BitBtn2; // ignore
 };

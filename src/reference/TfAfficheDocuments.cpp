@@ -32,3 +32,9 @@ void TfAfficheDocuments::AfficheChargerBlob()
         throw platform::Error("TfAfficheDocuments.AfficheChargerBlob erreur: " + platform::errorText(e));
     }
 }
+
+void TfAfficheDocuments::OuvrirDocument()
+{
+    if (!OleContainerDocs->isEmpty())
+        OleContainerDocs->DoVerbPrimary();
+}

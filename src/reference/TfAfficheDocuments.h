@@ -23,6 +23,10 @@ public:
 
     // Shows the current record's document; raises "TfAfficheDocuments.AfficheChargerBlob erreur: " + message.
     void AfficheChargerBlob();
+    // Hands the document shown, if any, to its registered application.
+    void OuvrirDocument();
 
+private:
+    // Controls: private; tests and other code find them by object name
     TDocumentContainer *OleContainerDocs;
 };

@@ -155,8 +155,7 @@ void TfrOLEBD::bOpenDocLivraisonClick()
         else
             viewer->showMaximized();
         viewer->AfficheChargerBlob();
-        if (!viewer->OleContainerDocs->isEmpty())
-            viewer->OleContainerDocs->DoVerbPrimary();
+        viewer->OuvrirDocument();
     } catch (const std::exception &e) {
         platform::ShowError("TfrOLEBD.bOpenDocLivraisonClick erreur: " + platform::errorText(e));
     }

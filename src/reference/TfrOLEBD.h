@@ -35,17 +35,20 @@ public:
     void Button1Click();
     void TimerLoadBlobTimer();
 
-    QPushButton *vLoadDoc;
-    QPushButton *bOpenDocLivraison;
-    QPushButton *Button1;
-    TDocumentContainer *OleContainerDocs;
-    QTimer *TimerLoadBlob;
 
 private:
     void loadFile(const QString &path);
 
     QPointer<platform::RecordSet> fDatasetBlob;
     QMetaObject::Connection follow_;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QPushButton *vLoadDoc;
+    QPushButton *bOpenDocLivraison;
+    QPushButton *Button1;
+    TDocumentContainer *OleContainerDocs;
+    QTimer *TimerLoadBlob;
 };
 
 // The file name that fits a field of `size` characters, keeping its extension.

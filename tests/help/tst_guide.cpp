@@ -154,8 +154,8 @@ private Q_SLOTS:
         main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         QVERIFY(SaveScreenshot(main, "connexion"));
-        login->eLogin->setText("admin");
-        login->ePassword->setText("admin");
+        login->findChild<QLineEdit *>("eLogin")->setText("admin");
+        login->findChild<QLineEdit *>("ePassword")->setText("admin");
         login->Accept();
         Settle(main);
         QCOMPARE(App().aLogin, QString("admin"));

@@ -66,14 +66,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfAideDecisionPrixTrans w(fx.context);
         w.show();
-        QCOMPARE(w.dtpDebut->date(), QDate::currentDate().addMonths(-12));
-        QTest::keyClicks(w.eNumClient, "AB");
+        QCOMPARE(w.control<QDateEdit>("dtpDebut")->date(), QDate::currentDate().addMonths(-12));
+        QTest::keyClicks(w.control<QLineEdit>("eNumClient"), "AB");
         QCOMPARE(w.cdsClient->recordCount(), 0);
-        QVERIFY(!w.lListeExpeditions->isVisible());
-        QTest::keyClicks(w.eNumClient, "C");
+        QVERIFY(!w.control<QLabel>("lListeExpeditions")->isVisible());
+        QTest::keyClicks(w.control<QLineEdit>("eNumClient"), "C");
         // the transport of 400 days ago is out of the period
         QCOMPARE(column(*w.cdsClient, "L_CODE_POSTAL"), QStringList({"75020", "75001"}));
-        QVERIFY(w.lListeExpeditions->isVisible());
+        QVERIFY(w.control<QLabel>("lListeExpeditions")->isVisible());
         w.cdsClient->last();
         QVERIFY(QRegularExpression("^120[.,]50$").match(w.cdsClient->field("C_PORT_AVANCE").displayText()).hasMatch());
         QVERIFY(messages.texts.isEmpty());
@@ -86,10 +86,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfAideDecisionPrixTrans w(fx.context);
         w.show();
-        w.eCode_Postal->setText("75011");
-        w.ePoids->setText("1000");
-        w.EditPourCent->setText("1");
-        w.bCalcul->click();
+        w.control<QLineEdit>("eCode_Postal")->setText("75011");
+        w.control<QLineEdit>("ePoids")->setText("1000");
+        w.control<QLineEdit>("EditPourCent")->setText("1");
+        w.control<QPushButton>("bCalcul")->click();
         // 990 to 1010 kg in department 75: not 69001, not 989 kg, not 1011 kg
         QCOMPARE(column(*w.cdsPoidsDep, "L_CODE_POSTAL"), QStringList({"75020", "75001", "75004"}));
         // and the prices of the user's site (Grenoble: carriers 10 and 11 have a grid from there)
@@ -114,11 +114,11 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfAideDecisionPrixTrans w(fx.context);
         w.show();
-        w.eCode_Postal->setText("75011");
-        w.ePoids->setText(poids);
-        w.bCalcul->click();
+        w.control<QLineEdit>("eCode_Postal")->setText("75011");
+        w.control<QLineEdit>("ePoids")->setText(poids);
+        w.control<QPushButton>("bCalcul")->click();
         QCOMPARE(messages.last(), message);
-        QCOMPARE(w.iPoidsError->isVisible(), !message.isEmpty());
+        QCOMPARE(w.control<QLabel>("iPoidsError")->isVisible(), !message.isEmpty());
         QCOMPARE(w.nbRequetes, message.isEmpty() ? 3 : 0);
     }
 
@@ -142,10 +142,10 @@ private Q_SLOTS:
         QVERIFY(w);
         w->resize(1024, 720);
         w->show();
-        QCOMPARE(w->eColis->text(), QString("2"));
+        QCOMPARE(w->control<QLineEdit>("eColis")->text(), QString("2"));
         QCOMPARE(w->cdsClient->recordCount(), 2);
         QCOMPARE(w->cdsPoidsDep->recordCount(), 3);
-        QCOMPARE(w->DBGridPrix->model()->rowCount(), 2);
+        QCOMPARE(w->control<platform::DataGrid>("DBGridPrix")->model()->rowCount(), 2);
         QVERIFY(messages.texts.isEmpty());
         SaveScreenshot(*w, "aide_decision_prix");
     }

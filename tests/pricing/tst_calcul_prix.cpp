@@ -77,14 +77,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransportCalcPrix w(fx.context);
         w.show();
-        setField(w.eCode_Postal, "75011");
-        setField(w.JvVEPoids, poids);
-        setField(w.JvVePlancher, plancher);
-        QTest::mouseClick(w.bCalcul, Qt::LeftButton);
+        setField(w.control<QLineEdit>("eCode_Postal"), "75011");
+        setField(w.control<QLineEdit>("JvVEPoids"), poids);
+        setField(w.control<QLineEdit>("JvVePlancher"), plancher);
+        QTest::mouseClick(w.control<QPushButton>("bCalcul"), Qt::LeftButton);
         QCOMPARE(messages.last(), message);
-        QCOMPARE(w.JvVePlancher->text(), plancherApres);
-        QCOMPARE(w.iPoidsError->isVisible(), mark == "iPoidsError");
-        QCOMPARE(w.iPlancherError->isVisible(), mark == "iPlancherError");
+        QCOMPARE(w.control<QLineEdit>("JvVePlancher")->text(), plancherApres);
+        QCOMPARE(w.control<QLabel>("iPoidsError")->isVisible(), mark == "iPoidsError");
+        QCOMPARE(w.control<QLabel>("iPlancherError")->isVisible(), mark == "iPlancherError");
         QCOMPARE(w.nbRequetes, message.isEmpty() ? 6 : 0);
     }
 
@@ -94,33 +94,33 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransportCalcPrix w(fx.context);
         w.show();
-        setField(w.eCode_Postal, "75011");
-        w.cbVilles->setEditText("Paris");
-        setField(w.JvVEPoids, "155");
-        QTest::keyClick(w.JvVEPoids, Qt::Key_Return); // Enter calculates
+        setField(w.control<QLineEdit>("eCode_Postal"), "75011");
+        w.control<QComboBox>("cbVilles")->setEditText("Paris");
+        setField(w.control<QLineEdit>("JvVEPoids"), "155");
+        QTest::keyClick(w.control<QLineEdit>("JvVEPoids"), Qt::Key_Return); // Enter calculates
         QVERIFY(messages.texts.isEmpty());
         QCOMPARE(w.nbRequetes, 6);
         // Grenoble has no grid row of carrier 12: five prices, no unpriced row
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 5);
-        QCOMPARE(w.lNbPrix->text(), QString("5 prix trouvés"));
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(), 5);
+        QCOMPARE(w.control<QLabel>("lNbPrix")->text(), QString("5 prix trouvés"));
         const QList<Currency> shown = prices(*w.cdsPriceDetails);
         QVERIFY(std::is_sorted(shown.begin(), shown.end()));
         QVERIFY(shown.first() > Currency());
         // cheapest first; equal prices in the order they were made, Lyon before Grenoble
-        QCOMPARE(gridColumn(w.DBGrid1, 1), QStringList({"Transporteur 12", "Transporteur 11", "Transporteur 11",
+        QCOMPARE(gridColumn(w.control<platform::DataGrid>("DBGrid1"), 1), QStringList({"Transporteur 12", "Transporteur 11", "Transporteur 11",
                                                         "Transporteur 10", "Transporteur 10"}));
-        QCOMPARE(gridColumn(w.DBGrid1, 0), QStringList({"Dépôt Lyon", "Dépôt Lyon", "Dépôt Grenoble", "Dépôt Lyon",
+        QCOMPARE(gridColumn(w.control<platform::DataGrid>("DBGrid1"), 0), QStringList({"Dépôt Lyon", "Dépôt Lyon", "Dépôt Grenoble", "Dépôt Lyon",
                                                         "Dépôt Grenoble"}));
-        QCOMPARE(w.lPlancher->text(), QString("1,2"));
+        QCOMPARE(w.control<QLabel>("lPlancher")->text(), QString("1,2"));
         // the explanation is whole
         w.cdsPriceDetails->first();
         QVERIFY(w.cdsPriceDetails->field("Détails").asString().contains("Timbre : 1,00"));
 
         // a click on a title sorts on that column
-        w.DBGrid1->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(gridColumn(w.DBGrid1, 1).first(), QString("Transporteur 10"));
-        w.DBGrid1->horizontalHeader()->sectionClicked(1);
-        QCOMPARE(gridColumn(w.DBGrid1, 1).first(), QString("Transporteur 12"));
+        w.control<platform::DataGrid>("DBGrid1")->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(gridColumn(w.control<platform::DataGrid>("DBGrid1"), 1).first(), QString("Transporteur 10"));
+        w.control<platform::DataGrid>("DBGrid1")->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(gridColumn(w.control<platform::DataGrid>("DBGrid1"), 1).first(), QString("Transporteur 12"));
     }
 
     void cityListOfAFrenchPostalCode_data()
@@ -146,11 +146,11 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransportCalcPrix w(fx.context);
         w.show();
-        w.ePays->setText(pays);
-        QTest::keyClicks(w.eCode_Postal, cp);
+        w.control<QLineEdit>("ePays")->setText(pays);
+        QTest::keyClicks(w.control<QLineEdit>("eCode_Postal"), cp);
         QStringList listed;
-        for (int i = 0; i < w.cbVilles->count(); ++i)
-            listed << w.cbVilles->itemText(i);
+        for (int i = 0; i < w.control<QComboBox>("cbVilles")->count(); ++i)
+            listed << w.control<QComboBox>("cbVilles")->itemText(i);
         listed.sort();
         towns.sort();
         QCOMPARE(listed, towns);
@@ -171,16 +171,16 @@ private Q_SLOTS:
             TfTransportCalcPrix w(WorkContext{.database = &demo.base.db(), .values = &values, .prices = &demo.engine});
             w.resize(1024, 640);
             w.show();
-            w.eCode_Postal->setText("75011");
-            w.cbVilles->setEditText("Paris");
-            w.JvVEPoids->setText("4800");
-            w.JvVeColis->setText("2");
-            w.JvVePlancher->setText("2.41");
-            w.JvvaleRemboursement->setText("7500");
-            w.bCalcul->click();
+            w.control<QLineEdit>("eCode_Postal")->setText("75011");
+            w.control<QComboBox>("cbVilles")->setEditText("Paris");
+            w.control<QLineEdit>("JvVEPoids")->setText("4800");
+            w.control<QLineEdit>("JvVeColis")->setText("2");
+            w.control<QLineEdit>("JvVePlancher")->setText("2.41");
+            w.control<QLineEdit>("JvvaleRemboursement")->setText("7500");
+            w.control<QPushButton>("bCalcul")->click();
             QVERIFY(messages.texts.isEmpty());
             windowLines = pricing::LignesPrix(*w.cdsPriceDetails);
-            QCOMPARE(gridColumn(w.DBGrid1, 1), [&] {
+            QCOMPARE(gridColumn(w.control<platform::DataGrid>("DBGrid1"), 1), [&] {
                 QStringList carriers;
                 for (const QString &line : windowLines)
                     carriers << line.section('\t', 1, 1);

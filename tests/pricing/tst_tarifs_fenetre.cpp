@@ -68,7 +68,7 @@ struct EditorFixture {
 void choose(TfTransportTarifs &w, const QString &modele)
 {
     const int i = int(Modeles.indexOf(modele));
-    w.cbTransporteurs->setCurrentIndex(i < 0 ? int(Modeles.size()) : i);
+    w.control<QComboBox>("cbTransporteurs")->setCurrentIndex(i < 0 ? int(Modeles.size()) : i);
 }
 
 QStringList titles(const platform::DataGrid &grid)
@@ -111,18 +111,18 @@ private Q_SLOTS:
         e.values.aID_Sites = userSite;
         TfTransportTarifs w(e.context);
         QCOMPARE(w.windowTitle(), QString("Transport Tarifs"));
-        QCOMPARE(w.cbSite->count(), 2);
-        QCOMPARE(w.cbSite->itemText(0), QString("Dépôt Grenoble")); // by name
-        QCOMPARE(w.cbSite->currentText(), shown);
-        QCOMPARE(w.cbTransporteurs->count(), Modeles.size() + 1);
-        QCOMPARE(w.cbTransporteurs->currentText(), QString("Transporteur 10"));
-        QCOMPARE(w.cbSite->maxVisibleItems(), 10);
-        QCOMPARE(w.dtpTarif->date(), QDate::currentDate());
-        QVERIFY(w.pExcelReglageImport->isHidden());
-        QCOMPARE(w.JvVePreLigne->text(), QString("1"));
-        QCOMPARE(w.JvVeDerLigne->text(), QString("2"));
-        QCOMPARE(w.eL_Pays->text(), QString("France"));
-        QCOMPARE(w.eOnglet->toolTip(), QString("Marquez ici le nom de l'onglet de votre tarif excel"));
+        QCOMPARE(w.control<QComboBox>("cbSite")->count(), 2);
+        QCOMPARE(w.control<QComboBox>("cbSite")->itemText(0), QString("Dépôt Grenoble")); // by name
+        QCOMPARE(w.control<QComboBox>("cbSite")->currentText(), shown);
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->count(), Modeles.size() + 1);
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->currentText(), QString("Transporteur 10"));
+        QCOMPARE(w.control<QComboBox>("cbSite")->maxVisibleItems(), 10);
+        QCOMPARE(w.control<QDateEdit>("dtpTarif")->date(), QDate::currentDate());
+        QVERIFY(w.control<QWidget>("pExcelReglageImport")->isHidden());
+        QCOMPARE(w.control<QLineEdit>("JvVePreLigne")->text(), QString("1"));
+        QCOMPARE(w.control<QLineEdit>("JvVeDerLigne")->text(), QString("2"));
+        QCOMPARE(w.control<QLineEdit>("eL_Pays")->text(), QString("France"));
+        QCOMPARE(w.control<QLineEdit>("eOnglet")->toolTip(), QString("Marquez ici le nom de l'onglet de votre tarif excel"));
         // the menu entry and the taxes window's "Voir le modèle" open it by this identifier
         QVERIFY(session::WindowRegistry::instance().find("transport-tarifs"));
     }
@@ -133,9 +133,9 @@ private Q_SLOTS:
         AppValues values;
         TfTransportTarifs w(WorkContext{.database = &f.base.db(), .values = &values});
         w.show();
-        QCOMPARE(w.cbTransporteurs->count(), 0);
-        QCOMPARE(w.cbTransporteurs->placeholderText(), QString("Transporteurs"));
-        QVERIFY(!w.dbgTarifs->isVisible());
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->count(), 0);
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->placeholderText(), QString("Transporteurs"));
+        QVERIFY(!w.control<platform::DataGrid>("dbgTarifs")->isVisible());
         QVERIFY(!w.grilleCourante());
         QVERIFY(!w.cdsTransporteursTarifs1->isActive());
     }
@@ -186,20 +186,20 @@ private Q_SLOTS:
         EditorFixture e;
         TfTransportTarifs w(e.context);
         choose(w, modele);
-        const QStringList t = titles(*w.dbgTarifs);
+        const QStringList t = titles(*w.control<platform::DataGrid>("dbgTarifs"));
         const QStringList debut =
             ville ? QStringList{"Date", "Département", "Ville", "Pays"} : QStringList{"Date", "Département", "Pays"};
         QCOMPARE(t.mid(0, debut.size()), debut);
         QCOMPARE(t.size(), debut.size() + prix);
         QCOMPARE(t.at(debut.size()), premiere);
         QCOMPARE(t.last(), derniere);
-        QVERIFY(w.dbgTarifs->isEnabled());
-        QCOMPARE(w.dbgTarifs->columns().first().alignment, Qt::Alignment(Qt::AlignCenter));
+        QVERIFY(w.control<platform::DataGrid>("dbgTarifs")->isEnabled());
+        QCOMPARE(w.control<platform::DataGrid>("dbgTarifs")->columns().first().alignment, Qt::Alignment(Qt::AlignCenter));
         if (modele.endsWith("Palettes")) {
             for (int n = 1; n <= 33; ++n)
                 QCOMPARE(t.at(debut.size() + n - 1), QString("%1 pal").arg(n));
-            QCOMPARE(w.dbgTarifs->columns().at(w.dbgTarifs->columnOfField("PN")).title, QString("13 pal"));
-            QCOMPARE(w.dbgTarifs->columns().at(w.dbgTarifs->columnOfField("PM")).title, QString("14 pal"));
+            QCOMPARE(w.control<platform::DataGrid>("dbgTarifs")->columns().at(w.control<platform::DataGrid>("dbgTarifs")->columnOfField("PN")).title, QString("13 pal"));
+            QCOMPARE(w.control<platform::DataGrid>("dbgTarifs")->columns().at(w.control<platform::DataGrid>("dbgTarifs")->columnOfField("PM")).title, QString("14 pal"));
         }
     }
 
@@ -208,14 +208,14 @@ private Q_SLOTS:
         EditorFixture e;
         TfTransportTarifs w(e.context);
         choose(w, QString());
-        QCOMPARE(titles(*w.dbgTarifs), QStringList{"Pas de Tarif"});
-        QCOMPARE(w.dbgTarifs->columns().first().fieldName, QString("PA"));
-        QVERIFY(!w.dbgTarifs->isEnabled());
-        QVERIFY(!w.bImportExcel->isEnabled());
+        QCOMPARE(titles(*w.control<platform::DataGrid>("dbgTarifs")), QStringList{"Pas de Tarif"});
+        QCOMPARE(w.control<platform::DataGrid>("dbgTarifs")->columns().first().fieldName, QString("PA"));
+        QVERIFY(!w.control<platform::DataGrid>("dbgTarifs")->isEnabled());
+        QVERIFY(!w.control<QPushButton>("bImportExcel")->isEnabled());
         // and back to a model
         choose(w, "Messagerie 03");
-        QVERIFY(w.dbgTarifs->isEnabled());
-        QCOMPARE(titles(*w.dbgTarifs).size(), 19);
+        QVERIFY(w.control<platform::DataGrid>("dbgTarifs")->isEnabled());
+        QCOMPARE(titles(*w.control<platform::DataGrid>("dbgTarifs")).size(), 19);
     }
 
     void aTypedRowShowsAgainAndIsPriced()
@@ -225,17 +225,17 @@ private Q_SLOTS:
         {
             TfTransportTarifs w(e.context);
             w.show();
-            w.cbSite->setCurrentText("Dépôt Lyon"); // not the main window's current site
+            w.control<QComboBox>("cbSite")->setCurrentText("Dépôt Lyon"); // not the main window's current site
             choose(w, "Messagerie 01");
-            w.dtpTarif->setDate(QDate(2019, 1, 1));
+            w.control<QDateEdit>("dtpTarif")->setDate(QDate(2019, 1, 1));
             QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 0);
-            QTest::mouseClick(w.DBNavigator1->button(platform::DataNavigator::Insert), Qt::LeftButton);
+            QTest::mouseClick(w.control<platform::DataNavigator>("DBNavigator1")->button(platform::DataNavigator::Insert), Qt::LeftButton);
             TcdsTransporteursTarifs &store = *w.cdsTransporteursTarifs1;
             store.field("L_DEPARTEMENT").setAsString("75");
             store.field("PA").setValue(15.5);
-            QTest::mouseClick(w.DBNavigator1->button(platform::DataNavigator::Post), Qt::LeftButton);
-            w.aFiltreTarifs->trigger();
-            QCOMPARE(column(w.dbgTarifs, "L_DEPARTEMENT"), QStringList{"75"});
+            QTest::mouseClick(w.control<platform::DataNavigator>("DBNavigator1")->button(platform::DataNavigator::Post), Qt::LeftButton);
+            w.control<QAction>("aFiltreTarifs")->trigger();
+            QCOMPARE(column(w.control<platform::DataGrid>("dbgTarifs"), "L_DEPARTEMENT"), QStringList{"75"});
             QCOMPARE(store.field("R_CODE_POSTAL").asString(), QString("69100"));
             QCOMPARE(store.field("R_PAYS").asString(), QString("France"));
             QCOMPARE(store.field("L_PAYS").asString(), QString("France"));
@@ -261,12 +261,12 @@ private Q_SLOTS:
         e.f.addTarif(code, "38");
         e.f.addTarif(code, "75", "toutes", {}, "38130"); // from Grenoble
         TfTransportTarifs w(e.context);
-        w.cbSite->setCurrentText("Dépôt Lyon");
+        w.control<QComboBox>("cbSite")->setCurrentText("Dépôt Lyon");
         choose(w, "Messagerie 03");
         QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 2);
         {
             MessageRecorder no(false);
-            QTest::mouseClick(w.bClearTarifs, Qt::LeftButton);
+            QTest::mouseClick(w.control<QPushButton>("bClearTarifs"), Qt::LeftButton);
             QCOMPARE(no.texts,
                      QStringList{"Voulez-vous vraiment effacer le tarif de Transporteur 16 pour Dépôt Lyon ?"});
             QCOMPARE(no.kinds.first(), platform::MessageKind::Confirmation);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(e.f.base.count("TRANSPORT_TARIFS"), 3);
         {
             MessageRecorder yes(true);
-            QTest::mouseClick(w.bClearTarifs, Qt::LeftButton);
+            QTest::mouseClick(w.control<QPushButton>("bClearTarifs"), Qt::LeftButton);
         }
         QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 0);
         QCOMPARE(e.f.base.count("TRANSPORT_TARIFS"), 1); // Grenoble's grid stays
@@ -292,41 +292,41 @@ private Q_SLOTS:
         EditorFixture e;
         TfTransportTarifs w(e.context);
         w.show();
-        w.cbSite->setCurrentText("Dépôt Lyon");
+        w.control<QComboBox>("cbSite")->setCurrentText("Dépôt Lyon");
         choose(w, "Messagerie 04");
         DesktopRecorder desktop;
         MessageRecorder messages;
 
-        QTest::mouseClick(w.bImportExcel, Qt::LeftButton);
-        QVERIFY(w.pExcelReglageImport->isVisible());
-        w.JvVePreLigne->setText("2");
-        w.JvVeDerLigne->setText("3");
-        w.eOnglet->setText("Tarif");
+        QTest::mouseClick(w.control<QPushButton>("bImportExcel"), Qt::LeftButton);
+        QVERIFY(w.control<QWidget>("pExcelReglageImport")->isVisible());
+        w.control<QLineEdit>("JvVePreLigne")->setText("2");
+        w.control<QLineEdit>("JvVeDerLigne")->setText("3");
+        w.control<QLineEdit>("eOnglet")->setText("Tarif");
         desktop.chosen = bad;
-        QTest::mouseClick(w.bImporter, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImporter"), Qt::LeftButton);
         QCOMPARE(messages.texts,
                  QStringList{"opération impossible : ligne 3, colonne C : « douze » n'est pas un prix"});
         QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 0);
         QCOMPARE(e.f.base.count("TRANSPORT_TARIFS"), 0);
-        QVERIFY(w.pExcelReglageImport->isVisible());
+        QVERIFY(w.control<QWidget>("pExcelReglageImport")->isVisible());
 
         messages.clear();
         desktop.chosen = good;
-        QTest::mouseClick(w.bImporter, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImporter"), Qt::LeftButton);
         // how many lines, from where, into which grid
         QCOMPARE(messages.texts, QStringList{"2 lignes importées dans le tarif de Transporteur 17 pour Dépôt Lyon, "
                                              "depuis " +
                                              QDir::toNativeSeparators(good) + " (onglet « Tarif », lignes 2 à 3)."});
         messages.clear();
         QVERIFY(desktop.requests.last().filter.contains("*.xls *.xlsx *.ods"));
-        QCOMPARE(column(w.dbgTarifs, "L_DEPARTEMENT"), (QStringList{"01", "38"}));
-        QCOMPARE(column(w.dbgTarifs, "L_VILLE"), (QStringList{"toutes", "Grenoble"}));
-        QVERIFY(w.pExcelReglageImport->isHidden());
+        QCOMPARE(column(w.control<platform::DataGrid>("dbgTarifs"), "L_DEPARTEMENT"), (QStringList{"01", "38"}));
+        QCOMPARE(column(w.control<platform::DataGrid>("dbgTarifs"), "L_VILLE"), (QStringList{"toutes", "Grenoble"}));
+        QVERIFY(w.control<QWidget>("pExcelReglageImport")->isHidden());
 
         // cancelled dialog: nothing happens
         desktop.chosen.clear();
-        QTest::mouseClick(w.bImportExcel, Qt::LeftButton);
-        QTest::mouseClick(w.bImporter, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImportExcel"), Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImporter"), Qt::LeftButton);
         QCOMPARE(w.cdsTransporteursTarifs1->recordCount(), 2);
         QVERIFY(messages.texts.isEmpty());
     }
@@ -361,13 +361,13 @@ private Q_SLOTS:
         const QString code = codeOf(int(Modeles.indexOf("Palettes")));
         e.f.addTarif(code, "75");
         TfTransportTarifs w(e.context);
-        w.cbSite->setCurrentText("Dépôt Lyon");
+        w.control<QComboBox>("cbSite")->setCurrentText("Dépôt Lyon");
         choose(w, "Palettes");
         DesktopRecorder desktop;
         MessageRecorder messages;
 
         desktop.chosen = dir.filePath("tarif"); // without a suffix: .xlsx is added
-        QTest::mouseClick(w.bExportTarif, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bExportTarif"), Qt::LeftButton);
         // how many lines and where
         QCOMPARE(messages.texts, QStringList{"Tarif de Transporteur 12 pour Dépôt Lyon exporté : 1 ligne écrite dans " +
                                              QDir::toNativeSeparators(dir.filePath("tarif.xlsx")) + "."});
@@ -379,9 +379,9 @@ private Q_SLOTS:
         QCOMPARE(tarif.cell(1, 2 + 12).number, PricingFixture::standard("PN").toDouble());
 
         desktop.chosen = dir.filePath("grille.xlsx");
-        w.aExportGrid->trigger();
-        QVERIFY(w.dbgTarifs->actions().contains(w.aExportGrid));
-        QCOMPARE(w.aExportGrid->text(), QString("Exporter la grille au format Excel"));
+        w.control<QAction>("aExportGrid")->trigger();
+        QVERIFY(w.control<platform::DataGrid>("dbgTarifs")->actions().contains(w.control<QAction>("aExportGrid")));
+        QCOMPARE(w.control<QAction>("aExportGrid")->text(), QString("Exporter la grille au format Excel"));
         const platform::SheetData grille = platform::ReadSheet(dir.filePath("grille.xlsx"), "Feuil1");
         QCOMPARE(grille.cell(0, 0).text, QString("Date"));
         QCOMPARE(grille.cell(0, 1).text, QString("Département"));
@@ -400,9 +400,9 @@ private Q_SLOTS:
                 e.f.addTarif(code, dep);
             e.f.exec("update TRANSPORT_TARIFS set E_DATE = '2019-01-01'", {});
             TfTransportTarifs w(e.context);
-            w.cbSite->setCurrentText("Dépôt Lyon");
+            w.control<QComboBox>("cbSite")->setCurrentText("Dépôt Lyon");
             choose(w, modele);
-            QTest::mouseClick(w.bImportExcel, Qt::LeftButton);
+            QTest::mouseClick(w.control<QPushButton>("bImportExcel"), Qt::LeftButton);
             w.resize(1024, 600);
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));

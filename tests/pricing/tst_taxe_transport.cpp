@@ -78,7 +78,7 @@ struct TaxesFixture {
 
 void search(TfTaxeTransport &w, const QString &cp)
 {
-    w.eCP->setText(cp);
+    w.control<QLineEdit>("eCP")->setText(cp);
     w.tCPTimer(); // the 500 ms timer's work
 }
 
@@ -98,15 +98,15 @@ private Q_SLOTS:
         auto *w = qobject_cast<TfTaxeTransport *>(widget.get());
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Taxe transport de Transporteur 10"));
-        QCOMPARE(w->lTransporteur->text(), QString("ID:10 Transporteur 10 73000 Chambéry France"));
-        QCOMPARE(w->pcTaxes->currentWidget(), w->tsTaxes);
-        QCOMPARE(w->pcTaxes->tabText(0), QString("Taxes Transport"));
-        QCOMPARE(w->pcTaxes->tabText(1), QString("Montagne"));
-        QCOMPARE(w->pcTaxes->tabText(2), QString("Haute Montagne"));
+        QCOMPARE(w->control<QLabel>("lTransporteur")->text(), QString("ID:10 Transporteur 10 73000 Chambéry France"));
+        QCOMPARE(w->control<QTabWidget>("pcTaxes")->currentWidget(), w->control<QWidget>("tsTaxes"));
+        QCOMPARE(w->control<QTabWidget>("pcTaxes")->tabText(0), QString("Taxes Transport"));
+        QCOMPARE(w->control<QTabWidget>("pcTaxes")->tabText(1), QString("Montagne"));
+        QCOMPARE(w->control<QTabWidget>("pcTaxes")->tabText(2), QString("Haute Montagne"));
         QCOMPARE(w->cdsTransporteurs1->recordCount(), 1);
-        QCOMPARE(w->dbeTimbre->text(), QString("2"));
-        QCOMPARE(w->DBcbModeleTarifs->currentText(), QString("Messagerie 04"));
-        QCOMPARE(w->cbbPays->currentText(), QString("France"));
+        QCOMPARE(w->control<platform::DBEdit>("dbeTimbre")->text(), QString("2"));
+        QCOMPARE(w->control<platform::DBComboBox>("DBcbModeleTarifs")->currentText(), QString("Messagerie 04"));
+        QCOMPARE(w->control<QComboBox>("cbbPays")->currentText(), QString("France"));
     }
 
     void withoutModelFileTheElevenDefaultModels()
@@ -114,8 +114,8 @@ private Q_SLOTS:
         TaxesFixture t;
         TfTaxeTransport w(t.context);
         QStringList items;
-        for (int i = 0; i < w.DBcbModeleTarifs->count(); ++i)
-            items << w.DBcbModeleTarifs->itemText(i);
+        for (int i = 0; i < w.control<platform::DBComboBox>("DBcbModeleTarifs")->count(); ++i)
+            items << w.control<platform::DBComboBox>("DBcbModeleTarifs")->itemText(i);
         QCOMPARE(items.size(), 11);
         QCOMPARE(items, pricing::ModelesTarifsParDefaut());
         QCOMPARE(items.first(), QString("Methode ZEDUdoze"));
@@ -129,24 +129,24 @@ private Q_SLOTS:
         w.show();
         w.valoriseDatas("11");
         QCOMPARE(w.cdsTransporteurs1->recordCount(), 0);
-        QVERIFY(w.dbeTimbre->text().isEmpty());
-        QTest::mouseClick(w.dbnTaxes->button(platform::DataNavigator::Insert), Qt::LeftButton);
-        w.dbeTimbre->setFocus();
-        QTest::keyClicks(w.dbeTimbre, "3,5");
-        const int regional = w.DBcbModeleTarifs->findText("Regional");
-        w.DBcbModeleTarifs->setCurrentIndex(regional);
-        emit w.DBcbModeleTarifs->activated(regional); // the user's choice
-        QTest::mouseClick(w.dbnTaxes->button(platform::DataNavigator::Post), Qt::LeftButton);
+        QVERIFY(w.control<platform::DBEdit>("dbeTimbre")->text().isEmpty());
+        QTest::mouseClick(w.control<platform::DataNavigator>("dbnTaxes")->button(platform::DataNavigator::Insert), Qt::LeftButton);
+        w.control<platform::DBEdit>("dbeTimbre")->setFocus();
+        QTest::keyClicks(w.control<platform::DBEdit>("dbeTimbre"), "3,5");
+        const int regional = w.control<platform::DBComboBox>("DBcbModeleTarifs")->findText("Regional");
+        w.control<platform::DBComboBox>("DBcbModeleTarifs")->setCurrentIndex(regional);
+        emit w.control<platform::DBComboBox>("DBcbModeleTarifs")->activated(regional); // the user's choice
+        QTest::mouseClick(w.control<platform::DataNavigator>("dbnTaxes")->button(platform::DataNavigator::Post), Qt::LeftButton);
         QCOMPARE(t.f.base.scalar("select count(*) from TRANSPORTEURS0 where ID_ENTREPRISES = 11").toInt(), 1);
         QCOMPARE(t.f.base.scalar("select T_MODELE from TRANSPORTEURS0 where ID_ENTREPRISES = 11").toString(),
                  QString("Regional"));
         QCOMPARE(t.f.base.scalar("select T_TIMBRE from TRANSPORTEURS0 where ID_ENTREPRISES = 11").toDouble(), 3.5);
 
         // a region row takes the carrier's identifier, as the price engine looks the list up
-        QTest::mouseClick(w.dbnRegions->button(platform::DataNavigator::Insert), Qt::LeftButton);
+        QTest::mouseClick(w.control<platform::DataNavigator>("dbnRegions")->button(platform::DataNavigator::Insert), Qt::LeftButton);
         w.cdsTransporteursRegions1->field("DEP").setAsString("75");
         w.cdsTransporteursRegions1->field("DEPARTEMENT").setAsString("Paris");
-        QTest::mouseClick(w.dbnRegions->button(platform::DataNavigator::Post), Qt::LeftButton);
+        QTest::mouseClick(w.control<platform::DataNavigator>("dbnRegions")->button(platform::DataNavigator::Post), Qt::LeftButton);
         QCOMPARE(
             t.f.base.scalar("select ID_ENTREPRISES from TRANSPORTEUR0_REGION where DEP = '75'").toString().trimmed(),
             QString("11"));
@@ -158,7 +158,7 @@ private Q_SLOTS:
         TfTaxeTransport w(t.context);
         w.valoriseDatas("10");
         NavigationRecorder navigation;
-        QTest::mouseClick(w.bShowTarifs, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bShowTarifs"), Qt::LeftButton);
         QCOMPARE(navigation.windows.size(), 1);
         QCOMPARE(navigation.windows.first().id, QString("transport-tarifs"));
         QCOMPARE(navigation.windows.first().args.value("ID_COURANT").toString(), Code);
@@ -169,24 +169,24 @@ private Q_SLOTS:
         TaxesFixture t;
         TfTaxeTransport w(t.context);
         w.valoriseDatas("10");
-        w.pcTaxes->setCurrentWidget(w.tsMontagne);
-        QCOMPARE(w.pRecherche->parentWidget(), w.tsMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsMontagne"));
+        QCOMPARE(w.control<QWidget>("pRecherche")->parentWidget(), w.control<QWidget>("tsMontagne"));
         search(w, "73120");
-        QCOMPARE(w.cbbVille->count(), 2);
-        QCOMPARE(w.cbbVille->currentText(), QString("Courchevel"));
-        QTest::mouseClick(w.bChercher, Qt::LeftButton);
+        QCOMPARE(w.control<QComboBox>("cbbVille")->count(), 2);
+        QCOMPARE(w.control<QComboBox>("cbbVille")->currentText(), QString("Courchevel"));
+        QTest::mouseClick(w.control<QPushButton>("bChercher"), Qt::LeftButton);
         QCOMPARE(w.cdsCP->recordCount(), 2);
-        w.eCP->setText("731");
-        QTest::mouseClick(w.bChercher, Qt::LeftButton);
+        w.control<QLineEdit>("eCP")->setText("731");
+        QTest::mouseClick(w.control<QPushButton>("bChercher"), Qt::LeftButton);
         QCOMPARE(w.cdsCP->recordCount(), 3);
         // a row of the search gives the locality: its postal code and town
         w.cdsCP->locate("VILLE", "Val-d'Isère");
         w.dbgCPClick();
-        QCOMPARE(w.eCP->text(), QString("73150"));
-        QCOMPARE(w.cbbVille->currentText(), QString("Val-d'Isère"));
+        QCOMPARE(w.control<QLineEdit>("eCP")->text(), QString("73150"));
+        QCOMPARE(w.control<QComboBox>("cbbVille")->currentText(), QString("Val-d'Isère"));
         // the panel follows the tab in view
-        w.pcTaxes->setCurrentWidget(w.tsHauteMontagne);
-        QCOMPARE(w.pRecherche->parentWidget(), w.tsHauteMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsHauteMontagne"));
+        QCOMPARE(w.control<QWidget>("pRecherche")->parentWidget(), w.control<QWidget>("tsHauteMontagne"));
     }
 
     void aMountainTownIsPricedFromTheMountainRow()
@@ -197,9 +197,9 @@ private Q_SLOTS:
         w.valoriseDatas("10");
         MessageRecorder messages(true);
 
-        w.pcTaxes->setCurrentWidget(w.tsMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsMontagne"));
         search(w, "73120");
-        QTest::mouseClick(w.bAjouterMontagne, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjouterMontagne"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{});
         QCOMPARE(w.cdsMontagne->recordCount(), 1);
         QCOMPARE(t.f.base.scalar("select ID_TRANSPORTEUR from TRANSPORTEUR_MONTAGNE where VILLE = 'Courchevel'")
@@ -209,15 +209,15 @@ private Q_SLOTS:
         QCOMPARE(t.prix("73120", "Courchevel"), QString("20,00"));
         QCOMPARE(t.prix("73120", "Saint-Bon-Tarentaise"), QString("10,00")); // the other town of the code is not
         // added twice
-        QTest::mouseClick(w.bAjouterMontagne, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjouterMontagne"), Qt::LeftButton);
         QCOMPARE(t.f.base.count("TRANSPORTEUR_MONTAGNE"), 1);
         QCOMPARE(messages.last(), QString("73120 Courchevel est déjà dans la liste"));
 
         // a town typed in is added to the postal codes too
-        w.pcTaxes->setCurrentWidget(w.tsHauteMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsHauteMontagne"));
         search(w, "73150");
-        w.cbbVille->setCurrentText("Le Fornet");
-        QTest::mouseClick(w.bAjouterHauteMontagne, Qt::LeftButton);
+        w.control<QComboBox>("cbbVille")->setCurrentText("Le Fornet");
+        QTest::mouseClick(w.control<QPushButton>("bAjouterHauteMontagne"), Qt::LeftButton);
         QCOMPARE(t.f.base.scalar("select count(*) from CODESPOSTAUX where VILLE = 'Le Fornet' and CODEPOSTAL = '73150'")
                      .toInt(),
                  1);
@@ -226,13 +226,13 @@ private Q_SLOTS:
         // removing asks first, then undoes it
         messages.clear();
         messages.answer = false;
-        w.pcTaxes->setCurrentWidget(w.tsMontagne);
-        QTest::mouseClick(w.bSupprimerMontagne, Qt::LeftButton);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsMontagne"));
+        QTest::mouseClick(w.control<QPushButton>("bSupprimerMontagne"), Qt::LeftButton);
         QCOMPARE(messages.texts,
                  QStringList{"Voulez-vous vraiment retirer 73120 Courchevel des localités de Montagne ?"});
         QCOMPARE(t.prix("73120", "Courchevel"), QString("20,00"));
         messages.answer = true;
-        QTest::mouseClick(w.bSupprimerMontagne, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bSupprimerMontagne"), Qt::LeftButton);
         QCOMPARE(w.cdsMontagne->recordCount(), 0);
         QCOMPARE(t.prix("73120", "Courchevel"), QString("10,00"));
         QCOMPARE(t.f.base.count("TRANSPORTEUR_HAUTE_MONTAGNE"), 1);
@@ -251,11 +251,11 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         SaveScreenshot(w, "taxe_transport_taxes");
-        w.pcTaxes->setCurrentWidget(w.tsMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsMontagne"));
         search(w, "731");
-        QTest::mouseClick(w.bChercher, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bChercher"), Qt::LeftButton);
         SaveScreenshot(w, "taxe_transport_montagne");
-        w.pcTaxes->setCurrentWidget(w.tsHauteMontagne);
+        w.control<QTabWidget>("pcTaxes")->setCurrentWidget(w.control<QWidget>("tsHauteMontagne"));
         SaveScreenshot(w, "taxe_transport_haute_montagne");
     }
 };

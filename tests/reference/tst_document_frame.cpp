@@ -79,7 +79,7 @@ struct Host
         store.field("ID_ENTREPRISES").setAsInteger(5);
         store.field("DATE_ENR").setAsDateTime(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
         desktop.chosen = path;
-        QTest::mouseClick(frame.vLoadDoc, Qt::LeftButton);
+        QTest::mouseClick(frame.findChild<QPushButton *>("vLoadDoc"), Qt::LeftButton);
     }
 };
 } // namespace
@@ -105,7 +105,7 @@ private Q_SLOTS:
         host.attach(writeFile(files_, "bon 12.pdf", pdfBytes()));
         QVERIFY(host.store.isEditing()); // the user posts it
         QCOMPARE(host.store.field("DESIGNATION").asString(), QString("bon 12.pdf"));
-        QCOMPARE(host.frame.OleContainerDocs->fileName(), QString("bon 12.pdf"));
+        QCOMPARE(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->fileName(), QString("bon 12.pdf"));
         QVERIFY(host.store.post());
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(host.tdb.scalar("select DOCUMENT from ENTREPRISES_DOCUMENTS").toByteArray(), pdfBytes());
@@ -138,13 +138,13 @@ private Q_SLOTS:
         host.attach(writeFile(files_, "bon 12.pdf", pdfBytes()));
         QVERIFY(host.store.post());
         host.store.first();
-        QTRY_COMPARE(host.frame.OleContainerDocs->fileName(), QString("photo quai.png"));
-        QVERIFY(host.frame.OleContainerDocs->showsPicture());
-        QCOMPARE(host.frame.OleContainerDocs->bytes(), pictureBytes());
+        QTRY_COMPARE(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->fileName(), QString("photo quai.png"));
+        QVERIFY(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->showsPicture());
+        QCOMPARE(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->bytes(), pictureBytes());
         QVERIFY(SaveScreenshot(host.frame, "document-frame-picture"));
         host.store.next();
-        QTRY_COMPARE(host.frame.OleContainerDocs->fileName(), QString("bon 12.pdf"));
-        QVERIFY(!host.frame.OleContainerDocs->showsPicture());
+        QTRY_COMPARE(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->fileName(), QString("bon 12.pdf"));
+        QVERIFY(!host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->showsPicture());
         QVERIFY(SaveScreenshot(host.frame, "document-frame-file"));
         QCOMPARE(ourTemporaryFolders(), before);
         QCOMPARE(host.store.field("DOCUMENT").asBytes(), pdfBytes()); // showing never changes the bytes
@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(host.store.post());
         MessageRecorder messages;
         host.frame.ChargeBlob();
-        QVERIFY(host.frame.OleContainerDocs->isEmpty());
+        QVERIFY(host.frame.findChild<TDocumentContainer *>("OleContainerDocs")->isEmpty());
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
             return true;
         });
         MessageRecorder messages;
-        QTest::mouseClick(host.frame.bOpenDocLivraison, Qt::LeftButton);
+        QTest::mouseClick(host.frame.findChild<QPushButton *>("bOpenDocLivraison"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(QFileInfo(opened).fileName(), QString("bon 12.pdf"));
         QCOMPARE(seen, pdfBytes());
@@ -199,7 +199,7 @@ private Q_SLOTS:
     {
         Host host;
         MessageRecorder messages;
-        QTest::mouseClick(host.frame.bOpenDocLivraison, Qt::LeftButton);
+        QTest::mouseClick(host.frame.findChild<QPushButton *>("bOpenDocLivraison"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{"Opération impossible : Il n'y a rien à ouvrir"});
     }
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(host.store.post());
         const QString target = files_.filePath("copie.png");
         host.desktop.chosen = target;
-        QTest::mouseClick(host.frame.Button1, Qt::LeftButton);
+        QTest::mouseClick(host.frame.findChild<QPushButton *>("Button1"), Qt::LeftButton);
         QCOMPARE(host.desktop.requests.size(), 2); // the load, then the save
         QCOMPARE(QFileInfo(host.desktop.requests.last().start).fileName(), QString("photo quai.png"));
         QFile file(target);

@@ -77,15 +77,15 @@ private Q_SLOTS:
         QCOMPARE(MenuItemsOpening(entry->id).value(0).row.path, QStringLiteral("Comptes/Entreprises"));
         TfEntreprises2015 &w = f.open();
         QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Transporteurs"));
-        QCOMPARE(w.cbTypeComptes->currentText(), QStringLiteral("Transporteurs"));
+        QCOMPARE(w.control<QComboBox>("cbTypeComptes")->currentText(), QStringLiteral("Transporteurs"));
         QCOMPARE(f.listed(), 15);
-        QVERIFY(w.bInfosTransporteur->isVisible());
-        QCOMPARE(w.dbeCpteExterne->toolTip(), QStringLiteral("N° de compte chez le Transporteur"));
+        QVERIFY(w.control<QPushButton>("bInfosTransporteur")->isVisible());
+        QCOMPARE(w.control<platform::DBEdit>("dbeCpteExterne")->toolTip(), QStringLiteral("N° de compte chez le Transporteur"));
         QStringList marks;
-        for (int i = 0; i < w.dbCBFavori->count(); ++i)
-            marks << w.dbCBFavori->itemText(i);
+        for (int i = 0; i < w.control<platform::DBComboBox>("dbCBFavori")->count(); ++i)
+            marks << w.control<platform::DBComboBox>("dbCBFavori")->itemText(i);
         QCOMPARE(marks, (QStringList{"oui", "non", "Principal"}));
-        QCOMPARE(w.DBcbPays->itemText(0), QStringLiteral("Italie")); // the most used first
+        QCOMPARE(w.control<platform::DBComboBox>("DBcbPays")->itemText(0), QStringLiteral("Italie")); // the most used first
         QVERIFY(f.messages.texts.isEmpty());
     }
 
@@ -93,19 +93,19 @@ private Q_SLOTS:
     {
         CompaniesFixture f;
         TfEntreprises2015 &w = f.open();
-        QTest::keyClicks(w.eNomRecherche, "port");
-        w.cbTypeComptes->setCurrentText("Clients");
+        QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "port");
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Clients");
         QCOMPARE(w.windowTitle(), QStringLiteral("Fiche Entreprises Clients"));
-        QVERIFY(!w.bInfosTransporteur->isVisible());
-        QVERIFY(w.eNomRecherche->text().isEmpty());
+        QVERIFY(!w.control<QPushButton>("bInfosTransporteur")->isVisible());
+        QVERIFY(w.control<QLineEdit>("eNomRecherche")->text().isEmpty());
         QCOMPARE(f.listed(), 0);
         QVERIFY(WaitForTimer(w, "tSearch")); // the emptied box searches nothing
         QCOMPARE(f.listed(), 0);
-        QTest::keyClicks(w.eNomRecherche, "0002");
+        QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "0002");
         QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 1, 2000); // by code
         QCOMPARE(w.cdsEntreprises->field("NOM").asString(), QStringLiteral("Textiles Garnier"));
-        w.cbTypeComptes->setCurrentText("Transporteurs");
-        QVERIFY(w.bInfosTransporteur->isVisible());
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Transporteurs");
+        QVERIFY(w.control<QPushButton>("bInfosTransporteur")->isVisible());
     }
 
     // Three quick keystrokes run one search, half a second after the last one, and it is not limited to 15.
@@ -120,9 +120,9 @@ private Q_SLOTS:
         // the moment of the last key is taken when the box changes (the search timer restarts then), not after
         // keyClicks returns, which a loaded machine may delay
         qint64 lastKey = 0;
-        connect(w.eNomRecherche, &QLineEdit::textChanged, [&] { lastKey = clock.elapsed(); });
-        QTest::keyClicks(w.eNomRecherche, "TRA", Qt::NoModifier, 100);
-        QVERIFY(w.tSearch->isActive());
+        connect(w.control<QLineEdit>("eNomRecherche"), &QLineEdit::textChanged, [&] { lastKey = clock.elapsed(); });
+        QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "TRA", Qt::NoModifier, 100);
+        QVERIFY(w.control<QTimer>("tSearch")->isActive());
         QCOMPARE(f.listed(), 15); // nothing searched yet
         QCOMPARE(resets, 0);
         QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 17, 3000);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(WaitForTimer(w, "tSearch"));
         QCOMPARE(resets, 1); // one search, shown once
         // emptying the box leaves the last result on screen
-        w.eNomRecherche->clear();
+        w.control<QLineEdit>("eNomRecherche")->clear();
         QVERIFY(WaitForTimer(w, "tSearch"));
         QCOMPARE(f.listed(), 17);
     }
@@ -139,14 +139,14 @@ private Q_SLOTS:
     {
         CompaniesFixture f;
         TfEntreprises2015 &w = f.open();
-        w.cbTypeComptes->setCurrentText("Prospects");
-        w.dbnvEntreprises->click(DataNavigator::Insert);
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Prospects");
+        w.control<platform::DataNavigator>("dbnvEntreprises")->click(DataNavigator::Insert);
         TCDSEntreprises2012 &store = *w.cdsEntreprises;
         QCOMPARE(store.field("CATEGORIES").asString(), QStringLiteral("Prospects"));
         QCOMPARE(store.field("PAYS").asString(), QStringLiteral("Italie"));
-        w.dbeNom->setFocus();
-        QTest::keyClicks(w.dbeNom, "Cartonnages Vial");
-        w.dbnvEntreprises->click(DataNavigator::Post);
+        w.control<platform::DBEdit>("dbeNom")->setFocus();
+        QTest::keyClicks(w.control<platform::DBEdit>("dbeNom"), "Cartonnages Vial");
+        w.control<platform::DataNavigator>("dbnvEntreprises")->click(DataNavigator::Post);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
         const QString code = store.field("ID_COURANT").asString();
         QVERIFY2(code.startsWith("Pro") && code.size() == 13, qPrintable(code));
@@ -163,14 +163,14 @@ private Q_SLOTS:
         CompaniesFixture f;
         TfEntreprises2015 &w = f.open();
         QVERIFY(w.cdsEntreprises->locate("NOM", "Transports 03"));
-        QTest::mouseClick(w.bInfosTransporteur, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bInfosTransporteur"), Qt::LeftButton);
         QCOMPARE(f.navigation.windows.size(), 1);
         QCOMPARE(f.navigation.windows[0].id, QString(session::windows::TaxeTransport));
         QCOMPARE(f.navigation.windows[0].args.value("ID").toLongLong(), 103LL);
 
-        w.cbTypeComptes->setCurrentText("Clients");
-        w.cbTypeComptes->setCurrentText("Transporteurs"); // an empty list
-        QTest::mouseClick(w.bInfosTransporteur, Qt::LeftButton);
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Clients");
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Transporteurs"); // an empty list
+        QTest::mouseClick(w.control<QPushButton>("bInfosTransporteur"), Qt::LeftButton);
         QCOMPARE(f.messages.texts, QStringList{"Veuillez séléctionner un transporteur au préalable"});
         QCOMPARE(f.navigation.windows.size(), 1);
     }
@@ -180,17 +180,17 @@ private Q_SLOTS:
         CompaniesFixture f;
         f.db.exec("update ENTREPRISES set CODE_POSTAL = '74000', VILLE = 'Annecy' where ID = 200");
         TfEntreprises2015 &w = f.open();
-        w.cbTypeComptes->setCurrentText("Clients");
-        QTest::keyClicks(w.eNomRecherche, "Perrin");
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Clients");
+        QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "Perrin");
         QTRY_COMPARE_WITH_TIMEOUT(f.listed(), 1, 2000);
-        w.DBcbVille->setFocus();
-        QTRY_VERIFY(w.DBcbVille->hasFocus());
-        QCOMPARE(w.DBcbVille->count(), 2);
-        QCOMPARE(w.DBcbVille->currentText(), QStringLiteral("Annecy"));
-        w.dbeNom->setFocus();
-        QTRY_VERIFY(w.dbeNom->hasFocus());
-        QCOMPARE(w.DBcbVille->count(), 0);
-        QCOMPARE(w.DBcbVille->currentText(), QStringLiteral("Annecy"));
+        w.control<platform::DBComboBox>("DBcbVille")->setFocus();
+        QTRY_VERIFY(w.control<platform::DBComboBox>("DBcbVille")->hasFocus());
+        QCOMPARE(w.control<platform::DBComboBox>("DBcbVille")->count(), 2);
+        QCOMPARE(w.control<platform::DBComboBox>("DBcbVille")->currentText(), QStringLiteral("Annecy"));
+        w.control<platform::DBEdit>("dbeNom")->setFocus();
+        QTRY_VERIFY(w.control<platform::DBEdit>("dbeNom")->hasFocus());
+        QCOMPARE(w.control<platform::DBComboBox>("DBcbVille")->count(), 0);
+        QCOMPARE(w.control<platform::DBComboBox>("DBcbVille")->currentText(), QStringLiteral("Annecy"));
     }
 
     void pictures()

@@ -29,14 +29,6 @@ public:
     explicit TfSauvegarde(const WorkContext &context, Purpose purpose = Purpose::Restore, QWidget *parent = nullptr);
     ~TfSauvegarde() override;
 
-    QLineEdit *eBRZ;
-    QPushButton *BitBtn1; // "bdd"
-    QLineEdit *eFBK;
-    QPushButton *BitBtn2; // "fbk"
-    QPushButton *bbSauvegarde;
-    QPushButton *bbRestauration;
-    QPlainTextEdit *mLog;
-    QShortcut *hotKey; // Ctrl+F2
     platform::BackgroundJob *job;
 
     void BitBtn1Click();
@@ -67,4 +59,15 @@ private:
     bool backupShown_ = false;
     bool restoreShown_ = true;
     QStringList engineLines_; // the engine's lines of the running job
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QLineEdit *eBRZ;
+    QPushButton *BitBtn1; // "bdd"
+    QLineEdit *eFBK;
+    QPushButton *BitBtn2; // "fbk"
+    QPushButton *bbSauvegarde;
+    QPushButton *bbRestauration;
+    QPlainTextEdit *mLog;
+    QShortcut *hotKey; // Ctrl+F2
 };

@@ -8,6 +8,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/dataware/WindowParts.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -37,13 +38,6 @@ const QByteArray ConsoleDigest = QByteArrayLiteral(
     "024DF7254DB01C28B3488A88619164F29F8F589DABFA3506FEF1E6D1F7299D14"
     "27DF8C7516035E4F99D74E210142EA7CEF5371BB3D74DF3AF2684CA9AE70A61E");
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Shows the failure of a statement: a sentence that says what failed, then the engine's own message.
 void runShowingError(const QString &failed, const std::function<void()> &work)
@@ -61,11 +55,11 @@ const QString ExportFailed = QStringLiteral("Le résultat n'a pas pu être expor
 } // namespace
 
 TfTestSQL::TfTestSQL(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), UIBds(named(new TConsoleQuery(this), "UIBds")), context_(context)
+    : EditWindow(context, parent), UIBds(named(new TConsoleQuery(this), "UIBds"))
 {
     setObjectName("TfTestSQL");
     setWindowTitle(QStringLiteral("SQL"));
-    addStore(UIBds, PendingEdit::Cancel);
+    addStore(UIBds, PendingEdit::Cancel, OnClose::Close);
     UIBds->SetUIBDatabase(context.database);
     buildControls();
 }
@@ -78,9 +72,9 @@ void TfTestSQL::buildControls()
     Memo1->setPlainText(QStringLiteral("select first 10 * from livraisons0 order by S_ID desc"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Memo1->setFont(mono);
-    bOpenDataset = button("bOpenDataset", QStringLiteral("Open Dataset"));
-    Button2 = button("Button2", QStringLiteral("Execute Query"));
-    bExportExcel = button("bExportExcel", QStringLiteral("ExportExcel"));
+    bOpenDataset = platform::button("bOpenDataset", QStringLiteral("Open Dataset"));
+    Button2 = platform::button("Button2", QStringLiteral("Execute Query"));
+    bExportExcel = platform::button("bExportExcel", QStringLiteral("ExportExcel"));
     eImages = named(new QLineEdit, "eImages");
     eImages->setPlaceholderText(QStringLiteral("Nom du champ Image"));
     ePassword = named(new QLineEdit, "ePassword");
@@ -155,7 +149,7 @@ void TfTestSQL::bOpenDatasetClick()
         return;
     runShowingError(QueryRefused, [this] {
         dbimg1->setDataField(QString());
-        UIBds->SetUIBDatabase(&context_.db());
+        UIBds->SetUIBDatabase(&context().db());
         UIBds->setSql(Memo1->toPlainText());
         UIBds->openQuery();
         // each query has its own columns: sized anew to what they hold, none wider than a third of the grid
@@ -174,7 +168,7 @@ void TfTestSQL::Button2Click()
         return;
     bool done = false;
     runShowingError(QueryRefused, [this, &done] {
-        ExecuteConsoleStatement(context_.db(), Memo1->toPlainText());
+        ExecuteConsoleStatement(context().db(), Memo1->toPlainText());
         done = true;
     });
     if (done)
@@ -191,7 +185,7 @@ void TfTestSQL::bExportExcelClick()
     }
     QString path = platform::chooseFileToSave(QStringLiteral("Exporter vers Excel"),
                                               QStringLiteral("Classeur Excel (*.xlsx)"),
-                                              context_.app().adUserPath + QStringLiteral("requete.xlsx"));
+                                              context().app().adUserPath + QStringLiteral("requete.xlsx"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
@@ -203,9 +197,4 @@ void TfTestSQL::bExportExcelClick()
     });
     if (done)
         platform::ShowMessage(QStringLiteral("Résultat exporté dans ") + QDir::toNativeSeparators(path));
-}
-
-void TfTestSQL::windowClosing()
-{
-    UIBds->close();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,22 +15,14 @@ class DBImage;
 // "SQL": the administrator's console. With the console password typed, it runs any statement on the database
 // ("Execute Query"), shows the rows of any query ("Open Dataset") with a picture column of the user's choice, and
 // writes the rows shown to an Excel workbook ("ExportExcel"). Without the password every button does nothing.
-class TfTestSQL : public platform::DataWindow
+class TfTestSQL : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfTestSQL(const WorkContext &context, QWidget *parent = nullptr);
     ~TfTestSQL() override;
 
-    QPlainTextEdit *Memo1;
-    platform::DataGrid *DBGrid1;
     TConsoleQuery *UIBds;
-    QPushButton *bOpenDataset;
-    QPushButton *Button2; // "Execute Query"
-    platform::DBImage *dbimg1;
-    QLineEdit *eImages;
-    QPushButton *bExportExcel;
-    QLineEdit *ePassword;
 
     void bOpenDatasetClick();
     void Button2Click();
@@ -41,13 +32,19 @@ public:
     // equals the digest kept here.
     static bool PasswordMatches(const QString &text);
 
-protected:
-    void windowClosing() override;
-
 private:
     void buildControls();
     // Whether the typed console password is the right one; a missing or wrong one is said, and nothing runs.
     bool passwordChecked() const;
 
-    WorkContext context_;
+private:
+    // Controls: private; tests and other code find them by object name
+    QPlainTextEdit *Memo1;
+    platform::DataGrid *DBGrid1;
+    QPushButton *bOpenDataset;
+    QPushButton *Button2; // "Execute Query"
+    platform::DBImage *dbimg1;
+    QLineEdit *eImages;
+    QPushButton *bExportExcel;
+    QLineEdit *ePassword;
 };

@@ -86,17 +86,13 @@ void runLoad(const std::function<void()> &load)
 
 TfAideDecisionPrixTrans::TfAideDecisionPrixTrans(const WorkContext &context, const QVariantMap &args,
                                                  QWidget *parent)
-    : DataWindow(parent), cdsClient(named(new TcdsHistoriqueTransports(this), "cdsClient")),
-      cdsPoidsDep(named(new TcdsHistoriqueTransports(this), "cdsPoidsDep")),
-      cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")), context_(context)
+    : EditWindow(context, parent), cdsClient(store(new TcdsHistoriqueTransports(this), "cdsClient", PendingEdit::Cancel)),
+      cdsPoidsDep(store(new TcdsHistoriqueTransports(this), "cdsPoidsDep", PendingEdit::Cancel)),
+      cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails"))
 {
     setObjectName("TfAideDecisionPrixTrans");
     setWindowTitle(QStringLiteral("Aide à la décision pour les prix de transport"));
-    addStore(cdsClient, PendingEdit::Cancel);
-    addStore(cdsPoidsDep, PendingEdit::Cancel);
     addStore(cdsPriceDetails, PendingEdit::Cancel);
-    cdsClient->SetUIBDatabase(context.database);
-    cdsPoidsDep->SetUIBDatabase(context.database);
     pricing::PreparerResultatPrix(*cdsPriceDetails);
     buildControls();
     resize(1000, 700);
@@ -124,10 +120,10 @@ TfAideDecisionPrixTrans::~TfAideDecisionPrixTrans() = default;
 
 TdmCalculTrans &TfAideDecisionPrixTrans::engine()
 {
-    if (context_.prices)
-        return *context_.prices;
+    if (context().prices)
+        return *context().prices;
     if (!ownEngine_)
-        ownEngine_ = std::make_unique<TdmCalculTrans>(&context_.db());
+        ownEngine_ = std::make_unique<TdmCalculTrans>(&context().db());
     return *ownEngine_;
 }
 
@@ -259,9 +255,9 @@ void TfAideDecisionPrixTrans::buildControls()
 void TfAideDecisionPrixTrans::aInitSiteExecute()
 {
     site_.reset();
-    if (!context_.database)
+    if (!context().database)
         return;
-    platform::runDataAction([this] { site_ = pricing::SiteDepartAdresse(context_.db(), context_.app().aID_Sites); });
+    platform::runDataAction([this] { site_ = pricing::SiteDepartAdresse(context().db(), context().app().aID_Sites); });
 }
 
 void TfAideDecisionPrixTrans::aFiltreClientsExecute()
@@ -342,7 +338,7 @@ void TfAideDecisionPrixTrans::aCalcPrixExecute()
         QString plancherMini;
         TdmCalculTrans &prices = engine();
         nbRequetes = pricing::PrixParSiteEtTransporteur(prices, {*site_},
-                                                        pricing::ListeTransporteursFavoris(context_.db()),
+                                                        pricing::ListeTransporteursFavoris(context().db()),
                                                         controle.demande, *cdsPriceDetails, &plancherMini);
         lPlancher->setText(plancherMini.isEmpty() ? QStringLiteral("......") : plancherMini);
         prices.aFermerQuery();

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "pricing/CalculPrixSites.h"
-#include "session/WorkContext.h"
 
 #include <QVariantMap>
 #include <memory>
@@ -27,7 +26,7 @@ class RecordSet;
 // with what was advanced and what was really charged. The order window opens it with the order's client,
 // destination, weight and parcel count (see session::windows::AideDecisionPrix); "L_NOM", the order's delivery
 // name, then heads the client's list in place of the name of the transport shown.
-class TfAideDecisionPrixTrans : public platform::DataWindow
+class TfAideDecisionPrixTrans : public EditWindow
 {
     Q_OBJECT
 public:
@@ -35,6 +34,31 @@ public:
                                      QWidget *parent = nullptr);
     ~TfAideDecisionPrixTrans() override;
 
+
+    TcdsHistoriqueTransports *cdsClient;
+    TcdsHistoriqueTransports *cdsPoidsDep;
+    platform::RecordSet *cdsPriceDetails;
+
+
+    // The requests the last pricing made.
+    int nbRequetes = 0;
+    // The departure site found by aInitSite.
+    const std::optional<pricing::SiteDepart> &site() const { return site_; }
+
+    void aInitSiteExecute();
+    void aFiltreClientsExecute();
+    void aFiltrePoidsEtDepExecute();
+    void aCalcPrixExecute();
+    void aFormatMonnaieFBCExecute();
+
+private:
+    void buildControls();
+    TdmCalculTrans &engine();
+    std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
+    std::optional<pricing::SiteDepart> site_;
+
+private:
+    // Controls: private; tests and other code find them by object name
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     QPushButton *bCalcul;
@@ -56,33 +80,9 @@ public:
     platform::DataNavigator *DBNavigator2;
     platform::DataGrid *DBGridPoidsDep;
     platform::DataGrid *DBGridPrix;
-
-    TcdsHistoriqueTransports *cdsClient;
-    TcdsHistoriqueTransports *cdsPoidsDep;
-    platform::RecordSet *cdsPriceDetails;
-
     QAction *aInitSite;
     QAction *aFiltreClients;
     QAction *aFiltrePoidsEtDep;
     QAction *aCalcPrix;
     QAction *aFormatMonnaieFBC;
-
-    // The requests the last pricing made.
-    int nbRequetes = 0;
-    // The departure site found by aInitSite.
-    const std::optional<pricing::SiteDepart> &site() const { return site_; }
-
-    void aInitSiteExecute();
-    void aFiltreClientsExecute();
-    void aFiltrePoidsEtDepExecute();
-    void aCalcPrixExecute();
-    void aFormatMonnaieFBCExecute();
-
-private:
-    void buildControls();
-    TdmCalculTrans &engine();
-
-    WorkContext context_;
-    std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
-    std::optional<pricing::SiteDepart> site_;
 };

@@ -40,21 +40,15 @@ CADRELLE_WINDOW(taxe_transport, {.id = session::windows::TaxeTransport,
                                  }})
 
 TfTaxeTransport::TfTaxeTransport(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsTransporteurs1(named(new TcdsTransporteurs(this), "cdsTransporteurs1")),
-      cdsTransporteursRegions1(named(new TcdsTransporteursRegions(this), "cdsTransporteursRegions1")),
-      cdsCP(named(new TCDSCodePostal0(this), "cdsCP")),
-      cdsMontagne(named(new TcdsLocalitesMontagne(TcdsLocalitesMontagne::Montagne, this), "cdsMontagne")),
+    : EditWindow(context, parent), cdsTransporteurs1(store(new TcdsTransporteurs(this), "cdsTransporteurs1")),
+      cdsTransporteursRegions1(store(new TcdsTransporteursRegions(this), "cdsTransporteursRegions1")),
+      cdsCP(store(new TCDSCodePostal0(this), "cdsCP")),
+      cdsMontagne(store(new TcdsLocalitesMontagne(TcdsLocalitesMontagne::Montagne, this), "cdsMontagne")),
       cdsHauteMontagne(
-          named(new TcdsLocalitesMontagne(TcdsLocalitesMontagne::HauteMontagne, this), "cdsHauteMontagne")),
-      context_(context)
+          store(new TcdsLocalitesMontagne(TcdsLocalitesMontagne::HauteMontagne, this), "cdsHauteMontagne"))
 {
     setObjectName("TfTaxeTransport");
     setWindowTitle(QStringLiteral("Taxe transport de "));
-    for (TStore *store : std::initializer_list<TStore *>{cdsTransporteurs1, cdsTransporteursRegions1, cdsCP,
-                                                         cdsMontagne, cdsHauteMontagne}) {
-        addStore(store, PendingEdit::Post);
-        store->SetUIBDatabase(context.database);
-    }
     cdsTransporteurs1->onNewRecord = [this](platform::RecordSet &) { nouvelleLigneTaxes(); };
     cdsTransporteursRegions1->onNewRecord = [this](platform::RecordSet &) { nouvelleRegion(); };
     buildControls();
@@ -63,7 +57,7 @@ TfTaxeTransport::TfTaxeTransport(const WorkContext &context, QWidget *parent)
                                                              cdsMontagne, cdsHauteMontagne})
             store->openEmpty(); // until a carrier is loaded
         QStringList pays;
-        ListRecentCountries(context_.db(), pays);
+        ListRecentCountries(this->context().db(), pays);
         cbbPays->addItems(pays.mid(0, 10));
         if (cbbPays->count() == 0)
             cbbPays->addItem(QStringLiteral("France"));
@@ -79,7 +73,9 @@ void TfTaxeTransport::buildControls()
     lTransporteur->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // the postal-code search, moved onto the locality tab in view
-    pRecherche = named(new QWidget, "pRecherche");
+    // the search panel belongs to the window (where its controls are found) and shows on a mountain tab only
+    pRecherche = named(new QWidget(this), "pRecherche");
+    pRecherche->hide();
     eCP = named(new QLineEdit, "eCP");
     eCP->setMaximumWidth(100);
     cbbPays = named(new QComboBox, "cbbPays");
@@ -161,7 +157,7 @@ QWidget *TfTaxeTransport::buildTaxesTab()
     DBcbModeleTarifs = bind(named(new platform::DBComboBox, "DBcbModeleTarifs"), cdsTransporteurs1);
     DBcbModeleTarifs->setDataField(QStringLiteral("T_MODELE"));
     DBcbModeleTarifs->setFixedList(true);
-    DBcbModeleTarifs->addItems(pricing::ListeModelesTarifs(context_.app().adAppli));
+    DBcbModeleTarifs->addItems(pricing::ListeModelesTarifs(context().app().adAppli));
     DBcbModeleTarifs->setMinimumWidth(180);
     dbnTaxes = bind(named(new DataNavigator, "dbnTaxes"), cdsTransporteurs1);
     dbnTaxes->setVisibleButtons({DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Edit, DataNavigator::Post,
@@ -205,11 +201,7 @@ QWidget *TfTaxeTransport::buildTaxesTab()
 
     dbgRegions = bind(named(new platform::DataGrid, "dbgRegions"), cdsTransporteursRegions1);
     dbgRegions->setColumns({DataColumn("DEP", "DEP", 60), DataColumn("DEPARTEMENT", "DEPARTEMENT", 180)});
-    dbnRegions = bind(named(new DataNavigator, "dbnRegions"), cdsTransporteursRegions1);
-    dbnRegions->setInsertAppends(true);
-    dbnRegions->setVisibleButtons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last,
-                                   DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Post,
-                                   DataNavigator::Cancel});
+    dbnRegions = editBar(cdsTransporteursRegions1, "dbnRegions", {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Post, DataNavigator::Cancel});
     auto *regions = new QGroupBox(QStringLiteral("Couronne Parisienne :"));
     auto *colonne = new QVBoxLayout(regions);
     colonne->addWidget(dbgRegions, 1);
@@ -287,7 +279,7 @@ void TfTaxeTransport::valoriseDatas(const QString &idEntreprise)
             DBcbModeleTarifs->addItem(modele);
             DBcbModeleTarifs->setFixedList(true); // shows the record's model again
         }
-        const std::optional<pricing::FicheTransporteur> fiche = pricing::FicheDuTransporteur(context_.db(), id);
+        const std::optional<pricing::FicheTransporteur> fiche = pricing::FicheDuTransporteur(context().db(), id);
         if (!fiche)
             return;
         idCourant_ = fiche->ID_COURANT;
@@ -325,7 +317,7 @@ void TfTaxeTransport::tCPTimer()
         return;
     platform::runDataAction([&] {
         QStringList villes;
-        ListCities(context_.db(), cp, cbbPays->currentText().trimmed(), villes);
+        ListCities(context().db(), cp, cbbPays->currentText().trimmed(), villes);
         villes.removeDuplicates();
         cbbVille->addItems(villes);
     });

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QComboBox;
 class QLabel;
@@ -24,7 +23,7 @@ class DBEdit;
 // "Taxe transport de …": one carrier's pricing settings — its tariff model and surcharges (TRANSPORTEURS0), the
 // departments of its regional surcharge ("Couronne Parisienne") and, on two more tabs, its mountain and
 // high-mountain localities, which the model "Messagerie 04" prices from their own grid rows.
-class TfTaxeTransport : public platform::DataWindow
+class TfTaxeTransport : public EditWindow
 {
     Q_OBJECT
 public:
@@ -41,12 +40,35 @@ public:
     TcdsLocalitesMontagne *cdsMontagne;
     TcdsLocalitesMontagne *cdsHauteMontagne;
 
+
+
+
+    // the postal-code search, shown on the locality tab in view
+
+    void bShowTarifsClick();
+    void tCPTimer();
+    void bChercherClick();
+    void dbgCPClick();
+    void ajouterLocalite(TcdsLocalitesMontagne &liste);
+    void supprimerLocalite(TcdsLocalitesMontagne &liste);
+
+private:
+    void buildControls();
+    QWidget *buildTaxesTab();
+    QWidget *buildLocalitesTab(const QString &titre, TcdsLocalitesMontagne *liste, QPushButton *&ajouter,
+                               QPushButton *&supprimer, platform::DataGrid *&grille, const char *suffixe);
+    void tabChanged(int index);
+    void nouvelleLigneTaxes();
+    void nouvelleRegion();
+    QString idCourant_; // the carrier's company code, the key of its localities
+
+private:
+    // Controls: private; tests and other code find them by object name
     QTabWidget *pcTaxes;
     QWidget *tsTaxes;
     QWidget *tsMontagne;
     QWidget *tsHauteMontagne;
     QLabel *lTransporteur;
-
     platform::DBEdit *dbeTimbre;
     platform::DBEdit *dbeMajoCarburant;
     platform::DBEdit *dbeCRFixe;
@@ -64,15 +86,12 @@ public:
     platform::DataGrid *dbgRegions;
     platform::DataNavigator *dbnRegions;
     QPushButton *bShowTarifs;
-
     QPushButton *bAjouterMontagne;
     QPushButton *bSupprimerMontagne;
     platform::DataGrid *dbgMontagne;
     QPushButton *bAjouterHauteMontagne;
     QPushButton *bSupprimerHauteMontagne;
     platform::DataGrid *dbgHauteMontagne;
-
-    // the postal-code search, shown on the locality tab in view
     QWidget *pRecherche;
     QLineEdit *eCP;
     QComboBox *cbbPays;
@@ -80,23 +99,4 @@ public:
     QPushButton *bChercher;
     platform::DataGrid *dbgCP;
     QTimer *tCP;
-
-    void bShowTarifsClick();
-    void tCPTimer();
-    void bChercherClick();
-    void dbgCPClick();
-    void ajouterLocalite(TcdsLocalitesMontagne &liste);
-    void supprimerLocalite(TcdsLocalitesMontagne &liste);
-
-private:
-    void buildControls();
-    QWidget *buildTaxesTab();
-    QWidget *buildLocalitesTab(const QString &titre, TcdsLocalitesMontagne *liste, QPushButton *&ajouter,
-                               QPushButton *&supprimer, platform::DataGrid *&grille, const char *suffixe);
-    void tabChanged(int index);
-    void nouvelleLigneTaxes();
-    void nouvelleRegion();
-
-    WorkContext context_;
-    QString idCourant_; // the carrier's company code, the key of its localities
 };

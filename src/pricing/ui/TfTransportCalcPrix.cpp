@@ -29,8 +29,8 @@ CADRELLE_WINDOW(calcul_prix, {.id = "calcul-prix",
                               }})
 
 TfTransportCalcPrix::TfTransportCalcPrix(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")),
-      cdsSansPrix(named(new platform::RecordSet(this), "cdsSansPrix")), context_(context)
+    : EditWindow(context, parent), cdsPriceDetails(named(new platform::RecordSet(this), "cdsPriceDetails")),
+      cdsSansPrix(named(new platform::RecordSet(this), "cdsSansPrix"))
 {
     setObjectName("TfTransportCalcPrix");
     setWindowTitle(QStringLiteral("Calcul prix de transport"));
@@ -49,10 +49,10 @@ TfTransportCalcPrix::~TfTransportCalcPrix() = default;
 
 TdmCalculTrans &TfTransportCalcPrix::engine()
 {
-    if (context_.prices)
-        return *context_.prices;
+    if (context().prices)
+        return *context().prices;
     if (!ownEngine_)
-        ownEngine_ = std::make_unique<TdmCalculTrans>(&context_.db());
+        ownEngine_ = std::make_unique<TdmCalculTrans>(&context().db());
     return *ownEngine_;
 }
 
@@ -156,7 +156,7 @@ void TfTransportCalcPrix::acbFullCityExecute()
         return;
     platform::runDataAction([&] {
         QStringList towns;
-        ListCities(context_.db(), cp, QStringLiteral("France"), towns);
+        ListCities(context().db(), cp, QStringLiteral("France"), towns);
         towns.removeDuplicates();
         cbVilles->addItems(towns);
     });
@@ -203,7 +203,7 @@ void TfTransportCalcPrix::aCalcPrixExecute()
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     platform::runDataAction([&] {
-        fb::Database &db = context_.db();
+        fb::Database &db = context().db();
         QString plancherMini;
         QList<pricing::SansPrix> sansPrix;
         nbRequetes = pricing::PrixParSiteEtTransporteur(engine(), pricing::ListeSitesDepart(db),

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "pricing/CalculPrixSites.h"
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 #include <memory>
 
@@ -19,13 +18,31 @@ class RecordSet;
 
 // "Calcul prix de transport": what every favourite carrier would charge from every site for one consignment,
 // cheapest first, each price with its explanation.
-class TfTransportCalcPrix : public platform::DataWindow
+class TfTransportCalcPrix : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfTransportCalcPrix(const WorkContext &context, QWidget *parent = nullptr);
     ~TfTransportCalcPrix() override;
 
+    platform::RecordSet *cdsPriceDetails; // the result rows; only those with a price are shown
+    platform::RecordSet *cdsSansPrix;     // the sites and carriers without a price, and why
+
+
+    // The requests the last calculation made (one per site and carrier).
+    int nbRequetes = 0;
+
+    void aCalcPrixExecute();
+    void acbFullCityExecute();
+
+private:
+    void buildControls();
+    void showWithoutPrice(const QList<pricing::SansPrix> &sansPrix);
+    TdmCalculTrans &engine();
+    std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
+
+private:
+    // Controls: private; tests and other code find them by object name
     QLineEdit *eCode_Postal;
     QLineEdit *ePays;
     QComboBox *cbVilles;
@@ -39,26 +56,9 @@ public:
     QLabel *lNbPrix; // how many prices were found
     QPushButton *bCalcul;
     platform::DataGrid *DBGrid1;
-    platform::RecordSet *cdsPriceDetails; // the result rows; only those with a price are shown
-    platform::RecordSet *cdsSansPrix;     // the sites and carriers without a price, and why
     platform::DataGrid *DBGridSansPrix;
     QLabel *lSansPrix;                    // "Sans prix :" over that grid
-
     QAction *aCalcPrix;
     QAction *acbFullCity;
     QAction *aClose;
-
-    // The requests the last calculation made (one per site and carrier).
-    int nbRequetes = 0;
-
-    void aCalcPrixExecute();
-    void acbFullCityExecute();
-
-private:
-    void buildControls();
-    void showWithoutPrice(const QList<pricing::SansPrix> &sansPrix);
-    TdmCalculTrans &engine();
-
-    WorkContext context_;
-    std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
 };

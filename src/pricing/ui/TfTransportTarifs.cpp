@@ -56,13 +56,10 @@ struct WaitCursor {
 } // namespace
 
 TfTransportTarifs::TfTransportTarifs(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsTransporteursTarifs1(named(new TcdsTransporteursTarifs(this), "cdsTransporteursTarifs1")),
-      context_(context)
+    : EditWindow(context, parent), cdsTransporteursTarifs1(store(new TcdsTransporteursTarifs(this), "cdsTransporteursTarifs1", PendingEdit::Post))
 {
     setObjectName("TfTransportTarifs");
     setWindowTitle(QStringLiteral("Transport Tarifs"));
-    addStore(cdsTransporteursTarifs1, PendingEdit::Post);
-    cdsTransporteursTarifs1->SetUIBDatabase(context.database);
     cdsTransporteursTarifs1->onNewRecord = [this](platform::RecordSet &) { nouvelleLigne(); };
     buildControls();
     resize(1000, 600);
@@ -130,13 +127,7 @@ void TfTransportTarifs::buildControls()
     dbgTarifs = bind(named(new platform::DataGrid, "dbgTarifs"), cdsTransporteursTarifs1);
     dbgTarifs->setContextMenuPolicy(Qt::ActionsContextMenu);
     dbgTarifs->addAction(aExportGrid);
-    DBNavigator1 = bind(named(new platform::DataNavigator, "DBNavigator1"), cdsTransporteursTarifs1);
-    DBNavigator1->setInsertAppends(true);
-    DBNavigator1->setVisibleButtons({platform::DataNavigator::First, platform::DataNavigator::Prior,
-                                     platform::DataNavigator::Next, platform::DataNavigator::Last,
-                                     platform::DataNavigator::Insert, platform::DataNavigator::Delete,
-                                     platform::DataNavigator::Edit, platform::DataNavigator::Post,
-                                     platform::DataNavigator::Cancel, platform::DataNavigator::Refresh});
+    DBNavigator1 = editBar(cdsTransporteursTarifs1, "DBNavigator1", {platform::DataNavigator::First, platform::DataNavigator::Prior, platform::DataNavigator::Next, platform::DataNavigator::Last, platform::DataNavigator::Insert, platform::DataNavigator::Delete, platform::DataNavigator::Edit, platform::DataNavigator::Post, platform::DataNavigator::Cancel, platform::DataNavigator::Refresh});
     DBNavigator1->onRefresh = [this] { aFiltreTarifs->trigger(); };
 
     bImportExcel = named(new QPushButton(QStringLiteral("Importer un Tarif Excel")), "bImportExcel");
@@ -219,14 +210,14 @@ void TfTransportTarifs::aInitSiteExecute()
     cbSite->clear();
     sites_.clear();
     platform::runDataAction([this] {
-        sites_ = pricing::SitesDesTarifs(context_.db());
+        sites_ = pricing::SitesDesTarifs(context().db());
         for (const pricing::SiteDepart &site : sites_)
             cbSite->addItem(site.NOM);
     });
     // the user's own site first
     int site = sites_.isEmpty() ? -1 : 0;
     for (int i = 0; i < sites_.size(); ++i)
-        if (sites_.at(i).ID == context_.app().aID_Sites)
+        if (sites_.at(i).ID == context().app().aID_Sites)
             site = i;
     cbSite->setCurrentIndex(site);
     remplissage_ = false;
@@ -238,7 +229,7 @@ void TfTransportTarifs::aInitTransporteursExecute()
     cbTransporteurs->clear();
     transporteurs_.clear();
     platform::runDataAction([this] {
-        transporteurs_ = pricing::TransporteursDesTarifs(context_.db());
+        transporteurs_ = pricing::TransporteursDesTarifs(context().db());
         for (const pricing::TransporteurTarif &transporteur : transporteurs_)
             cbTransporteurs->addItem(transporteur.NOM);
     });
@@ -342,7 +333,7 @@ void TfTransportTarifs::aClearTarifsExecute()
         return;
     platform::runDataAction([&] {
         WaitCursor wait;
-        const int effacees = pricing::EffacerTarif(context_.db(), *grille);
+        const int effacees = pricing::EffacerTarif(context().db(), *grille);
         WriteLog(QStringLiteral("Tarif de %1 pour %2 effacé : %3 ligne(s)")
                      .arg(grille->transporteur, grille->site)
                      .arg(effacees));
@@ -379,7 +370,7 @@ void TfTransportTarifs::aImportExcelExecute()
     int importees = 0;
     try {
         WaitCursor wait;
-        importees = pricing::ImporterTarif(context_.db(), *grille, import);
+        importees = pricing::ImporterTarif(context().db(), *grille, import);
     } catch (const std::exception &e) {
         return echec(platform::errorText(e));
     }

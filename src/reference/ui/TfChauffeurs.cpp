@@ -25,19 +25,15 @@ CADRELLE_WINDOW(chauffeurs, {.id = "chauffeurs",
                              },
                              .single = true})
 
-TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : DataWindow(parent)
+TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : EditWindow(context, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Chauffeurs"));
-    CdsChauffeursDyn = named(new TCDSChauffeurs(this), "CdsChauffeursDyn");
-    CdsChauffeursDyn->SetUIBDatabase(context.database);
-    addStore(CdsChauffeursDyn, PendingEdit::Post);
+    CdsChauffeursDyn = store(new TCDSChauffeurs(this), "CdsChauffeursDyn", PendingEdit::Post);
 
     pnavigation = named(new QFrame, "pnavigation");
-    dbnvgrChauffeurs = named(new platform::DataNavigator, "dbnvgrChauffeurs");
-    dbnvgrChauffeurs->setInsertAppends(true); // a new driver goes at the end of the list
-    dbnvgrChauffeurs->onRefresh = [this] { platform::runDataAction([this] { CdsChauffeursDyn->RefreshData(); }); };
-    bind(dbnvgrChauffeurs, CdsChauffeursDyn);
+    // a new driver goes at the end of the list
+    dbnvgrChauffeurs = editBar(CdsChauffeursDyn, "dbnvgrChauffeurs", platform::DataNavigator::allButtons());
     auto *bar = new QHBoxLayout(pnavigation);
     bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(dbnvgrChauffeurs);
@@ -81,7 +77,7 @@ TfChauffeurs::TfChauffeurs(const WorkContext &context, QWidget *parent) : DataWi
     layout->addWidget(DBGrid1, 1);
     layout->addWidget(pInfoschauffeur);
 
-    platform::runDataAction([this] { CdsChauffeursDyn->open(); });
+    openStores({CdsChauffeursDyn});
 }
 
 bool TfChauffeurs::eventFilter(QObject *watched, QEvent *event)

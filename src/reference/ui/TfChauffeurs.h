@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QAction;
 class QFrame;
@@ -16,21 +15,13 @@ class DBMemo;
 
 // "Chauffeurs": the company's own drivers, with a photograph (double click on the picture to load one) and a
 // comment; "Envoyer un mail" starts a message to the driver in the user's mail program.
-class TfChauffeurs : public platform::DataWindow
+class TfChauffeurs : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfChauffeurs(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSChauffeurs *CdsChauffeursDyn;
-    QFrame *pnavigation;
-    platform::DataNavigator *dbnvgrChauffeurs;
-    platform::DataGrid *DBGrid1;
-    QMenu *mGrille;
-    QAction *Envoyerunmail1;
-    QFrame *pInfoschauffeur;
-    platform::DBImage *dbimgChauffeur;
-    platform::DBMemo *dbmmoCommentaires;
 
     // Asks for a picture file and gives it to the current driver, who is saved.
     void ChargerPhoto();
@@ -40,4 +31,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QFrame *pnavigation;
+    platform::DataNavigator *dbnvgrChauffeurs;
+    platform::DataGrid *DBGrid1;
+    QMenu *mGrille;
+    QAction *Envoyerunmail1;
+    QFrame *pInfoschauffeur;
+    platform::DBImage *dbimgChauffeur;
+    platform::DBMemo *dbmmoCommentaires;
 };

@@ -14,6 +14,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/widgets/TFloatingWindow.h"
+#include "platform/dataware/WindowParts.h"
 #include "pricing/ModelesTarifs.h"
 #include "pricing/TcdsTransporteurs.h"
 #include "pricing/TcdsTransporteursRegions.h"
@@ -75,27 +76,15 @@ CADRELLE_WINDOW(entreprises, {.id = session::windows::Entreprises, .create = ope
 const QString TfEntreprises1::NoCompanyMessage = QStringLiteral("Impossible de créer une adresse sans séléctionner une site");
 
 TfEntreprises1::TfEntreprises1(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), CDSEntreprises20121(named(new TCDSEntreprises2012(this), "CDSEntreprises20121")),
-      cdsEntreprisesAdresses1(named(new TcdsEntreprisesAdresses(this), "cdsEntreprisesAdresses1")),
-      cdsEntreprisesContacts1(named(new TcdsEntreprisesContacts(this), "cdsEntreprisesContacts1")),
-      cdsEntreprisesDocuments1(named(new TcdsEntreprisesDocuments(this), "cdsEntreprisesDocuments1")),
-      cdsEntreprisesFacturation1(named(new TcdsEntreprisesFacturation(this), "cdsEntreprisesFacturation1")),
-      cdsTransporteurs1(named(new TcdsTransporteurs(this), "cdsTransporteurs1")),
-      cdsTransporteursRegions1(named(new TcdsTransporteursRegions(this), "cdsTransporteursRegions1")),
-      context_(context)
+    : EditWindow(context, parent), CDSEntreprises20121(store(new TCDSEntreprises2012(this), "CDSEntreprises20121")),
+      cdsEntreprisesAdresses1(store(new TcdsEntreprisesAdresses(this), "cdsEntreprisesAdresses1")),
+      cdsEntreprisesContacts1(store(new TcdsEntreprisesContacts(this), "cdsEntreprisesContacts1")),
+      cdsEntreprisesDocuments1(store(new TcdsEntreprisesDocuments(this), "cdsEntreprisesDocuments1")),
+      cdsEntreprisesFacturation1(store(new TcdsEntreprisesFacturation(this), "cdsEntreprisesFacturation1")),
+      cdsTransporteurs1(store(new TcdsTransporteurs(this), "cdsTransporteurs1")),
+      cdsTransporteursRegions1(store(new TcdsTransporteursRegions(this), "cdsTransporteursRegions1"))
 {
     setObjectName("TfEntreprises1");
-    addStore(CDSEntreprises20121, PendingEdit::Post);
-    addStore(cdsEntreprisesAdresses1, PendingEdit::Post);
-    addStore(cdsEntreprisesContacts1, PendingEdit::Post);
-    addStore(cdsEntreprisesDocuments1, PendingEdit::Post);
-    addStore(cdsEntreprisesFacturation1, PendingEdit::Post);
-    addStore(cdsTransporteurs1, PendingEdit::Post);
-    addStore(cdsTransporteursRegions1, PendingEdit::Post);
-    for (TStore *store : std::initializer_list<TStore *>{
-             CDSEntreprises20121, cdsEntreprisesAdresses1, cdsEntreprisesContacts1, cdsEntreprisesDocuments1,
-             cdsEntreprisesFacturation1, cdsTransporteurs1, cdsTransporteursRegions1})
-        store->SetUIBDatabase(context.database);
     cdsEntreprisesContacts1->SetUIBdbConnected(true);
     CDSEntreprises20121->SetOdAfterPostNil(true);
     favoris_ = {QStringLiteral("oui"), QStringLiteral("non")};
@@ -222,7 +211,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
     return layout;
 }
 
-QLabel *caption(const QString &text) { return new QLabel(text); }
 } // namespace
 
 
@@ -283,7 +271,7 @@ QWidget *TfEntreprises1::buildEntreprisePage()
     form->addRow(QStringLiteral("E_Mail"), row({dbeEMail, bEnvoiMail}));
     form->addRow(QStringLiteral("Site Web"), row({dbeSiteWeb, bOuvrirSite}));
     auto *logo = new QVBoxLayout;
-    logo->addWidget(caption(QStringLiteral("Logo")));
+    logo->addWidget(platform::caption(QStringLiteral("Logo")));
     logo->addWidget(DBImage1);
     logo->addStretch(1);
     auto *layout = new QHBoxLayout(page);
@@ -305,11 +293,7 @@ QWidget *TfEntreprises1::buildAdressesPage()
     dbgAdrssLivra->setReadOnly(true);
     bind(dbgAdrssLivra, cdsEntreprisesAdresses1);
     connect(dbgAdrssLivra, &QAbstractItemView::doubleClicked, this, &TfEntreprises1::showAddressWindow);
-    DBnAdrssLivra = bind(named(new DataNavigator, "DBnAdrssLivra"), cdsEntreprisesAdresses1);
-    DBnAdrssLivra->setVisibleButtons(buttons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
-                                              DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
-                                              DataNavigator::Edit, DataNavigator::Post}));
-    DBnAdrssLivra->setInsertAppends(true);
+    DBnAdrssLivra = editBar(cdsEntreprisesAdresses1, "DBnAdrssLivra", {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Edit, DataNavigator::Post});
     DBnAdrssLivra->beforeAction = [this](DataNavigator::Button b) {
         if (b == DataNavigator::Insert && CDSEntreprises20121->isEditing()) {
             platform::ShowMessage(
@@ -322,10 +306,10 @@ QWidget *TfEntreprises1::buildAdressesPage()
 
     auto *page = new QWidget;
     auto *head = new QHBoxLayout;
-    head->addWidget(caption(QStringLiteral("Compte Client")));
+    head->addWidget(platform::caption(QStringLiteral("Compte Client")));
     head->addWidget(dbeAdrCompte);
     head->addSpacing(12);
-    head->addWidget(caption(QStringLiteral("Nom")));
+    head->addWidget(platform::caption(QStringLiteral("Nom")));
     head->addWidget(dbeAdrNom, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(head);
@@ -418,8 +402,7 @@ QWidget *TfEntreprises1::buildContactsPage()
     dbgContacts->setColumns({DataColumn("SURNOM", "Surnom", 160)});
     dbgContacts->setReadOnly(true);
     bind(dbgContacts, k);
-    DBnContacts = bind(named(new DataNavigator, "DBnContacts"), k);
-    DBnContacts->setInsertAppends(true);
+    DBnContacts = editBar(k, "DBnContacts", platform::DataNavigator::allButtons());
     DBnContacts->onRefresh = [this] { RefreshDetails(); };
     dbeCNom = dbEdit("dbeCNom", k, "NOM");
     dbeCPrenom = dbEdit("dbeCPrenom", k, "PRENOM");
@@ -454,11 +437,7 @@ QWidget *TfEntreprises1::buildDocumentsPage()
     dbgDocuments->setColumns({DataColumn("DATE_ENR", "Date", 130), DataColumn("DESIGNATION", "Désignation", 220)});
     dbgDocuments->setReadOnly(true);
     bind(dbgDocuments, d);
-    DBnDocuments = bind(named(new DataNavigator, "DBnDocuments"), d);
-    DBnDocuments->setVisibleButtons(buttons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
-                                             DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
-                                             DataNavigator::Post, DataNavigator::Cancel, DataNavigator::Refresh}));
-    DBnDocuments->setInsertAppends(true);
+    DBnDocuments = editBar(d, "DBnDocuments", {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Post, DataNavigator::Cancel, DataNavigator::Refresh});
     DBnDocuments->onRefresh = [this] { RefreshDetails(); };
     frOLEBDEntreprise = named(new TfrOLEBD, "frOLEBDEntreprise");
     frOLEBDEntreprise->ChampLibelle = QStringLiteral("DESIGNATION");
@@ -492,7 +471,7 @@ QWidget *TfEntreprises1::buildTaxesPage()
     dbeSoldeEuropal = dbEdit("dbeSoldeEuropal", t, "EUROPAL_SOLDE");
     DBcbModeleTarifs = bind(named(new platform::DBComboBox, "DBcbModeleTarifs"), t);
     DBcbModeleTarifs->setDataField("T_MODELE");
-    DBcbModeleTarifs->addItems(pricing::ListeModelesTarifs(context_.app().adAppli));
+    DBcbModeleTarifs->addItems(pricing::ListeModelesTarifs(context().app().adAppli));
     dbCBFavori = bind(named(new platform::DBComboBox, "dbCBFavori"), CDSEntreprises20121);
     dbCBFavori->setFixedList(true);
     dbCBFavori->setDataField("FAVORI");
@@ -501,11 +480,7 @@ QWidget *TfEntreprises1::buildTaxesPage()
     dbgRegions = named(new platform::DataGrid, "dbgRegions");
     dbgRegions->setColumns({DataColumn("DEP", "DEP", 50), DataColumn("DEPARTEMENT", "DEPARTEMENT", 150)});
     bind(dbgRegions, cdsTransporteursRegions1);
-    DBnRegions = bind(named(new DataNavigator, "DBnRegions"), cdsTransporteursRegions1);
-    DBnRegions->setInsertAppends(true);
-    DBnRegions->setVisibleButtons(buttons({DataNavigator::First, DataNavigator::Prior, DataNavigator::Next,
-                                           DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete,
-                                           DataNavigator::Post, DataNavigator::Cancel}));
+    DBnRegions = editBar(cdsTransporteursRegions1, "DBnRegions", {DataNavigator::First, DataNavigator::Prior, DataNavigator::Next, DataNavigator::Last, DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Post, DataNavigator::Cancel});
 
     auto pair = [](QWidget *a, const char *between, QWidget *b) {
         auto *l = new QHBoxLayout;
@@ -553,10 +528,7 @@ void TfEntreprises1::buildAddressWindow()
     fwEditAdresses->setCaption(QStringLiteral("Edition des adresses d'enlèvement et de livraison"));
     fwEditAdresses->setShowButtons(false);
     fwEditAdresses->resize(600, 341);
-    DBnFwAdresses = bind(named(new DataNavigator, "DBnFwAdresses"), a);
-    DBnFwAdresses->setInsertAppends(true);
-    DBnFwAdresses->setVisibleButtons(buttons({DataNavigator::Prior, DataNavigator::Next, DataNavigator::Insert,
-                                              DataNavigator::Delete, DataNavigator::Cancel}));
+    DBnFwAdresses = editBar(a, "DBnFwAdresses", {DataNavigator::Prior, DataNavigator::Next, DataNavigator::Insert, DataNavigator::Delete, DataNavigator::Cancel});
     bOk = named(new QPushButton(QStringLiteral("OK")), "bOk");
     connect(bOk, &QPushButton::clicked, this, &TfEntreprises1::bOkClick);
     bIgnore = named(new QPushButton(QStringLiteral("Annuler")), "bIgnore");
@@ -582,18 +554,18 @@ void TfEntreprises1::buildAddressWindow()
     tools->addWidget(bOk);
     tools->addWidget(bIgnore);
     auto *fields = new QGridLayout;
-    fields->addWidget(caption(QStringLiteral("Téléphone")), 0, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Téléphone")), 0, 0);
     fields->addWidget(dbeFwTelephone, 0, 1);
-    fields->addWidget(caption(QStringLiteral("Télécopie")), 0, 2);
+    fields->addWidget(platform::caption(QStringLiteral("Télécopie")), 0, 2);
     fields->addWidget(dbeFwTelecopie, 0, 3);
-    fields->addWidget(caption(QStringLiteral("E_Mail")), 1, 0);
+    fields->addWidget(platform::caption(QStringLiteral("E_Mail")), 1, 0);
     fields->addWidget(dbeFwEMail, 1, 1);
-    fields->addWidget(caption(QStringLiteral("Horaires")), 1, 2);
+    fields->addWidget(platform::caption(QStringLiteral("Horaires")), 1, 2);
     fields->addWidget(dbeFwHoraires, 1, 3);
-    fields->addWidget(caption(QStringLiteral("Rue")), 2, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Rue")), 2, 0);
     fields->addWidget(dbeFwRue1, 2, 1);
     fields->addWidget(dbeFwRue2, 2, 3);
-    fields->addWidget(caption(QStringLiteral("Infos")), 3, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Infos")), 3, 0);
     fields->addWidget(dbeFwInfos1, 3, 1);
     fields->addWidget(dbeFwInfos2, 3, 3);
     auto *layout = new QVBoxLayout(fwEditAdresses);
@@ -671,8 +643,8 @@ QStringList TfEntreprises1::recentCountries()
 {
     QStringList countries;
     try {
-        if (context_.database)
-            ListRecentCountries(*context_.database, countries);
+        if (context().database)
+            ListRecentCountries(*context().database, countries);
     } catch (const std::exception &e) {
         WriteLog("TfEntreprises1.ListRecentCountries erreur: " + platform::errorText(e));
     }
@@ -831,8 +803,8 @@ void TfEntreprises1::refreshCurrentTab()
         cdsTransporteursRegions1->SelectTransportRegionaleByIdEntreprise(int(id));
     } else if (tab == tsFacturation)
         ensureBillingRow();
-    if (context_.database)
-        context_.database->disconnect();
+    if (context().database)
+        context().database->disconnect();
 }
 
 // Every company seen here has its main address as its first delivery address.
@@ -899,11 +871,11 @@ void TfEntreprises1::fillCities(platform::DBComboBox *box)
 {
     const RecordSet &c = *CDSEntreprises20121;
     QStringList cities;
-    if (context_.database && c.isActive() && (!c.isEmpty() || c.isEditing())) { // a first company being added too
+    if (context().database && c.isActive() && (!c.isEmpty() || c.isEditing())) { // a first company being added too
         const QString code = c.field(QStringLiteral("CODE_POSTAL")).asString();
         const QString country = c.field(QStringLiteral("PAYS")).asString();
         if (!code.isEmpty() && !country.isEmpty())
-            platform::runDataAction([&] { ListCities(*context_.database, code, country, cities); });
+            platform::runDataAction([&] { ListCities(*context().database, code, country, cities); });
     }
     const QString text = box->currentText();
     const QSignalBlocker block(box);
@@ -997,7 +969,7 @@ QStringList TfEntreprises1::addressCities(int row)
     QStringList cities;
     const platform::Field *code = a.findField(QStringLiteral("CODE_POSTAL"));
     const platform::Field *country = a.findField(QStringLiteral("PAYS"));
-    if (!context_.database || !code || !country || row < 0)
+    if (!context().database || !code || !country || row < 0)
         return cities;
     const bool editing = a.isEditing() && row == a.currentRow();
     const QString postalCode = (editing ? code->asString() : a.valueAt(row, code->index()).toString()).trimmed();
@@ -1006,7 +978,7 @@ QStringList TfEntreprises1::addressCities(int row)
         return cities;
     if (place.isEmpty())
         place = QStringLiteral("France");
-    platform::runDataAction([&] { ListCities(*context_.database, postalCode, place, cities); });
+    platform::runDataAction([&] { ListCities(*context().database, postalCode, place, cities); });
     cities.removeDuplicates();
     return cities;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 #include <QStringList>
 
@@ -35,7 +34,7 @@ class RecordSet;
 // its delivery addresses, its billing data, contacts, documents, a carrier's surcharges and regions, comments.
 // Each tab is loaded when it shows; a company seen on "Adresses livraisons" or "Adresse Facturation" without
 // an address or billing row gets one made from its own address.
-class TfEntreprises1 : public platform::DataWindow
+class TfEntreprises1 : public EditWindow
 {
     Q_OBJECT
 public:
@@ -58,121 +57,23 @@ public:
     TcdsTransporteursRegions *cdsTransporteursRegions1;
 
     // Left: the list.
-    platform::DataNavigator *DBnEntreprises;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eNomRecherche;
-    platform::DataGrid *dbgEntreprises;
-    QPushButton *bExploitation;
-    QPushButton *bImportExcel;
 
-    QTabWidget *pgEntreprises;
-    QWidget *tsEntreprise;
-    QWidget *tsAdresses;
-    QWidget *tsFacturation;
-    QWidget *tsContacts;
-    QWidget *tsDocuments;
-    QWidget *tsTaxes;
-    QWidget *tsCommentaires;
-    QWidget *tsCategories;
 
     // "Entreprise".
-    platform::DBEdit *dbeSiret;
-    platform::DBEdit *dbeCompte;
-    platform::DBEdit *dbeCpteExterne;
-    platform::DBEdit *dbeNom;
-    platform::DBEdit *dbeRue1;
-    platform::DBEdit *dbeRue2;
-    platform::DBEdit *dbeCodePostal;
-    platform::DBComboBox *DBcbVille;
-    platform::DBComboBox *DBcbPays;
-    platform::DBEdit *dbeTelephone;
-    platform::DBEdit *dbeTelecopie;
-    platform::DBEdit *dbeEMail;
-    platform::DBEdit *dbeSiteWeb;
-    QPushButton *bEnvoiMail;
-    QPushButton *bOuvrirSite;
-    platform::DBImage *DBImage1;
 
     // "Adresses livraisons".
-    platform::DBEdit *dbeAdrCompte;
-    platform::DBEdit *dbeAdrNom;
-    platform::DataGrid *dbgAdrssLivra;
-    platform::DataNavigator *DBnAdrssLivra;
 
     // "Adresse Facturation".
-    platform::DBEdit *dbeFSiret;
-    platform::DBEdit *dbeFSiren;
-    platform::DBEdit *dbeFNom;
-    platform::DBEdit *dbeFRue1;
-    platform::DBEdit *dbeFRue2;
-    platform::DBEdit *dbeFCodePostal;
-    platform::DBComboBox *DBcbFVille;
-    platform::DBComboBox *DBcbFPays;
-    platform::DBEdit *dbeFTelephone;
-    platform::DBEdit *dbeFTelecopie;
-    platform::DBEdit *dbeFEcheance;
-    QTabWidget *pgFacturation;
-    platform::DBEdit *dbeFRcs;
-    platform::DBEdit *dbeFCga;
-    platform::DBEdit *dbeFTva;
-    platform::DBEdit *dbeFTvaIntra;
-    QLabel *lprefixefact;
-    platform::DBEdit *dbprefixfact;
-    platform::DBMemo *dbmPiedFacture;
-    platform::DBEdit *dbeApe;
-    QPushButton *bValidefacturation;
 
     // "Contatcs".
-    platform::DataGrid *dbgContacts;
-    platform::DataNavigator *DBnContacts;
-    platform::DBEdit *dbeCNom;
-    platform::DBEdit *dbeCPrenom;
-    platform::DBEdit *dbeCSurnom;
-    platform::DBEdit *dbeCTelephone;
-    platform::DBEdit *dbeCCourriel;
-    platform::DBMemo *dbmCCommentaire;
 
     // "Documents".
-    platform::DataGrid *dbgDocuments;
-    platform::DataNavigator *DBnDocuments;
-    TfrOLEBD *frOLEBDEntreprise;
 
     // "Taxes Transport".
-    platform::DBEdit *dbeTimbre;
-    platform::DBEdit *dbeMajoCarburant;
-    platform::DBEdit *dbeCRemboursementFixe;
-    platform::DBEdit *dbeCRemboursementVariable;
-    platform::DBEdit *dbeCRemboursementFraction;
-    platform::DBEdit *dbePortDu;
-    platform::DBEdit *dbeDomicile;
-    platform::DBEdit *dbeAssurance;
-    platform::DBEdit *dbeAssuranceFraction;
-    platform::DBEdit *dbeRegionParisienne;
-    platform::DBEdit *dbeAugmentation;
-    platform::DBComboBox *DBcbModeleTarifs;
-    platform::DBComboBox *dbCBFavori;
-    platform::DBEdit *dbeSoldeEuropal;
-    platform::DataNavigator *DBnTaxes;
-    platform::DataGrid *dbgRegions;
-    platform::DataNavigator *DBnRegions;
 
     // "Commentaires".
-    platform::DBMemo *dbmComment;
 
     // The floating address window.
-    TFloatingWindow *fwEditAdresses;
-    platform::DataNavigator *DBnFwAdresses;
-    platform::DataGrid *dbgAdresses;
-    QPushButton *bOk;
-    QPushButton *bIgnore;
-    platform::DBEdit *dbeFwTelephone;
-    platform::DBEdit *dbeFwTelecopie;
-    platform::DBEdit *dbeFwEMail;
-    platform::DBEdit *dbeFwRue1;
-    platform::DBEdit *dbeFwRue2;
-    platform::DBEdit *dbeFwHoraires;
-    platform::DBEdit *dbeFwInfos1;
-    platform::DBEdit *dbeFwInfos2;
 
     // Handlers, public so that the program and tests drive them as a user does.
     void cbTypeComptesChange();
@@ -219,8 +120,107 @@ private:
     QString mostUsedCountry();
     QStringList recentCountries();
     platform::DBEdit *dbEdit(const char *name, platform::RecordSet *store, const char *field);
-
-    WorkContext context_;
     QStringList favoris_;
     bool refreshing_ = false;
+
+private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataNavigator *DBnEntreprises;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eNomRecherche;
+    platform::DataGrid *dbgEntreprises;
+    QPushButton *bExploitation;
+    QPushButton *bImportExcel;
+    QTabWidget *pgEntreprises;
+    QWidget *tsEntreprise;
+    QWidget *tsAdresses;
+    QWidget *tsFacturation;
+    QWidget *tsContacts;
+    QWidget *tsDocuments;
+    QWidget *tsTaxes;
+    QWidget *tsCommentaires;
+    QWidget *tsCategories;
+    platform::DBEdit *dbeSiret;
+    platform::DBEdit *dbeCompte;
+    platform::DBEdit *dbeCpteExterne;
+    platform::DBEdit *dbeNom;
+    platform::DBEdit *dbeRue1;
+    platform::DBEdit *dbeRue2;
+    platform::DBEdit *dbeCodePostal;
+    platform::DBComboBox *DBcbVille;
+    platform::DBComboBox *DBcbPays;
+    platform::DBEdit *dbeTelephone;
+    platform::DBEdit *dbeTelecopie;
+    platform::DBEdit *dbeEMail;
+    platform::DBEdit *dbeSiteWeb;
+    QPushButton *bEnvoiMail;
+    QPushButton *bOuvrirSite;
+    platform::DBImage *DBImage1;
+    platform::DBEdit *dbeAdrCompte;
+    platform::DBEdit *dbeAdrNom;
+    platform::DataGrid *dbgAdrssLivra;
+    platform::DataNavigator *DBnAdrssLivra;
+    platform::DBEdit *dbeFSiret;
+    platform::DBEdit *dbeFSiren;
+    platform::DBEdit *dbeFNom;
+    platform::DBEdit *dbeFRue1;
+    platform::DBEdit *dbeFRue2;
+    platform::DBEdit *dbeFCodePostal;
+    platform::DBComboBox *DBcbFVille;
+    platform::DBComboBox *DBcbFPays;
+    platform::DBEdit *dbeFTelephone;
+    platform::DBEdit *dbeFTelecopie;
+    platform::DBEdit *dbeFEcheance;
+    QTabWidget *pgFacturation;
+    platform::DBEdit *dbeFRcs;
+    platform::DBEdit *dbeFCga;
+    platform::DBEdit *dbeFTva;
+    platform::DBEdit *dbeFTvaIntra;
+    QLabel *lprefixefact;
+    platform::DBEdit *dbprefixfact;
+    platform::DBMemo *dbmPiedFacture;
+    platform::DBEdit *dbeApe;
+    QPushButton *bValidefacturation;
+    platform::DataGrid *dbgContacts;
+    platform::DataNavigator *DBnContacts;
+    platform::DBEdit *dbeCNom;
+    platform::DBEdit *dbeCPrenom;
+    platform::DBEdit *dbeCSurnom;
+    platform::DBEdit *dbeCTelephone;
+    platform::DBEdit *dbeCCourriel;
+    platform::DBMemo *dbmCCommentaire;
+    platform::DataGrid *dbgDocuments;
+    platform::DataNavigator *DBnDocuments;
+    TfrOLEBD *frOLEBDEntreprise;
+    platform::DBEdit *dbeTimbre;
+    platform::DBEdit *dbeMajoCarburant;
+    platform::DBEdit *dbeCRemboursementFixe;
+    platform::DBEdit *dbeCRemboursementVariable;
+    platform::DBEdit *dbeCRemboursementFraction;
+    platform::DBEdit *dbePortDu;
+    platform::DBEdit *dbeDomicile;
+    platform::DBEdit *dbeAssurance;
+    platform::DBEdit *dbeAssuranceFraction;
+    platform::DBEdit *dbeRegionParisienne;
+    platform::DBEdit *dbeAugmentation;
+    platform::DBComboBox *DBcbModeleTarifs;
+    platform::DBComboBox *dbCBFavori;
+    platform::DBEdit *dbeSoldeEuropal;
+    platform::DataNavigator *DBnTaxes;
+    platform::DataGrid *dbgRegions;
+    platform::DataNavigator *DBnRegions;
+    platform::DBMemo *dbmComment;
+    TFloatingWindow *fwEditAdresses;
+    platform::DataNavigator *DBnFwAdresses;
+    platform::DataGrid *dbgAdresses;
+    QPushButton *bOk;
+    QPushButton *bIgnore;
+    platform::DBEdit *dbeFwTelephone;
+    platform::DBEdit *dbeFwTelecopie;
+    platform::DBEdit *dbeFwEMail;
+    platform::DBEdit *dbeFwRue1;
+    platform::DBEdit *dbeFwRue2;
+    platform::DBEdit *dbeFwHoraires;
+    platform::DBEdit *dbeFwInfos1;
+    platform::DBEdit *dbeFwInfos2;
 };

@@ -45,11 +45,9 @@ const QString kCaption = QStringLiteral("Fiche Entreprises ");
 } // namespace
 
 TfEntreprises2015::TfEntreprises2015(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsEntreprises(named(new TCDSEntreprises2012(this), "cdsEntreprises")), context_(context)
+    : EditWindow(context, parent), cdsEntreprises(store(new TCDSEntreprises2012(this), "cdsEntreprises", PendingEdit::Post))
 {
     setObjectName("TfEntreprises2015");
-    addStore(cdsEntreprises, PendingEdit::Post);
-    cdsEntreprises->SetUIBDatabase(context_.database);
     cdsEntreprises->SetUIBdbConnected(false);
     platform::runDataAction([this] { cdsEntreprises->open(); }); // no row until a search
     cdsEntreprises->onNewRecord = [this](platform::RecordSet &) { newCompany(); };
@@ -228,8 +226,8 @@ QWidget *TfEntreprises2015::buildRecord()
 void TfEntreprises2015::fillCountries()
 {
     QStringList countries;
-    if (context_.database)
-        platform::runDataAction([&] { ListRecentCountries(*context_.database, countries); });
+    if (context().database)
+        platform::runDataAction([&] { ListRecentCountries(*context().database, countries); });
     DBcbPays->clear();
     DBcbPays->addItems(countries);
 }
@@ -297,8 +295,8 @@ bool TfEntreprises2015::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::FocusIn && cdsEntreprises->isActive() && !cdsEntreprises->isEmpty()) {
             const QString postalCode = cdsEntreprises->field("CODE_POSTAL").asString();
             const QString country = cdsEntreprises->field("PAYS").asString();
-            if (!postalCode.isEmpty() && !country.isEmpty() && context_.database)
-                platform::runDataAction([&] { ListCities(*context_.database, postalCode, country, cities); });
+            if (!postalCode.isEmpty() && !country.isEmpty() && context().database)
+                platform::runDataAction([&] { ListCities(*context().database, postalCode, country, cities); });
         }
         const QSignalBlocker blocker(DBcbVille);
         DBcbVille->clear();

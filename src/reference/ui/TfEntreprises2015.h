@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QComboBox;
 class QFrame;
@@ -21,13 +20,31 @@ class DBText;
 // "Fiche Entreprises …": the compact companies window. On the left the category, a search box (500 ms after the
 // last key, every company of the category whose name or code holds the text) and the list; on the right the
 // selected company's record, and for carriers "Infos Transporteur", which opens their pricing settings.
-class TfEntreprises2015 : public platform::DataWindow
+class TfEntreprises2015 : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfEntreprises2015(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSEntreprises2012 *cdsEntreprises;
+
+    // The first 15 companies of the selected category.
+    void SelectbaseEntreprise();
+    void cbTypeComptesChange();
+    void tSearchTimer();
+    void bInfosTransporteurClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildSearchBand();
+    QWidget *buildRecord();
+    void newCompany();
+    void fillCountries();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QFrame *pSearch;
     QComboBox *cbTypeComptes;
     QLineEdit *eNomRecherche;
@@ -52,21 +69,4 @@ public:
     platform::DBImage *dbiLogo;
     platform::DBComboBox *dbCBFavori;
     QTimer *tSearch;
-
-    // The first 15 companies of the selected category.
-    void SelectbaseEntreprise();
-    void cbTypeComptesChange();
-    void tSearchTimer();
-    void bInfosTransporteurClick();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *buildSearchBand();
-    QWidget *buildRecord();
-    void newCompany();
-    void fillCountries();
-
-    WorkContext context_;
 };

@@ -22,12 +22,10 @@ CADRELLE_WINDOW(gestion_villes, {.id = "gestion-villes",
                                  .single = true})
 
 TfGestionGeo::TfGestionGeo(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), CDSCodePostal01(named(new TCDSCodePostal0(this), "CDSCodePostal01"))
+    : EditWindow(context, parent), CDSCodePostal01(store(new TCDSCodePostal0(this), "CDSCodePostal01", PendingEdit::Post))
 {
     setObjectName("TfGestionGeo");
     setWindowTitle(QStringLiteral("Gestion des villes"));
-    addStore(CDSCodePostal01, PendingEdit::Post);
-    CDSCodePostal01->SetUIBDatabase(context.database);
     CDSCodePostal01->SetUIBdbConnected(false);
     buildControls();
     platform::runDataAction([this] { CDSCodePostal01->openEmpty(); }); // a search fills the grid

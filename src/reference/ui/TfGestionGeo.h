@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QLineEdit;
 class TCDSCodePostal0;
@@ -14,13 +13,21 @@ class DBEdit;
 // "Gestion des villes": the postal codes and their towns. The grid opens empty; typing three characters or more
 // of a postal code in the search field lists every row whose postal code contains them; the navigator and the
 // edit fields add, change and delete rows.
-class TfGestionGeo : public platform::DataWindow
+class TfGestionGeo : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfGestionGeo(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSCodePostal0 *CDSCodePostal01;
+
+    void eCodePostalChange(const QString &text);
+
+private:
+    void buildControls();
+
+private:
+    // Controls: private; tests and other code find them by object name
     platform::DataGrid *DBGrid1;
     platform::DataNavigator *DBNavigator1;
     QLineEdit *eCodePostal;
@@ -32,9 +39,4 @@ public:
     platform::DBEdit *dbeLongitude;
     platform::DBEdit *dbePays;
     platform::DBEdit *dbeRegion;
-
-    void eCodePostalChange(const QString &text);
-
-private:
-    void buildControls();
 };

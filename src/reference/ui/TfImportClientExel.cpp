@@ -26,7 +26,7 @@ CADRELLE_WINDOW(import_clients, {.id = "import-clients",
                                  .single = true})
 
 TfImportClientExel::TfImportClientExel(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), context_(context)
+    : EditWindow(context, parent)
 {
     setObjectName("TfImportClientExel");
     setWindowTitle(QStringLiteral("Import des clients"));
@@ -102,12 +102,12 @@ void TfImportClientExel::importFile(const QString &path)
         prb1->setValue(qMin(position, prb1->maximum()));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    if (!context_.database) {
+    if (!context().database) {
         mLog->appendPlainText(QStringLiteral("Opération impossible :Aucune base de données n'est ouverte"));
         return;
     }
     Button1->setEnabled(false);
-    import.run(*context_.database, path, eOnglet->text(), JvVePreLigne->text(), JvVeDerLigne->text(),
+    import.run(*context().database, path, eOnglet->text(), JvVePreLigne->text(), JvVeDerLigne->text(),
                eL_Pays->text());
     Button1->setEnabled(true);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -15,12 +14,22 @@ class QWidget;
 // "Clients" with their delivery addresses. The user gives the sheet's name, its first and last rows and the
 // country of the rows that name none; the log tells each step and why an import stopped. A client already there
 // (same name and postal code) is skipped unless the user asks otherwise.
-class TfImportClientExel : public platform::DataWindow
+class TfImportClientExel : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfImportClientExel(const WorkContext &context, QWidget *parent = nullptr);
 
+
+    // "Importer": asks for the file, then imports.
+    void Button1Click();
+    // The import of one chosen file.
+    void importFile(const QString &path);
+
+private:
+
+private:
+    // Controls: private; tests and other code find them by object name
     QWidget *pExcelReglageImport;
     QLineEdit *JvVePreLigne;
     QLineEdit *JvVeDerLigne;
@@ -31,12 +40,4 @@ public:
     QPushButton *BitBtn1;
     QPlainTextEdit *mLog;
     QProgressBar *prb1;
-
-    // "Importer": asks for the file, then imports.
-    void Button1Click();
-    // The import of one chosen file.
-    void importFile(const QString &path);
-
-private:
-    WorkContext context_;
 };

@@ -16,18 +16,13 @@ CADRELLE_WINDOW(vehicules, {.id = "vehicules",
                             },
                             .single = true})
 
-TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : DataWindow(parent)
+TfVehicules::TfVehicules(const WorkContext &context, QWidget *parent) : EditWindow(context, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Véhicules"));
-    CDSVehicules1 = named(new TCDSVehicules(this), "CDSVehicules1");
-    CDSVehicules1->SetUIBDatabase(context.database);
-    addStore(CDSVehicules1, PendingEdit::Post);
+    CDSVehicules1 = store(new TCDSVehicules(this), "CDSVehicules1", PendingEdit::Post);
 
-    DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
-    DBNavigator1->setInsertAppends(true);
-    DBNavigator1->onRefresh = [this] { platform::runDataAction([this] { CDSVehicules1->RefreshData(); }); };
-    bind(DBNavigator1, CDSVehicules1);
+    DBNavigator1 = editBar(CDSVehicules1, "DBNavigator1", platform::DataNavigator::allButtons());
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setColumns({{"NOM", "NOM", 180},
                          {"IMMATRICULATION", "IMMATRICULATION", 130},

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
-#include "session/WorkContext.h"
+#include "db/ui/EditWindow.h"
 
 class TCDSVehicules;
 namespace platform {
@@ -12,16 +11,19 @@ class DBImage;
 
 // "Véhicules": the company's own vehicles, newest first, with the photograph of the current one. Opening it on
 // a database without the vehicles table creates the table.
-class TfVehicules : public platform::DataWindow
+class TfVehicules : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfVehicules(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSVehicules *CDSVehicules1;
+
+    QSize sizeHint() const override { return {820, 420}; }
+
+private:
+    // Controls: private; tests and other code find them by object name
     platform::DataNavigator *DBNavigator1;
     platform::DataGrid *DBGrid1;
     platform::DBImage *DBImage1;
-
-    QSize sizeHint() const override { return {820, 420}; }
 };

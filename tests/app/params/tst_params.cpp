@@ -63,18 +63,18 @@ private Q_SLOTS:
         tdb.db().connect();
         TfParamsGlobal w(WorkContext{.database = &tdb.db()});
         QCOMPARE(w.windowTitle(), QString("Paramètres généraux"));
-        QCOMPARE(w.eMonnaie->text(), QString("€")); // no currency stored yet
-        QCOMPARE(w.eLicenceTransport->text(), QString("FR-2024-0117"));
-        QCOMPARE(w.eServeur->text(), QString("partenaire.example"));
-        QCOMPARE(w.ePort->text(), QString("9100"));
-        QCOMPARE(w.ePassword->text(), QString("s3cret"));
-        QCOMPARE(w.ePassword->echoMode(), QLineEdit::Normal);
-        QCOMPARE(w.pgcPref->tabText(w.pgcPref->currentIndex()), QString("Divers"));
-        QCOMPARE(w.pgcPref->tabText(1), QString("Client TCP"));
+        QCOMPARE(w.findChild<QLineEdit *>("eMonnaie")->text(), QString("€")); // no currency stored yet
+        QCOMPARE(w.findChild<QLineEdit *>("eLicenceTransport")->text(), QString("FR-2024-0117"));
+        QCOMPARE(w.findChild<QLineEdit *>("eServeur")->text(), QString("partenaire.example"));
+        QCOMPARE(w.findChild<QLineEdit *>("ePort")->text(), QString("9100"));
+        QCOMPARE(w.findChild<QLineEdit *>("ePassword")->text(), QString("s3cret"));
+        QCOMPARE(w.findChild<QLineEdit *>("ePassword")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(w.findChild<QTabWidget *>("pgcPref")->tabText(w.findChild<QTabWidget *>("pgcPref")->currentIndex()), QString("Divers"));
+        QCOMPARE(w.findChild<QTabWidget *>("pgcPref")->tabText(1), QString("Client TCP"));
         QVERIFY(!tdb.db().connected());
         w.show();
         SaveScreenshot(w, "parametres-divers");
-        w.pgcPref->setCurrentIndex(1);
+        w.findChild<QTabWidget *>("pgcPref")->setCurrentIndex(1);
         SaveScreenshot(w, "parametres-client-tcp");
     }
 
@@ -120,10 +120,10 @@ private Q_SLOTS:
         TestDatabase tdb;
         TfParamsGlobal w(WorkContext{.database = &tdb.db()});
         MessageRecorder messages;
-        typeInto(w.eServeur, "10.0.0.7");
-        typeInto(w.ePort, "9100");
-        typeInto(w.ePassword, "mot'de passe");
-        QTest::mouseClick(w.btnRecTCPClient, Qt::LeftButton);
+        typeInto(w.findChild<QLineEdit *>("eServeur"), "10.0.0.7");
+        typeInto(w.findChild<QLineEdit *>("ePort"), "9100");
+        typeInto(w.findChild<QLineEdit *>("ePassword"), "mot'de passe");
+        QTest::mouseClick(w.findChild<QPushButton *>("btnRecTCPClient"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{"Les infos de serveurs ont bien été changées"});
         QCOMPARE(stored(tdb, "IDHost"), QString("10.0.0.7"));
         QCOMPARE(stored(tdb, "IDPort"), QString("9100"));
@@ -135,17 +135,17 @@ private Q_SLOTS:
         TestDatabase tdb;
         TfParamsGlobal w(WorkContext{.database = &tdb.db()});
         MessageRecorder messages;
-        typeInto(w.eServeur, "10.0.0.8");
-        w.ePort->setText(QString(300, '9')); // longer than a parameter may be
-        typeInto(w.ePassword, "pw");
-        QTest::mouseClick(w.btnRecTCPClient, Qt::LeftButton);
+        typeInto(w.findChild<QLineEdit *>("eServeur"), "10.0.0.8");
+        w.findChild<QLineEdit *>("ePort")->setText(QString(300, '9')); // longer than a parameter may be
+        typeInto(w.findChild<QLineEdit *>("ePassword"), "pw");
+        QTest::mouseClick(w.findChild<QPushButton *>("btnRecTCPClient"), Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
         const QString expected = WriteCompanyParameter(tdb.db(), "IDPort", QString(300, '9'));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(messages.last(), "problèmes : " + expected); // that one error alone
         QCOMPARE(stored(tdb, "IDHost"), QString("10.0.0.8"));
         QCOMPARE(stored(tdb, "TCPPassword"), QString("pw"));
-        QCOMPARE(w.ePort->text(), QString(300, '9')); // the typed value stays
+        QCOMPARE(w.findChild<QLineEdit *>("ePort")->text(), QString(300, '9')); // the typed value stays
     }
 
     void theBankAccountIsCheckedBeforeItIsSaved_data()
@@ -214,19 +214,19 @@ private Q_SLOTS:
         TestDatabase tdb;
         TfParamsGlobal w(WorkContext{.database = &tdb.db()});
         MessageRecorder messages;
-        w.mLog->setPlainText("ancien");
-        typeInto(w.eServeur, "127.0.0.1");
-        typeInto(w.ePort, QString::number(partner.port()));
-        QTest::mouseClick(w.btnTest, Qt::LeftButton);
+        w.findChild<QPlainTextEdit *>("mLog")->setPlainText("ancien");
+        typeInto(w.findChild<QLineEdit *>("eServeur"), "127.0.0.1");
+        typeInto(w.findChild<QLineEdit *>("ePort"), QString::number(partner.port()));
+        QTest::mouseClick(w.findChild<QPushButton *>("btnTest"), Qt::LeftButton);
         const QString server = "127.0.0.1:" + QString::number(partner.port());
-        QVERIFY2(w.mLog->toPlainText().endsWith(" Connexion réussie : le serveur " + server + " répond."),
-                 qPrintable(w.mLog->toPlainText()));
-        QVERIFY(!w.mLog->toPlainText().contains("ancien"));
+        QVERIFY2(w.findChild<QPlainTextEdit *>("mLog")->toPlainText().endsWith(" Connexion réussie : le serveur " + server + " répond."),
+                 qPrintable(w.findChild<QPlainTextEdit *>("mLog")->toPlainText()));
+        QVERIFY(!w.findChild<QPlainTextEdit *>("mLog")->toPlainText().contains("ancien"));
         const QString closed = QString::number(closedPort());
-        typeInto(w.ePort, closed);
-        QTest::mouseClick(w.btnTest, Qt::LeftButton);
-        QVERIFY2(w.mLog->toPlainText().startsWith("Connexion impossible au serveur 127.0.0.1:" + closed + " : "),
-                 qPrintable(w.mLog->toPlainText()));
+        typeInto(w.findChild<QLineEdit *>("ePort"), closed);
+        QTest::mouseClick(w.findChild<QPushButton *>("btnTest"), Qt::LeftButton);
+        QVERIFY2(w.findChild<QPlainTextEdit *>("mLog")->toPlainText().startsWith("Connexion impossible au serveur 127.0.0.1:" + closed + " : "),
+                 qPrintable(w.findChild<QPlainTextEdit *>("mLog")->toPlainText()));
         // the client's own lines go to the day's log
         QFile log(Config()->FFileLog);
         QVERIFY(log.open(QIODevice::ReadOnly));

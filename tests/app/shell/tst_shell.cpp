@@ -202,11 +202,11 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "x"}, {"CurrentUser", "dupont"}});
         TfLogin login(shell.context());
-        QCOMPARE(login.eLogin->text(), QString("dupont"));
-        QVERIFY(login.ePassword->text().isEmpty());
+        QCOMPARE(login.findChild<QLineEdit *>("eLogin")->text(), QString("dupont"));
+        QVERIFY(login.findChild<QLineEdit *>("ePassword")->text().isEmpty());
         ShellFixture other;
         TfLogin plain(other.context());
-        QCOMPARE(plain.eLogin->text(), QString("WHOAMI"));
+        QCOMPARE(plain.findChild<QLineEdit *>("eLogin")->text(), QString("WHOAMI"));
     }
 
     void acceptsAKnownUserAndInstallsTheWorkingMenu()
@@ -215,17 +215,17 @@ private Q_SLOTS:
         TfMain main;
         auto *login = new TfLogin(shell.context());
         main.followLogin(*login);
-        QTest::keyClicks(login->eLogin, QString()); // keep the preset, then type the real name
-        login->eLogin->clear();
-        QTest::keyClicks(login->eLogin, "dupont");
-        QTest::keyClicks(login->ePassword, "dupont");
+        QTest::keyClicks(login->findChild<QLineEdit *>("eLogin"), QString()); // keep the preset, then type the real name
+        login->findChild<QLineEdit *>("eLogin")->clear();
+        QTest::keyClicks(login->findChild<QLineEdit *>("eLogin"), "dupont");
+        QTest::keyClicks(login->findChild<QLineEdit *>("ePassword"), "dupont");
         MessageRecorder messages;
-        QTest::keyClick(login->ePassword, Qt::Key_Return);
+        QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
         QCOMPARE(App().aID_Sites, 2);
         QCOMPARE(App().aLogin, QString("dupont"));
-        QVERIFY(login->tClose->isActive());
+        QVERIFY(login->findChild<QTimer *>("tClose")->isActive());
         QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"CurrentUser", "dupont"}));
         delete login;
     }
@@ -240,19 +240,19 @@ private Q_SLOTS:
         main.followLogin(*login);
         platform::showChild(login, platform::ChildPlacement::Centred);
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        login->eLogin->setFocus();
-        login->eLogin->selectAll();
-        QTest::keyClicks(login->eLogin, "dupont");
-        QTest::keyClick(login->eLogin, Qt::Key_Return);
-        QTRY_VERIFY(login->ePassword->hasFocus());
+        login->findChild<QLineEdit *>("eLogin")->setFocus();
+        login->findChild<QLineEdit *>("eLogin")->selectAll();
+        QTest::keyClicks(login->findChild<QLineEdit *>("eLogin"), "dupont");
+        QTest::keyClick(login->findChild<QLineEdit *>("eLogin"), Qt::Key_Return);
+        QTRY_VERIFY(login->findChild<QLineEdit *>("ePassword")->hasFocus());
         MessageRecorder messages;
         QVERIFY(messages.texts.isEmpty()); // Return in the name decides nothing yet
-        QTest::keyClicks(login->ePassword, "dupont");
-        QTest::keyClick(login->ePassword, Qt::Key_Return);
+        QTest::keyClicks(login->findChild<QLineEdit *>("ePassword"), "dupont");
+        QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
         QCOMPARE(App().aLogin, QString("dupont"));
-        login->tClose->stop();
+        login->findChild<QTimer *>("tClose")->stop();
     }
 
     // The main window opens maximised: its area gets its final size after the login opened in it.
@@ -287,20 +287,20 @@ private Q_SLOTS:
         TfMain main;
         TfLogin login(shell.context());
         main.followLogin(login);
-        login.eLogin->setText("admin");
+        login.findChild<QLineEdit *>("eLogin")->setText("admin");
         MessageRecorder messages;
         for (int i = 1; i <= 3; ++i) {
-            login.ePassword->setText("faux");
-            QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+            login.findChild<QLineEdit *>("ePassword")->setText("faux");
+            QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
             QCOMPARE(messages.texts.size(), i);
             QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
             QCOMPARE(navigation->quits, i == 3 ? 1 : 0);
         }
         QCOMPARE(main.currentMenu(), main.mmStart);
         QCOMPARE(App().aID_Sites, 0);
-        login.eLogin->setText("personne");
-        login.ePassword->setText("admin");
-        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        login.findChild<QLineEdit *>("eLogin")->setText("personne");
+        login.findChild<QLineEdit *>("ePassword")->setText("admin");
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
     }
 
@@ -310,8 +310,8 @@ private Q_SLOTS:
         TfMain main;
         TfLogin login(shell.context());
         main.followLogin(login);
-        login.eLogin->setText("");
-        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        login.findChild<QLineEdit *>("eLogin")->setText("");
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(main.currentMenu(), main.mmAdministrateur);
         QCOMPARE(App().aID_Sites, 1);
     }
@@ -324,9 +324,9 @@ private Q_SLOTS:
         TfMain main;
         TfLogin login(shell.context());
         main.followLogin(login);
-        login.eLogin->setText("zoe");
-        login.ePassword->setText("secret");
-        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        login.findChild<QLineEdit *>("eLogin")->setText("zoe");
+        login.findChild<QLineEdit *>("ePassword")->setText("secret");
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(App().aID_Sites, 1);
     }
 
@@ -337,19 +337,19 @@ private Q_SLOTS:
         TfLogin login(shell.context());
         main.followLogin(login);
         MessageRecorder messages;
-        QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.last().isEmpty());
         QCOMPARE(main.currentMenu(), main.mmStart);
         QCOMPARE(navigation->quits, 0);
-        QVERIFY(!login.tClose->isActive());
+        QVERIFY(!login.findChild<QTimer *>("tClose")->isActive());
     }
 
     void quitButtonEndsTheProgram()
     {
         ShellFixture shell;
         TfLogin login(shell.context());
-        QTest::mouseClick(login.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(login.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
         QCOMPARE(navigation->quits, 1);
     }
 
@@ -469,10 +469,10 @@ private Q_SLOTS:
         ShellFixture shell;
         QFile::remove(App().UserPrefs);
         TfPreferencesReseaux window(shell.context());
-        window.eServeur->clear();
-        window.ePath->setText(shell.database.path());
-        window.ePassword->setText("plumbrook");
-        QTest::mouseClick(window.b3, Qt::LeftButton);
+        window.findChild<QLineEdit *>("eServeur")->clear();
+        window.findChild<QLineEdit *>("ePath")->setText(shell.database.path());
+        window.findChild<QLineEdit *>("ePassword")->setText("plumbrook");
+        QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
         const auto saved = ShellFixture::readPreferences();
         QStringList names;
         for (const auto &[name, value] : saved)
@@ -489,17 +489,17 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Empty, {{"vFBServeur", "depot"}, {"vFBPath", "/d/b.fdb"}, {"vProtocol", "proTCPIP"}});
         TfPreferencesReseaux window(shell.context());
-        QCOMPARE(window.eServeur->text(), QString("depot"));
-        QCOMPARE(window.ePath->text(), QString("/d/b.fdb"));
-        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proTCPIP"));
-        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau TCP/IP (proTCPIP)"));
-        QCOMPARE(window.eUser->text(), QString("SYSDBA")); // no record: the preset stays
-        QCOMPARE(window.eLibrary->text(), fb::resolveClientLibrary(QString())); // no record: this platform's library
-        QVERIFY(!window.b1->isEnabled());
+        QCOMPARE(window.findChild<QLineEdit *>("eServeur")->text(), QString("depot"));
+        QCOMPARE(window.findChild<QLineEdit *>("ePath")->text(), QString("/d/b.fdb"));
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentData().toString(), QString("proTCPIP"));
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentText(), QString("Réseau TCP/IP (proTCPIP)"));
+        QCOMPARE(window.findChild<QLineEdit *>("eUser")->text(), QString("SYSDBA")); // no record: the preset stays
+        QCOMPARE(window.findChild<QLineEdit *>("eLibrary")->text(), fb::resolveClientLibrary(QString())); // no record: this platform's library
+        QVERIFY(!window.findChild<QPushButton *>("b1")->isEnabled());
         DesktopRecorder desktop;
         desktop.chosen = "/chosen/base.fdb";
-        QTest::mouseClick(window.b4, Qt::LeftButton);
-        QCOMPARE(window.ePath->text(), QString("/chosen/base.fdb"));
+        QTest::mouseClick(window.findChild<QPushButton *>("b4"), Qt::LeftButton);
+        QCOMPARE(window.findChild<QLineEdit *>("ePath")->text(), QString("/chosen/base.fdb"));
     }
 
     // A new workstation: what the window shows at first is what the program itself connects with, so "Test"
@@ -513,16 +513,16 @@ private Q_SLOTS:
         const QString name = shell.module->UIBdbBrisane->databaseName();
         const QString library = shell.module->UIBdbBrisane->libraryName();
         TfPreferencesReseaux window(shell.context());
-        QCOMPARE(window.eServeur->text(), QString());
-        QCOMPARE(window.ePath->text(), shell.database.path());
-        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proLocalHost"));
-        QCOMPARE(window.cbProtocol->currentText(), QString("Poste local (proLocalHost)"));
-        QVERIFY(QFileInfo(window.eLibrary->text()).fileName().startsWith("libfbclient.so"));
+        QCOMPARE(window.findChild<QLineEdit *>("eServeur")->text(), QString());
+        QCOMPARE(window.findChild<QLineEdit *>("ePath")->text(), shell.database.path());
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentData().toString(), QString("proLocalHost"));
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentText(), QString("Poste local (proLocalHost)"));
+        QVERIFY(QFileInfo(window.findChild<QLineEdit *>("eLibrary")->text()).fileName().startsWith("libfbclient.so"));
         QCOMPARE(window.findChild<QLineEdit *>("ePassword")->text(), QString()); // no password is built in
         MessageRecorder messages;
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList{"Connection réussie"});
-        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
         QCOMPARE(shell.module->UIBdbBrisane->databaseName(), name);
         QCOMPARE(shell.module->UIBdbBrisane->libraryName(), library);
         shot(&window, "preferences");
@@ -535,13 +535,13 @@ private Q_SLOTS:
         ShellFixture shell;
         App().adBDD = shell.database.path();
         TfPreferencesReseaux window(shell.context());
-        window.eServeur->setText("depot-absent");
-        window.ePath->clear(); // no path: the server is dropped, the local database is used
-        window.ePassword->clear();
+        window.findChild<QLineEdit *>("eServeur")->setText("depot-absent");
+        window.findChild<QLineEdit *>("ePath")->clear(); // no path: the server is dropped, the local database is used
+        window.findChild<QLineEdit *>("ePassword")->clear();
         MessageRecorder messages;
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QCOMPARE(messages.last(), QString("Connection réussie"));
-        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
         QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.database.path());
         shell.module->UIBdbBrisane->connect();
         QVERIFY(shell.module->UIBdbBrisane->connected());
@@ -553,13 +553,13 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/d/b.fdb"}, {"vProtocol", "proNetBEUI"}});
         TfPreferencesReseaux window(shell.context());
         QStringList offered;
-        for (int i = 0; i < window.cbProtocol->count(); ++i)
-            offered << window.cbProtocol->itemData(i).toString();
+        for (int i = 0; i < window.findChild<QComboBox *>("cbProtocol")->count(); ++i)
+            offered << window.findChild<QComboBox *>("cbProtocol")->itemData(i).toString();
         // the two offered, then the stored one, shown only because the file holds it
         QCOMPARE(offered, (QStringList{"proLocalHost", "proTCPIP", "proNetBEUI"}));
-        QCOMPARE(window.cbProtocol->currentData().toString(), QString("proNetBEUI"));
-        QCOMPARE(window.cbProtocol->currentText(), QString("Réseau NetBEUI (proNetBEUI)"));
-        QTest::mouseClick(window.b3, Qt::LeftButton);
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentData().toString(), QString("proNetBEUI"));
+        QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentText(), QString("Réseau NetBEUI (proNetBEUI)"));
+        QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
         QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
     }
 
@@ -567,16 +567,16 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfPreferencesReseaux window(shell.context());
-        window.eLibrary->clear();
-        window.eServeur->clear();
-        window.ePath->setText(shell.database.path());
-        window.eUser->setText("SYSDBA");
-        window.ePassword->setText("plumbrook");
+        window.findChild<QLineEdit *>("eLibrary")->clear();
+        window.findChild<QLineEdit *>("eServeur")->clear();
+        window.findChild<QLineEdit *>("ePath")->setText(shell.database.path());
+        window.findChild<QLineEdit *>("eUser")->setText("SYSDBA");
+        window.findChild<QLineEdit *>("ePassword")->setText("plumbrook");
         MessageRecorder messages;
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QCOMPARE(messages.last(), QString("Connection réussie"));
-        window.ePath->setText("/nonexistent/base.fdb");
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        window.findChild<QLineEdit *>("ePath")->setText("/nonexistent/base.fdb");
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QVERIFY2(messages.last().startsWith("Connection échouée : "), qPrintable(messages.last()));
         QVERIFY(!QFile::exists(App().UserPrefs + ".tmp"));
     }
@@ -591,14 +591,14 @@ private Q_SLOTS:
         const QString path = dir.path() + "/serveur.fdb";
         fb::Database::createDatabase("localhost:" + path, "SYSDBA", "plumbrook");
         TfPreferencesReseaux window(shell.context());
-        window.eServeur->setText("localhost");
-        window.ePath->setText(path);
-        window.ePassword->setText("plumbrook");
+        window.findChild<QLineEdit *>("eServeur")->setText("localhost");
+        window.findChild<QLineEdit *>("ePath")->setText(path);
+        window.findChild<QLineEdit *>("ePassword")->setText("plumbrook");
         MessageRecorder messages;
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QCOMPARE(messages.last(), QString("Connection réussie"));
-        window.ePassword->setText("mauvais");
-        QTest::mouseClick(window.b2, Qt::LeftButton);
+        window.findChild<QLineEdit *>("ePassword")->setText("mauvais");
+        QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QVERIFY(messages.last().startsWith("Connection échouée : "));
         fb::Database::dropDatabase("localhost:" + path, "SYSDBA", "plumbrook");
     }
@@ -652,7 +652,7 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfInfosSystem window(shell.context());
-        const QString text = window.mInfos->toPlainText();
+        const QString text = window.findChild<QPlainTextEdit *>("mInfos")->toPlainText();
         QVERIFY2(text.contains("Version du moteur de base de données Firebird : 3."), qPrintable(text));
         QVERIFY(text.contains("Version de la base de données : 1\n"));
         QVERIFY(QRegularExpression("\\n[1-9]\\d* utilisateurs connectés\\.").match(text).hasMatch());
@@ -666,7 +666,7 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Empty, {{"vFBPath", "/nonexistent/base.fdb"}});
         TfInfosSystem window(shell.context());
-        const QString text = window.mInfos->toPlainText();
+        const QString text = window.findChild<QPlainTextEdit *>("mInfos")->toPlainText();
         QVERIFY(text.contains("Version du moteur de base de données Firebird : inaccessible"));
         QVERIFY(text.contains("Version de la base de données : version inconnue"));
         QVERIFY(text.contains("\n0 utilisateurs connectés."));
@@ -723,8 +723,8 @@ private Q_SLOTS:
         history.resize(420, 400);
         history.show();
         QVERIFY(QTest::qWaitForWindowExposed(&history));
-        QCOMPARE(history.RichEdit1->horizontalScrollBar()->maximum(), 0); // nothing cut on the right
-        QVERIFY(history.RichEdit1->document()->size().width() <= history.RichEdit1->viewport()->width() + 1);
+        QCOMPARE(history.findChild<QTextEdit *>("RichEdit1")->horizontalScrollBar()->maximum(), 0); // nothing cut on the right
+        QVERIFY(history.findChild<QTextEdit *>("RichEdit1")->document()->size().width() <= history.findChild<QTextEdit *>("RichEdit1")->viewport()->width() + 1);
     }
 
     void aboutHistorySponsorScreenshots()

@@ -184,9 +184,9 @@ private Q_SLOTS:
         auto *password = child<platform::DBEdit>(window, "DBePassword");
         QTest::mouseClick(password, Qt::LeftButton);
         QTest::keyClicks(password, "nouveau");
-        QVERIFY(!window.fwSites->isVisible());
+        QVERIFY(!window.control<TFloatingWindow>("fwSites")->isVisible());
         QTest::keyClick(password, Qt::Key_Return);
-        QVERIFY(!window.fwSites->isVisible());
+        QVERIFY(!window.control<TFloatingWindow>("fwSites")->isVisible());
         QTest::mouseClick(child<DataNavigator>(window, "DBNavigator1")->button(DataNavigator::Post), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(tdb.scalar("select ID_SITE from USERS where UTILISATEUR = 'admin'").toInt(), 11);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(tdb.scalar("select MOT_DE_PASSE from USERS where UTILISATEUR = 'admin'").toString(), expected);
         // editing anything else still asks for the site
         QTest::mouseClick(child<DataNavigator>(window, "DBNavigator1")->button(DataNavigator::Edit), Qt::LeftButton);
-        QVERIFY(window.fwSites->isVisible());
+        QVERIFY(window.control<TFloatingWindow>("fwSites")->isVisible());
     }
 
     void sitesWindowIgnoreAndReopen()
@@ -208,13 +208,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *navigator = child<DataNavigator>(window, "DBNavigator1");
         QTest::mouseClick(navigator->button(DataNavigator::Edit), Qt::LeftButton);
-        QVERIFY(window.fwSites->isVisible());
+        QVERIFY(window.control<TFloatingWindow>("fwSites")->isVisible());
         QTest::mouseClick(child<QPushButton>(window, "BitBtn2"), Qt::LeftButton);
-        QVERIFY(!window.fwSites->isVisible());
+        QVERIFY(!window.control<TFloatingWindow>("fwSites")->isVisible());
         QVERIFY(!window.UIBdsSites->isActive());
         QTest::mouseClick(child<QPushButton>(window, "bSites"), Qt::LeftButton);
-        QVERIFY(window.fwSites->isVisible());
-        clickRow(window.dbgdepot, 0, 0);
+        QVERIFY(window.control<TFloatingWindow>("fwSites")->isVisible());
+        clickRow(window.control<platform::DataGrid>("dbgdepot"), 0, 0);
         QTest::mouseClick(child<QPushButton>(window, "BitBtn1"), Qt::LeftButton);
         QTest::mouseClick(navigator->button(DataNavigator::Post), Qt::LeftButton);
         QCOMPARE(tdb.scalar("select ID_SITE from USERS").toInt(), 12);

@@ -34,7 +34,7 @@ const QRegularExpression Outcome(R"(^(Sauvegarde|Restauration) (OK|KO) - durée 
 
 QStringList logLines(const TfSauvegarde &w)
 {
-    return w.mLog->toPlainText().split('\n', Qt::SkipEmptyParts);
+    return w.findChild<QPlainTextEdit *>("mLog")->toPlainText().split('\n', Qt::SkipEmptyParts);
 }
 
 // Clicks a button and waits for the job it starts; true when the job ran in the background (the click returned
@@ -70,16 +70,16 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> backup(entry->create(context, places.value("admin:Outils/Sauvegarde")));
         auto *b = qobject_cast<TfSauvegarde *>(backup.get());
         QVERIFY(b);
-        QVERIFY(!b->bbSauvegarde->isHidden());
-        QVERIFY(b->bbRestauration->isHidden());
+        QVERIFY(!b->findChild<QPushButton *>("bbSauvegarde")->isHidden());
+        QVERIFY(b->findChild<QPushButton *>("bbRestauration")->isHidden());
         QCOMPARE(b->windowTitle(), QString("Sauvegarde"));
-        QCOMPARE(b->eBRZ->text(), tdb.path());
-        QCOMPARE(b->eFBK->text(), QString("/sauvegardes/BRISANE.FBK"));
+        QCOMPARE(b->findChild<QLineEdit *>("eBRZ")->text(), tdb.path());
+        QCOMPARE(b->findChild<QLineEdit *>("eFBK")->text(), QString("/sauvegardes/BRISANE.FBK"));
 
         std::unique_ptr<QWidget> restore(entry->create(context, places.value("start:Outils/Sauvegarde Restauration")));
         auto *r = qobject_cast<TfSauvegarde *>(restore.get());
-        QVERIFY(r->bbSauvegarde->isHidden());
-        QVERIFY(!r->bbRestauration->isHidden());
+        QVERIFY(r->findChild<QPushButton *>("bbSauvegarde")->isHidden());
+        QVERIFY(!r->findChild<QPushButton *>("bbRestauration")->isHidden());
     }
 
     void fileButtonsFillThePaths()
@@ -91,18 +91,18 @@ private Q_SLOTS:
         TfSauvegarde w(WorkContext{.database = &tdb.db(), .values = &values});
         DesktopRecorder desktop;
         desktop.chosen = "/donnees/AUTRE.BRZ";
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-        QCOMPARE(w.eBRZ->text(), QString("/donnees/AUTRE.BRZ"));
+        QTest::mouseClick(w.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
+        QCOMPARE(w.findChild<QLineEdit *>("eBRZ")->text(), QString("/donnees/AUTRE.BRZ"));
         QVERIFY(desktop.requests.last().filter.contains("*.BRZ"));
         desktop.chosen = "/donnees/copie.FBK";
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
-        QCOMPARE(w.eFBK->text(), QString("/donnees/copie.FBK"));
+        QTest::mouseClick(w.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(w.findChild<QLineEdit *>("eFBK")->text(), QString("/donnees/copie.FBK"));
         QCOMPARE(desktop.requests.last().kind, platform::FileDialogKind::Save);
         QVERIFY(desktop.requests.last().filter.contains("*.FBK"));
         QCOMPARE(desktop.requests.last().start, home.path() + "/Save/");
         desktop.chosen.clear(); // cancelled: the path stays
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
-        QCOMPARE(w.eFBK->text(), QString("/donnees/copie.FBK"));
+        QTest::mouseClick(w.findChild<QPushButton *>("BitBtn2"), Qt::LeftButton);
+        QCOMPARE(w.findChild<QLineEdit *>("eFBK")->text(), QString("/donnees/copie.FBK"));
     }
 
     void backupShowsItsLinesAndDuration()
@@ -111,14 +111,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TfSauvegarde w(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
         w.show();
-        w.eFBK->setText(dir.filePath("BRISANE.FBK"));
-        w.mLog->setPlainText("ancien journal");
-        QTest::mouseClick(w.bbSauvegarde, Qt::LeftButton);
+        w.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("BRISANE.FBK"));
+        w.findChild<QPlainTextEdit *>("mLog")->setPlainText("ancien journal");
+        QTest::mouseClick(w.findChild<QPushButton *>("bbSauvegarde"), Qt::LeftButton);
         QVERIFY(w.job->isRunning());
-        QVERIFY(!w.bbSauvegarde->isEnabled()); // no second job while one runs
-        QVERIFY(!w.BitBtn1->isEnabled() && !w.BitBtn2->isEnabled());
+        QVERIFY(!w.findChild<QPushButton *>("bbSauvegarde")->isEnabled()); // no second job while one runs
+        QVERIFY(!w.findChild<QPushButton *>("BitBtn1")->isEnabled() && !w.findChild<QPushButton *>("BitBtn2")->isEnabled());
         w.job->waitForFinished();
-        QVERIFY(w.bbSauvegarde->isEnabled());
+        QVERIFY(w.findChild<QPushButton *>("bbSauvegarde")->isEnabled());
         const QStringList lines = logLines(w);
         QVERIFY(!lines.contains("ancien journal"));
         QVERIFY2(lines.size() > 5, qPrintable(lines.join('\n')));
@@ -135,12 +135,12 @@ private Q_SLOTS:
         TestDatabase tdb(TestDatabase::Demo);
         QTemporaryDir dir;
         TfSauvegarde backup(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
-        backup.eFBK->setText(dir.filePath("BRISANE.FBK"));
-        QVERIFY(clickAndWait(backup, backup.bbSauvegarde));
+        backup.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(backup, backup.findChild<QPushButton *>("bbSauvegarde")));
         TfSauvegarde restore(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Restore);
-        restore.eBRZ->setText(dir.filePath("restauree.brz"));
-        restore.eFBK->setText(dir.filePath("BRISANE.FBK"));
-        QVERIFY(clickAndWait(restore, restore.bbRestauration));
+        restore.findChild<QLineEdit *>("eBRZ")->setText(dir.filePath("restauree.brz"));
+        restore.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("BRISANE.FBK"));
+        QVERIFY(clickAndWait(restore, restore.findChild<QPushButton *>("bbRestauration")));
         const QRegularExpression english(R"(gbak|\b(writing|restoring|records|table \S+ is|bytes|going home)\b)");
         for (TfSauvegarde *w : {&backup, &restore}) {
             const QStringList lines = logLines(*w);
@@ -164,8 +164,8 @@ private Q_SLOTS:
         TestDatabase tdb(TestDatabase::Empty);
         QTemporaryDir dir;
         TfSauvegarde w(WorkContext{.database = &tdb.db()}, TfSauvegarde::Purpose::Backup);
-        w.eFBK->setText(dir.filePath("absent/BRISANE.FBK"));
-        QVERIFY(clickAndWait(w, w.bbSauvegarde));
+        w.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("absent/BRISANE.FBK"));
+        QVERIFY(clickAndWait(w, w.findChild<QPushButton *>("bbSauvegarde")));
         const QStringList lines = logLines(w);
         QVERIFY2(lines.last().startsWith("Sauvegarde KO - ") && Outcome.match(lines.last()).hasMatch(),
                  qPrintable(lines.join('\n')));
@@ -187,12 +187,12 @@ private Q_SLOTS:
         main.db().connect();
         TfSauvegarde w(WorkContext{.database = &main.db()}, TfSauvegarde::Purpose::Restore);
         w.show();
-        w.eBRZ->setText(dir.filePath("restauree.brz"));
-        w.eFBK->setText(dir.filePath("demo.fbk"));
+        w.findChild<QLineEdit *>("eBRZ")->setText(dir.filePath("restauree.brz"));
+        w.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("demo.fbk"));
         int whileRunning = 0;
         int afterEnd = 0;
-        connect(w.mLog, &QPlainTextEdit::textChanged, this, [&] { ++(w.job->isRunning() ? whileRunning : afterEnd); });
-        QVERIFY(clickAndWait(w, w.bbRestauration));
+        connect(w.findChild<QPlainTextEdit *>("mLog"), &QPlainTextEdit::textChanged, this, [&] { ++(w.job->isRunning() ? whileRunning : afterEnd); });
+        QVERIFY(clickAndWait(w, w.findChild<QPushButton *>("bbRestauration")));
         QVERIFY(!main.db().connected()); // the program's connection was let go first
         QVERIFY2(whileRunning > 5, qPrintable(QString::number(whileRunning)));
         const QStringList lines = logLines(w);
@@ -215,10 +215,10 @@ private Q_SLOTS:
         TestDatabase::configure(other, target.path());
         other.connect();
         TfSauvegarde w(WorkContext{.database = &demo.db()}, TfSauvegarde::Purpose::Restore);
-        w.eBRZ->setText(target.path());
-        w.eFBK->setText(dir.filePath("demo.fbk"));
-        QVERIFY(clickAndWait(w, w.bbRestauration));
-        const QString log = w.mLog->toPlainText();
+        w.findChild<QLineEdit *>("eBRZ")->setText(target.path());
+        w.findChild<QLineEdit *>("eFBK")->setText(dir.filePath("demo.fbk"));
+        QVERIFY(clickAndWait(w, w.findChild<QPushButton *>("bbRestauration")));
+        const QString log = w.findChild<QPlainTextEdit *>("mLog")->toPlainText();
         QVERIFY2(log.contains("problème :"), qPrintable(log));
         QVERIFY(logLines(w).last().startsWith("Restauration KO"));
         other.disconnect();
@@ -266,8 +266,8 @@ private Q_SLOTS:
         demo.write("base");
         demo.close();
         TfSauvegarde w(WorkContext{.values = &values});
-        QCOMPARE(w.hotKey->key(), QKeySequence(Qt::CTRL | Qt::Key_F2));
-        QCOMPARE(w.hotKey->context(), Qt::ApplicationShortcut);
+        QCOMPARE(w.findChild<QShortcut *>("MyHotkey")->key(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+        QCOMPARE(w.findChild<QShortcut *>("MyHotkey")->context(), Qt::ApplicationShortcut);
         {
             MessageRecorder cancel(false);
             w.HotKeyDelete();

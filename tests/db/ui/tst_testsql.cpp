@@ -42,7 +42,7 @@ int committedCount(TestDatabase &tdb, const QString &sql)
 
 void run(TfTestSQL &w, const QString &sql, QPushButton *button)
 {
-    w.Memo1->setPlainText(sql);
+    w.control<QPlainTextEdit>("Memo1")->setPlainText(sql);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -75,14 +75,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         DesktopRecorder desktop;
         desktop.chosen = QTemporaryDir().path() + "/x.xlsx";
-        QTest::keyClicks(w.ePassword, password);
-        run(w, "delete from SOCIETE", w.Button2);
-        run(w, "select * from SOCIETE", w.bOpenDataset);
-        QTest::mouseClick(w.bExportExcel, Qt::LeftButton);
+        QTest::keyClicks(w.control<QLineEdit>("ePassword"), password);
+        run(w, "delete from SOCIETE", w.control<QPushButton>("Button2"));
+        run(w, "select * from SOCIETE", w.control<QPushButton>("bOpenDataset"));
+        QTest::mouseClick(w.control<QPushButton>("bExportExcel"), Qt::LeftButton);
         QCOMPARE(messages.texts, QStringList(3, said));
         QVERIFY(desktop.requests.isEmpty());
         QVERIFY(!w.UIBds->isActive());
-        QCOMPARE(w.DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(), 0);
         QCOMPARE(committedCount(tdb, "select count(*) from SOCIETE"), before);
     }
 
@@ -91,27 +91,27 @@ private Q_SLOTS:
         TestDatabase tdb(TestDatabase::Demo);
         TfTestSQL w(WorkContext{.database = &tdb.db()});
         MessageRecorder messages;
-        w.ePassword->setText(ConsolePassword);
-        QCOMPARE(w.ePassword->echoMode(), QLineEdit::Password);
-        QTest::mouseClick(w.bOpenDataset, Qt::LeftButton); // the preset query
+        w.control<QLineEdit>("ePassword")->setText(ConsolePassword);
+        QCOMPARE(w.control<QLineEdit>("ePassword")->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(w.control<QPushButton>("bOpenDataset"), Qt::LeftButton); // the preset query
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         const int orders = tdb.count("LIVRAISONS0");
-        QCOMPARE(w.DBGrid1->model()->rowCount(), qMin(10, orders));
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(), qMin(10, orders));
         QVERIFY(w.UIBds->findField("S_ID") && w.UIBds->findField("L_NOM"));
         QCOMPARE(w.UIBds->field("S_ID").asInt64(),
                  tdb.scalar("select max(S_ID) from LIVRAISONS0").toLongLong());
 
         // a join repeating a column name shows both columns
         run(w, "select E.ID, A.ID, A.NOM from ENTREPRISES E join ENTREPRISES_ADRESSES A on A.ID_ENTREPRISES = E.ID",
-            w.bOpenDataset);
+            w.control<QPushButton>("bOpenDataset"));
         QVERIFY(w.UIBds->findField("ID") && w.UIBds->findField("ID_2"));
-        QCOMPARE(w.DBGrid1->model()->columnCount(), 3);
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid1")->model()->columnCount(), 3);
         // the names are not cut: their column is as wide as the longest
-        const QFontMetrics metrics(w.DBGrid1->font());
+        const QFontMetrics metrics(w.control<platform::DataGrid>("DBGrid1")->font());
         int widest = 0;
         for (w.UIBds->first(); !w.UIBds->eof(); w.UIBds->next())
             widest = qMax(widest, metrics.horizontalAdvance(w.UIBds->field("NOM").asString()));
-        QVERIFY2(w.DBGrid1->columnWidth(2) >= widest, qPrintable(QString("%1 < %2").arg(w.DBGrid1->columnWidth(2)).arg(widest)));
+        QVERIFY2(w.control<platform::DataGrid>("DBGrid1")->columnWidth(2) >= widest, qPrintable(QString("%1 < %2").arg(w.control<platform::DataGrid>("DBGrid1")->columnWidth(2)).arg(widest)));
         w.UIBds->first();
         w.show();
         SaveScreenshot(w, "console-sql");
@@ -134,24 +134,24 @@ private Q_SLOTS:
             transaction.commit();
         }
         TfTestSQL w(WorkContext{.database = &tdb.db()});
-        w.ePassword->setText(ConsolePassword);
-        w.eImages->setText("photo");
+        w.control<QLineEdit>("ePassword")->setText(ConsolePassword);
+        w.control<QLineEdit>("eImages")->setText("photo");
         MessageRecorder messages;
-        run(w, "select UTILISATEUR, PHOTO from USERS", w.bOpenDataset);
+        run(w, "select UTILISATEUR, PHOTO from USERS", w.control<QPushButton>("bOpenDataset"));
         QVERIFY(messages.texts.isEmpty());
-        QCOMPARE(w.dbimg1->image().size(), QSize(24, 16));
-        w.eImages->clear();
-        QTest::mouseClick(w.bOpenDataset, Qt::LeftButton);
-        QVERIFY(w.dbimg1->image().isNull());
+        QCOMPARE(w.control<platform::DBImage>("dbimg1")->image().size(), QSize(24, 16));
+        w.control<QLineEdit>("eImages")->clear();
+        QTest::mouseClick(w.control<QPushButton>("bOpenDataset"), Qt::LeftButton);
+        QVERIFY(w.control<platform::DBImage>("dbimg1")->image().isNull());
     }
 
     void executeQueryCommits()
     {
         TestDatabase tdb;
         TfTestSQL w(WorkContext{.database = &tdb.db()});
-        w.ePassword->setText(ConsolePassword);
+        w.control<QLineEdit>("ePassword")->setText(ConsolePassword);
         MessageRecorder messages;
-        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('ESSAI', 'console')", w.Button2);
+        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('ESSAI', 'console')", w.control<QPushButton>("Button2"));
         QCOMPARE(messages.texts, QStringList{"Requète exécutée"});
         QCOMPARE(committedCount(tdb, "select count(*) from SOCIETE where NVARIABLE = 'ESSAI'"), 1);
     }
@@ -161,22 +161,22 @@ private Q_SLOTS:
     {
         TestDatabase tdb;
         TfTestSQL w(WorkContext{.database = &tdb.db()});
-        w.ePassword->setText(ConsolePassword);
+        w.control<QLineEdit>("ePassword")->setText(ConsolePassword);
         MessageRecorder messages;
         const QString refused = "La base de données a refusé la requête. Son message :\n\n";
-        run(w, "select * from TABLE_ABSENTE", w.bOpenDataset);
+        run(w, "select * from TABLE_ABSENTE", w.control<QPushButton>("bOpenDataset"));
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.last().startsWith(refused), qPrintable(messages.last()));
         QVERIFY2(messages.last().contains("TABLE_ABSENTE"), qPrintable(messages.last()));
         messages.clear();
-        run(w, "update TABLE_ABSENTE set X = 1", w.Button2);
+        run(w, "update TABLE_ABSENTE set X = 1", w.control<QPushButton>("Button2"));
         QCOMPARE(messages.texts.size(), 1); // no "Requète exécutée" after it
         QVERIFY(messages.last().startsWith(refused));
         QVERIFY(messages.last().contains("TABLE_ABSENTE"));
         messages.clear();
         // a duplicate key: nothing committed
-        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('DOUBLE', '1')", w.Button2);
-        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('DOUBLE', '2')", w.Button2);
+        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('DOUBLE', '1')", w.control<QPushButton>("Button2"));
+        run(w, "insert into SOCIETE (NVARIABLE, DATA) values ('DOUBLE', '2')", w.control<QPushButton>("Button2"));
         QCOMPARE(messages.texts.size(), 2);
         QCOMPARE(messages.texts.first(), QString("Requète exécutée"));
         QCOMPARE(committedCount(tdb, "select count(*) from SOCIETE where NVARIABLE = 'DOUBLE'"), 1);
@@ -187,12 +187,12 @@ private Q_SLOTS:
         TestDatabase tdb(TestDatabase::Demo);
         QTemporaryDir dir;
         TfTestSQL w(WorkContext{.database = &tdb.db()});
-        w.ePassword->setText(ConsolePassword);
+        w.control<QLineEdit>("ePassword")->setText(ConsolePassword);
         MessageRecorder messages;
         DesktopRecorder desktop;
         desktop.chosen = dir.filePath("livraisons"); // the extension is added
-        run(w, "select S_ID, L_NOM, C_POIDS, S_DATE_CREATION from LIVRAISONS0 order by S_ID", w.bOpenDataset);
-        QTest::mouseClick(w.bExportExcel, Qt::LeftButton);
+        run(w, "select S_ID, L_NOM, C_POIDS, S_DATE_CREATION from LIVRAISONS0 order by S_ID", w.control<QPushButton>("bOpenDataset"));
+        QTest::mouseClick(w.control<QPushButton>("bExportExcel"), Qt::LeftButton);
         QCOMPARE(desktop.requests.size(), 1);
         QVERIFY(desktop.requests.first().filter.contains("*.xlsx"));
         const XlsxSheet sheet = ReadXlsxFirstSheet(dir.filePath("livraisons.xlsx"));

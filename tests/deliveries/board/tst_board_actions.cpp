@@ -128,7 +128,7 @@ private Q_SLOTS:
                 QVERIFY(preview->exportPdfTo(pdf));
                 statusWhileOpen = f.status(101);
             }
-            preview->aFermer->trigger();
+            preview->findChild<QAction *>("aFermer")->trigger();
         };
         TfLivraisons &w = f.open();
         f.selectOrder(101);

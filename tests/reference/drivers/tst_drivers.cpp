@@ -96,10 +96,10 @@ private slots:
         db.exec("insert into VEHICULES (ID, NOM) values (8, 'Récent')");
         TfVehicules w(WorkContext{.database = &db.db()});
         QCOMPARE(w.CDSVehicules1->field("NOM").asString(), QString("Récent"));
-        w.DBNavigator1->setConfirmDelete(false);
-        w.DBNavigator1->click(platform::DataNavigator::Delete);
+        w.control<platform::DataNavigator>("DBNavigator1")->setConfirmDelete(false);
+        w.control<platform::DataNavigator>("DBNavigator1")->click(platform::DataNavigator::Delete);
         QCOMPARE(db.count("VEHICULES"), 1);
-        w.DBNavigator1->click(platform::DataNavigator::Insert);
+        w.control<platform::DataNavigator>("DBNavigator1")->click(platform::DataNavigator::Insert);
         QCOMPARE(w.CDSVehicules1->recNo(), 2); // appended at the end
         w.CDSVehicules1->field("NOM").setAsString("Neuf");
         QVERIFY(w.CDSVehicules1->post());
@@ -125,18 +125,18 @@ private slots:
         TfChauffeurs w(WorkContext{.database = &db.db()});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.dbnvgrChauffeurs->click(platform::DataNavigator::Insert);
+        w.control<platform::DataNavigator>("dbnvgrChauffeurs")->click(platform::DataNavigator::Insert);
         w.CdsChauffeursDyn->field("SURNOM").setAsString("Jojo");
         w.CdsChauffeursDyn->field("NOM").setAsString("Bernard");
         QVERIFY(w.CdsChauffeursDyn->post());
-        QTest::mouseDClick(w.dbimgChauffeur, Qt::LeftButton);
+        QTest::mouseDClick(w.control<platform::DBImage>("dbimgChauffeur"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
         QCOMPARE(db.count("CHAUFFEURS"), 1);
         QCOMPARE(db.scalar("select SURNOM from CHAUFFEURS").toString(), QString("Jojo"));
         QCOMPARE(db.scalar("select ID_SITE from CHAUFFEURS").toInt(), 0);
         // the file's bytes, as they are
         QCOMPARE(db.scalar("select PHOTO from CHAUFFEURS").toByteArray(), fileBytes(desktop.chosen));
-        QVERIFY(!w.dbimgChauffeur->image().isNull());
+        QVERIFY(!w.control<platform::DBImage>("dbimgChauffeur")->image().isNull());
     }
 
     void photoDialogCancelledOrUnreadable()
@@ -169,11 +169,11 @@ private slots:
         db.exec("insert into CHAUFFEURS (ID, SURNOM) values (2, 'Lulu')");
         TfChauffeurs w(WorkContext{.database = &db.db()});
         w.CdsChauffeursDyn->first();
-        w.dbnvgrChauffeurs->click(platform::DataNavigator::Insert);
+        w.control<platform::DataNavigator>("dbnvgrChauffeurs")->click(platform::DataNavigator::Insert);
         QCOMPARE(w.CdsChauffeursDyn->rowCount(), 3);
         QCOMPARE(w.CdsChauffeursDyn->currentRow(), 2);
         QVERIFY(w.CdsChauffeursDyn->field("SURNOM").isNull());
-        w.dbnvgrChauffeurs->click(platform::DataNavigator::Insert); // an unchanged blank record is not doubled
+        w.control<platform::DataNavigator>("dbnvgrChauffeurs")->click(platform::DataNavigator::Insert); // an unchanged blank record is not doubled
         QCOMPARE(w.CdsChauffeursDyn->rowCount(), 3);
     }
 
@@ -186,9 +186,9 @@ private slots:
         db.exec("insert into CHAUFFEURS (ID, SURNOM) values (2, 'Lulu')");
         TfChauffeurs w(WorkContext{.database = &db.db()});
         w.CdsChauffeursDyn->locate("ID", 1);
-        w.Envoyerunmail1->trigger();
+        w.control<QAction>("Envoyerunmail1")->trigger();
         w.CdsChauffeursDyn->locate("ID", 2);
-        w.Envoyerunmail1->trigger();
+        w.control<QAction>("Envoyerunmail1")->trigger();
         QCOMPARE(desktop.opened, QStringList({"mailto:m.petit@cadrelle.fr?subject=&body=", "mailto:?subject=&body="}));
     }
 

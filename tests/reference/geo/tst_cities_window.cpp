@@ -33,8 +33,8 @@ void addPostalCodes(TestDatabase &tdb)
 QStringList shownCodes(TfGestionGeo &w)
 {
     QStringList codes;
-    for (int row = 0; row < w.DBGrid1->model()->rowCount(); ++row)
-        codes << w.DBGrid1->model()->index(row, 0).data().toString();
+    for (int row = 0; row < w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(); ++row)
+        codes << w.control<platform::DataGrid>("DBGrid1")->model()->index(row, 0).data().toString();
     return codes;
 }
 
@@ -60,17 +60,17 @@ private Q_SLOTS:
         TfGestionGeo w(WorkContext{.database = &tdb.db()});
         w.show();
         QVERIFY(shownCodes(w).isEmpty());
-        QTest::keyClicks(w.eCodePostal, "7");
+        QTest::keyClicks(w.control<QLineEdit>("eCodePostal"), "7");
         QVERIFY(shownCodes(w).isEmpty());
-        QTest::keyClicks(w.eCodePostal, "5");
+        QTest::keyClicks(w.control<QLineEdit>("eCodePostal"), "5");
         QVERIFY(shownCodes(w).isEmpty());
-        QTest::keyClicks(w.eCodePostal, "0");
+        QTest::keyClicks(w.control<QLineEdit>("eCodePostal"), "0");
         QCOMPARE(shownCodes(w), QStringList({"07500", "75001", "75020"}));
-        QTest::keyClicks(w.eCodePostal, "'");
+        QTest::keyClicks(w.control<QLineEdit>("eCodePostal"), "'");
         QVERIFY(shownCodes(w).isEmpty());
         QVERIFY(messages.texts.isEmpty());
-        w.eCodePostal->setText("750");
-        QTest::keyClicks(w.eCodePostal, "2");
+        w.control<QLineEdit>("eCodePostal")->setText("750");
+        QTest::keyClicks(w.control<QLineEdit>("eCodePostal"), "2");
         QCOMPARE(shownCodes(w), QStringList({"75020"}));
         SaveScreenshot(w, "gestion_villes");
     }
@@ -82,13 +82,13 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfGestionGeo w(WorkContext{.database = &tdb.db()});
         w.show();
-        w.eCodePostal->setText("380");
-        w.DBNavigator1->button(DataNavigator::Insert)->click();
-        typeInto(w.dbeCodePostal, "38000");
-        typeInto(w.dbeVille, "Grenoble");
-        typeInto(w.dbePays, "France");
-        typeInto(w.dbeCodeInsee, "38185");
-        w.DBNavigator1->button(DataNavigator::Post)->click();
+        w.control<QLineEdit>("eCodePostal")->setText("380");
+        w.control<platform::DataNavigator>("DBNavigator1")->button(DataNavigator::Insert)->click();
+        typeInto(w.control<platform::DBEdit>("dbeCodePostal"), "38000");
+        typeInto(w.control<platform::DBEdit>("dbeVille"), "Grenoble");
+        typeInto(w.control<platform::DBEdit>("dbePays"), "France");
+        typeInto(w.control<platform::DBEdit>("dbeCodeInsee"), "38185");
+        w.control<platform::DataNavigator>("DBNavigator1")->button(DataNavigator::Post)->click();
         QCOMPARE(tdb.scalar("select VILLE || ' ' || CODEINSEE from CODESPOSTAUX where CODEPOSTAL = '38000'").toString(),
                  QString("Grenoble 38185"));
         QVERIFY(tdb.scalar("select ID from CODESPOSTAUX where CODEPOSTAL = '38000'").toInt() > 0);

@@ -55,13 +55,13 @@ std::unique_ptr<TfEntreprises1> openFromMenu(TestDatabase &tdb, const QString &c
 QStringList shownNames(TfEntreprises1 &w)
 {
     QStringList names;
-    for (int r = 0; r < w.dbgEntreprises->model()->rowCount(); ++r)
-        names << w.dbgEntreprises->model()->index(r, 0).data().toString();
+    for (int r = 0; r < w.control<platform::DataGrid>("dbgEntreprises")->model()->rowCount(); ++r)
+        names << w.control<platform::DataGrid>("dbgEntreprises")->model()->index(r, 0).data().toString();
     names.sort();
     return names;
 }
 
-bool tabShown(TfEntreprises1 &w, QWidget *tab) { return w.pgEntreprises->isTabVisible(w.pgEntreprises->indexOf(tab)); }
+bool tabShown(TfEntreprises1 &w, QWidget *tab) { return w.control<QTabWidget>("pgEntreprises")->isTabVisible(w.control<QTabWidget>("pgEntreprises")->indexOf(tab)); }
 
 QStringList items(QComboBox *box)
 {
@@ -111,28 +111,28 @@ private Q_SLOTS:
         MessageRecorder messages;
         auto check = [&](TfEntreprises1 &w) {
             QCOMPARE(w.windowTitle(), "Fiche Entreprises " + category);
-            QCOMPARE(tabShown(w, w.tsFacturation), billing);
-            QCOMPARE(tabShown(w, w.tsTaxes), taxes);
-            QVERIFY(!tabShown(w, w.tsCategories));
-            QVERIFY(tabShown(w, w.tsDocuments));
-            QCOMPARE(!w.dbprefixfact->isHidden(), prefix);
-            QCOMPARE(!w.lprefixefact->isHidden(), prefix);
-            QCOMPARE(items(w.dbCBFavori).contains("Principal"), principal);
-            QCOMPARE(items(w.dbCBFavori).mid(0, 2), QStringList({"oui", "non"}));
+            QCOMPARE(tabShown(w, w.control<QWidget>("tsFacturation")), billing);
+            QCOMPARE(tabShown(w, w.control<QWidget>("tsTaxes")), taxes);
+            QVERIFY(!tabShown(w, w.control<QWidget>("tsCategories")));
+            QVERIFY(tabShown(w, w.control<QWidget>("tsDocuments")));
+            QCOMPARE(!w.control<platform::DBEdit>("dbprefixfact")->isHidden(), prefix);
+            QCOMPARE(!w.control<QLabel>("lprefixefact")->isHidden(), prefix);
+            QCOMPARE(items(w.control<platform::DBComboBox>("dbCBFavori")).contains("Principal"), principal);
+            QCOMPARE(items(w.control<platform::DBComboBox>("dbCBFavori")).mid(0, 2), QStringList({"oui", "non"}));
             if (category != "Sites")
-                QCOMPARE(w.dbeCpteExterne->toolTip(), hint);
-            QCOMPARE(w.dbeCpteExterne->isEnabled(), category != "Sites");
+                QCOMPARE(w.control<platform::DBEdit>("dbeCpteExterne")->toolTip(), hint);
+            QCOMPARE(w.control<platform::DBEdit>("dbeCpteExterne")->isEnabled(), category != "Sites");
         };
         if (category != "Prospects") {
             auto w = openFromMenu(tdb, category);
             QVERIFY(w);
             check(*w);
-            QCOMPARE(w->pgEntreprises->currentWidget(), w->tsEntreprise);
+            QCOMPARE(w->control<QTabWidget>("pgEntreprises")->currentWidget(), w->control<QWidget>("tsEntreprise"));
         }
         // the same rules when the category is switched inside the window, from any other one
         TfEntreprises1 w(WorkContext{.database = &tdb.db()});
         w.openCategory(category == "Transporteurs" ? "Sites" : "Transporteurs");
-        w.cbTypeComptes->setCurrentText(category);
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText(category);
         check(w);
         QVERIFY(messages.texts.isEmpty());
     }
@@ -145,13 +145,13 @@ private Q_SLOTS:
         AddCompany(tdb, 30, "Transports Rapides", "Tra0000000001", "Transporteurs");
         auto w = openFromMenu(tdb, "Clients");
         QCOMPARE(w->CDSEntreprises20121->recordCount(), 15);
-        w->eNomRecherche->setText("Client 1");
+        w->control<QLineEdit>("eNomRecherche")->setText("Client 1");
         QVERIFY(w->CDSEntreprises20121->recordCount() > 0);
-        w->cbTypeComptes->setCurrentText("Transporteurs");
+        w->control<QComboBox>("cbTypeComptes")->setCurrentText("Transporteurs");
         QCOMPARE(w->windowTitle(), QString("Fiche Entreprises Transporteurs"));
-        QVERIFY(w->eNomRecherche->text().isEmpty());
+        QVERIFY(w->control<QLineEdit>("eNomRecherche")->text().isEmpty());
         QCOMPARE(w->CDSEntreprises20121->recordCount(), 0);
-        QTest::keyClicks(w->eNomRecherche, "Rap");
+        QTest::keyClicks(w->control<QLineEdit>("eNomRecherche"), "Rap");
         QCOMPARE(shownNames(*w), QStringList({"Transports Rapides"}));
     }
 
@@ -163,12 +163,12 @@ private Q_SLOTS:
         AddCompany(tdb, 3, "Gamma", "Cli0000000008");
         AddCompany(tdb, 4, "Fournisseur 0042", "Fou0000000042", "Fournisseurs");
         auto w = openFromMenu(tdb, "Clients");
-        w->eNomRecherche->clear();
-        QTest::keyClicks(w->eNomRecherche, "0042");
+        w->control<QLineEdit>("eNomRecherche")->clear();
+        QTest::keyClicks(w->control<QLineEdit>("eNomRecherche"), "0042");
         QCOMPARE(shownNames(*w), QStringList({"Alpha", "Dépôt 0042 Nord"}));
-        w->eNomRecherche->selectAll();
-        QTest::keyClick(w->eNomRecherche, Qt::Key_Backspace);
-        QVERIFY(w->eNomRecherche->text().isEmpty());
+        w->control<QLineEdit>("eNomRecherche")->selectAll();
+        QTest::keyClick(w->control<QLineEdit>("eNomRecherche"), Qt::Key_Backspace);
+        QVERIFY(w->control<QLineEdit>("eNomRecherche")->text().isEmpty());
         QCOMPARE(shownNames(*w), QStringList({"Alpha", "Dépôt 0042 Nord"}));
     }
 
@@ -179,12 +179,12 @@ private Q_SLOTS:
         tdb.exec("insert into PAYS (PAYS, OCCURRENCE) values ('France', 3)");
         MessageRecorder messages;
         auto w = openFromMenu(tdb, "Fournisseurs");
-        w->cbTypeComptes->setCurrentText("Prospects");
-        w->DBnEntreprises->click(DataNavigator::Insert);
+        w->control<QComboBox>("cbTypeComptes")->setCurrentText("Prospects");
+        w->control<platform::DataNavigator>("DBnEntreprises")->click(DataNavigator::Insert);
         QCOMPARE(w->CDSEntreprises20121->field("CATEGORIES").asString(), QString("Prospects"));
         QCOMPARE(w->CDSEntreprises20121->field("PAYS").asString(), QString("Belgique"));
-        QTest::keyClicks(w->dbeNom, "Nouveau prospect");
-        w->DBnEntreprises->click(DataNavigator::Post);
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeNom"), "Nouveau prospect");
+        w->control<platform::DataNavigator>("DBnEntreprises")->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_CATEGORIES", "ID_COURANT = 'Pro0000000001' and CATEGORIES = "
                                                            "'Prospects'"),
                  1);
@@ -205,7 +205,7 @@ private Q_SLOTS:
                  "VILLE = 'Lille', TELEPHONE = '03 20 00 00 00', E_MAIL = 'contact@lambert.fr' where ID = 5");
         MessageRecorder messages;
         auto w = openFromMenu(tdb, "Clients");
-        w->pgEntreprises->setCurrentWidget(w->tsAdresses);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsAdresses"));
         QCOMPARE(tdb.count("ENTREPRISES_ADRESSES"), 1);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES",
                             "ID_ENTREPRISES = 5 and NOM = 'Imprimerie Lambert' and RUE_1 = '61 rue Nationale' and "
@@ -214,8 +214,8 @@ private Q_SLOTS:
                             "'Cli0000000005'"),
                  1);
         QCOMPARE(w->cdsEntreprisesAdresses1->recordCount(), 1);
-        w->pgEntreprises->setCurrentWidget(w->tsEntreprise);
-        w->pgEntreprises->setCurrentWidget(w->tsAdresses);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsEntreprise"));
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsAdresses"));
         QCOMPARE(tdb.count("ENTREPRISES_ADRESSES"), 1);
         QCOMPARE(w->cdsEntreprisesAdresses1->recordCount(), 1);
         QVERIFY(messages.texts.isEmpty());
@@ -228,17 +228,17 @@ private Q_SLOTS:
         tdb.exec("update ENTREPRISES set RUE_1 = '61 rue Nationale', CODE_POSTAL = '59000', VILLE = 'Lille' "
                  "where ID = 5");
         auto w = openFromMenu(tdb, "Clients");
-        w->pgEntreprises->setCurrentWidget(w->tsFacturation);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsFacturation"));
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_FACTURATION",
                             "ID_ENTREPRISE = 5 and F_NOM = 'Imprimerie Lambert' and F_RUE_1 = '61 rue Nationale' "
                             "and F_CODE_POSTAL = '59000' and F_VILLE = 'Lille' and F_PAYS = 'France'"),
                  1);
-        QCOMPARE(w->dbeFNom->text(), QString("Imprimerie Lambert"));
+        QCOMPARE(w->control<platform::DBEdit>("dbeFNom")->text(), QString("Imprimerie Lambert"));
         // typed billing data is kept by the button
-        QTest::keyClicks(w->dbeFEcheance, "30 jours");
-        QTest::mouseClick(w->bValidefacturation, Qt::LeftButton);
-        w->pgEntreprises->setCurrentWidget(w->tsEntreprise);
-        w->pgEntreprises->setCurrentWidget(w->tsFacturation);
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeFEcheance"), "30 jours");
+        QTest::mouseClick(w->control<QPushButton>("bValidefacturation"), Qt::LeftButton);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsEntreprise"));
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsFacturation"));
         QCOMPARE(tdb.count("ENTREPRISES_FACTURATION"), 1);
         QCOMPARE(tdb.scalar("select F_ECHEANCE from ENTREPRISES_FACTURATION").toString(), QString("30 jours"));
     }
@@ -257,9 +257,9 @@ private Q_SLOTS:
         MessageRecorder messages;
         auto w = openFromMenu(tdb, "Clients");
         QVERIFY(w->CDSEntreprises20121->isEmpty());
-        w->pgEntreprises->setCurrentWidget(w->findChild<QWidget *>(tab));
-        DataNavigator *nav = tab == "tsContacts" ? w->DBnContacts : tab == "tsDocuments" ? w->DBnDocuments
-                                                                                          : w->DBnRegions;
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->findChild<QWidget *>(tab));
+        DataNavigator *nav = tab == "tsContacts" ? w->control<platform::DataNavigator>("DBnContacts") : tab == "tsDocuments" ? w->control<platform::DataNavigator>("DBnDocuments")
+                                                                                          : w->control<platform::DataNavigator>("DBnRegions");
         nav->click(DataNavigator::Insert);
         QCOMPARE(messages.texts, QStringList({TfEntreprises1::NoCompanyMessage}));
         QCOMPARE(messages.last(), QString("Impossible de créer une adresse sans séléctionner une site"));
@@ -272,21 +272,21 @@ private Q_SLOTS:
         AddCompany(tdb, 5, "Imprimerie Lambert", "Cli0000000005");
         MessageRecorder messages;
         auto w = openFromMenu(tdb, "Clients");
-        w->pgEntreprises->setCurrentWidget(w->tsAdresses);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsAdresses"));
         w->CDSEntreprises20121->edit();
-        w->DBnAdrssLivra->click(DataNavigator::Insert);
+        w->control<platform::DataNavigator>("DBnAdrssLivra")->click(DataNavigator::Insert);
         QCOMPARE(messages.last(), QString("Veuillez valider l'entreprise avant de saisir ses adresses de livraisons"));
         QVERIFY(!w->cdsEntreprisesAdresses1->isEditing());
-        QVERIFY(!w->fwEditAdresses->isVisible());
+        QVERIFY(!w->control<TFloatingWindow>("fwEditAdresses")->isVisible());
         w->CDSEntreprises20121->post();
-        w->DBnAdrssLivra->click(DataNavigator::Insert);
-        QVERIFY(w->fwEditAdresses->isVisible());
+        w->control<platform::DataNavigator>("DBnAdrssLivra")->click(DataNavigator::Insert);
+        QVERIFY(w->control<TFloatingWindow>("fwEditAdresses")->isVisible());
         QCOMPARE(w->cdsEntreprisesAdresses1->state(), platform::RecordSet::State::Insert);
         w->cdsEntreprisesAdresses1->field("NOM").setAsString("Entrepôt Lambert");
         w->cdsEntreprisesAdresses1->field("VILLE").setAsString("Lille"); // an address has its town
-        QTest::keyClicks(w->dbeFwHoraires, "8h-12h");
-        QTest::mouseClick(w->bOk, Qt::LeftButton);
-        QVERIFY(!w->fwEditAdresses->isVisible());
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeFwHoraires"), "8h-12h");
+        QTest::mouseClick(w->control<QPushButton>("bOk"), Qt::LeftButton);
+        QVERIFY(!w->control<TFloatingWindow>("fwEditAdresses")->isVisible());
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_ADRESSES", "ID_ENTREPRISES = 5 and NOM = 'Entrepôt Lambert' and "
                                                          "HORAIRES = '8h-12h'"),
                  1);
@@ -301,16 +301,16 @@ private Q_SLOTS:
         tdb.exec("insert into ENTREPRISES_CONTACTS (ID_ENTREPRISES, SURNOM) values (6, 'Ailleurs')");
         auto w = openFromMenu(tdb, "Clients");
         selectCompany(*w, "Imprimerie Lambert");
-        w->pgEntreprises->setCurrentWidget(w->tsContacts);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsContacts"));
         QCOMPARE(w->cdsEntreprisesContacts1->recordCount(), 0);
-        w->DBnContacts->click(DataNavigator::Insert);
-        QTest::keyClicks(w->dbeCSurnom, "Paul");
-        w->DBnContacts->click(DataNavigator::Post);
+        w->control<platform::DataNavigator>("DBnContacts")->click(DataNavigator::Insert);
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeCSurnom"), "Paul");
+        w->control<platform::DataNavigator>("DBnContacts")->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_CONTACTS", "ID_ENTREPRISES = 5 and SURNOM = 'Paul'"), 1);
         // a contact being typed is kept when the user goes to another tab
-        w->DBnContacts->click(DataNavigator::Insert);
-        QTest::keyClicks(w->dbeCSurnom, "Marie");
-        w->pgEntreprises->setCurrentWidget(w->tsEntreprise);
+        w->control<platform::DataNavigator>("DBnContacts")->click(DataNavigator::Insert);
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeCSurnom"), "Marie");
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsEntreprise"));
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_CONTACTS", "ID_ENTREPRISES = 5 and SURNOM = 'Marie'"), 1);
     }
 
@@ -320,28 +320,28 @@ private Q_SLOTS:
         AddCompany(tdb, 40, "Transports Rapides", "Tra0000000001", "Transporteurs");
         MessageRecorder messages;
         auto w = openFromMenu(tdb, "Transporteurs");
-        w->pgEntreprises->setCurrentWidget(w->tsTaxes);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsTaxes"));
         QVERIFY(w->cdsTransporteurs1->isEmpty());
-        QTest::keyClicks(w->dbeTimbre, "2,5");
-        QTest::keyClicks(w->dbeSoldeEuropal, "12");
-        w->DBnTaxes->click(DataNavigator::Post);
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeTimbre"), "2,5");
+        QTest::keyClicks(w->control<platform::DBEdit>("dbeSoldeEuropal"), "12");
+        w->control<platform::DataNavigator>("DBnTaxes")->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "TRANSPORTEURS0", "ID_ENTREPRISES = 40 and T_TIMBRE = 2.5 and EUROPAL_SOLDE = 12"),
                  1);
-        w->DBnRegions->click(DataNavigator::Insert);
+        w->control<platform::DataNavigator>("DBnRegions")->click(DataNavigator::Insert);
         w->cdsTransporteursRegions1->field("DEP").setAsString("75");
         w->cdsTransporteursRegions1->field("DEPARTEMENT").setAsString("Paris");
-        w->DBnRegions->click(DataNavigator::Post);
+        w->control<platform::DataNavigator>("DBnRegions")->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "TRANSPORTEUR0_REGION", "ID_ENTREPRISES = '40' and DEP = '75'"), 1);
         // seen again: the rows of this carrier come back, the pallet balance in its field
-        w->pgEntreprises->setCurrentWidget(w->tsEntreprise);
-        w->pgEntreprises->setCurrentWidget(w->tsTaxes);
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsEntreprise"));
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsTaxes"));
         QCOMPARE(w->cdsTransporteursRegions1->recordCount(), 1);
-        QCOMPARE(w->dbeSoldeEuropal->text(), QString("12"));
+        QCOMPARE(w->control<platform::DBEdit>("dbeSoldeEuropal")->text(), QString("12"));
         QVERIFY(messages.texts.isEmpty());
         // the favourite mark of a carrier may be "Principal"
-        w->dbCBFavori->setCurrentIndex(w->dbCBFavori->findText("Principal"));
-        emit w->dbCBFavori->activated(w->dbCBFavori->currentIndex());
-        w->DBnEntreprises->click(DataNavigator::Post);
+        w->control<platform::DBComboBox>("dbCBFavori")->setCurrentIndex(w->control<platform::DBComboBox>("dbCBFavori")->findText("Principal"));
+        emit w->control<platform::DBComboBox>("dbCBFavori")->activated(w->control<platform::DBComboBox>("dbCBFavori")->currentIndex());
+        w->control<platform::DataNavigator>("DBnEntreprises")->click(DataNavigator::Post);
         QCOMPARE(CountWhere(tdb, "ENTREPRISES", "ID = 40 and FAVORI = 'Principal'"), 1);
     }
 
@@ -356,14 +356,14 @@ private Q_SLOTS:
         tdb.exec("insert into CODESPOSTAUX (CODEPOSTAL, VILLE, PAYS) values ('74000', 'Annecy', 'France')");
         auto w = openFromMenu(tdb, "Clients");
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        w->DBcbVille->setFocus();
-        QTRY_COMPARE(items(w->DBcbVille).size(), 2);
-        QVERIFY(items(w->DBcbVille).contains("Chamonix-Mont-Blanc"));
-        QCOMPARE(w->DBcbVille->currentText(), QString("Argentière"));
-        w->dbeNom->setFocus();
-        QTRY_COMPARE(w->DBcbVille->count(), 0);
+        w->control<platform::DBComboBox>("DBcbVille")->setFocus();
+        QTRY_COMPARE(items(w->control<platform::DBComboBox>("DBcbVille")).size(), 2);
+        QVERIFY(items(w->control<platform::DBComboBox>("DBcbVille")).contains("Chamonix-Mont-Blanc"));
+        QCOMPARE(w->control<platform::DBComboBox>("DBcbVille")->currentText(), QString("Argentière"));
+        w->control<platform::DBEdit>("dbeNom")->setFocus();
+        QTRY_COMPARE(w->control<platform::DBComboBox>("DBcbVille")->count(), 0);
         // the city stays as it was
-        QCOMPARE(w->DBcbVille->currentText(), QString("Argentière"));
+        QCOMPARE(w->control<platform::DBComboBox>("DBcbVille")->currentText(), QString("Argentière"));
         QVERIFY(!w->CDSEntreprises20121->isModified());
     }
 
@@ -378,7 +378,7 @@ private Q_SLOTS:
         AppValues values;
         values.adAppli = folder.path() + "/";
         TfEntreprises1 w(WorkContext{.database = &tdb.db(), .values = &values});
-        QCOMPARE(items(w.DBcbModeleTarifs), QStringList({"Regional", "UPS", "Methode Plancher"}));
+        QCOMPARE(items(w.control<platform::DBComboBox>("DBcbModeleTarifs")), QStringList({"Regional", "UPS", "Methode Plancher"}));
     }
 
     void theButtonsHandTheirWorkOver()
@@ -390,17 +390,17 @@ private Q_SLOTS:
         NavigationRecorder navigation;
         DesktopRecorder desktop;
         auto w = openFromMenu(tdb, "Clients");
-        QVERIFY(w->bExploitation->isVisible());
-        QVERIFY(w->bImportExcel->isVisible());
-        QTest::mouseClick(w->bExploitation, Qt::LeftButton);
+        QVERIFY(w->control<QPushButton>("bExploitation")->isVisible());
+        QVERIFY(w->control<QPushButton>("bImportExcel")->isVisible());
+        QTest::mouseClick(w->control<QPushButton>("bExploitation"), Qt::LeftButton);
         QCOMPARE(messages.texts.first(), QString("En cours de création"));
         QCOMPARE(navigation.windows.size(), 1);
         QCOMPARE(navigation.windows.first().id, QString(session::windows::ClientsExploitation));
         QCOMPARE(navigation.windows.first().args.value("code").toString(), QString("Cli0000000005"));
-        QTest::mouseClick(w->bEnvoiMail, Qt::LeftButton);
-        QTest::mouseClick(w->bOuvrirSite, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bEnvoiMail"), Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bOuvrirSite"), Qt::LeftButton);
         QCOMPARE(desktop.opened, QStringList({"mailto:contact@lambert.fr?subject=&body=", "https://lambert.fr"}));
-        QTest::mouseClick(w->bImportExcel, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bImportExcel"), Qt::LeftButton);
         QCOMPARE(navigation.windows.size(), 2);
         QCOMPARE(navigation.windows.last().id, QString("import-clients"));
     }
@@ -420,7 +420,7 @@ private Q_SLOTS:
         w->DBImage1DblClick();
         QCOMPARE(messages.last(), QString("Chargement du logo"));
         desktop.chosen = path;
-        QTest::mouseDClick(w->DBImage1, Qt::LeftButton);
+        QTest::mouseDClick(w->control<platform::DBImage>("DBImage1"), Qt::LeftButton);
         QVERIFY(desktop.requests.last().filter.contains("*.png"));
         QVERIFY(desktop.requests.last().filter.contains("*.jpg"));
         QVERIFY(desktop.requests.last().filter.contains("*.bmp"));
@@ -444,18 +444,18 @@ private Q_SLOTS:
         for (const auto &[category, search] : companies) {
             auto w = openFromMenu(tdb, category);
             w->resize(1024, 640);
-            QTest::keyClicks(w->eNomRecherche, search);
+            QTest::keyClicks(w->control<QLineEdit>("eNomRecherche"), search);
             QVERIFY2(!w->CDSEntreprises20121->isEmpty(), qPrintable(category));
-            for (int i = 0; i < w->pgEntreprises->count(); ++i) {
-                if (!w->pgEntreprises->isTabVisible(i))
+            for (int i = 0; i < w->control<QTabWidget>("pgEntreprises")->count(); ++i) {
+                if (!w->control<QTabWidget>("pgEntreprises")->isTabVisible(i))
                     continue;
-                w->pgEntreprises->setCurrentIndex(i);
-                QString name = w->pgEntreprises->tabText(i).toLower();
+                w->control<QTabWidget>("pgEntreprises")->setCurrentIndex(i);
+                QString name = w->control<QTabWidget>("pgEntreprises")->tabText(i).toLower();
                 name.replace(' ', '_');
                 SaveScreenshot(*w, "entreprises_" + category.toLower() + "_" + name);
             }
             if (category == "Clients") {
-                w->pgEntreprises->setCurrentWidget(w->tsAdresses);
+                w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsAdresses"));
                 w->showAddressWindow();
                 SaveScreenshot(*w, "entreprises_clients_fenetre_adresses");
             }

@@ -88,6 +88,9 @@ private:
     int match_ = -1;
 
 public:
+
+private:
+    // Controls: private; tests and other code find them by object name
     QAction *aImprimer = nullptr;
     QAction *aExporterPdf = nullptr;
     QAction *aMiseEnPage = nullptr;
