@@ -29,29 +29,8 @@ public:
     explicit TfEnlevements(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSEnlevement *CDSEnlevement1;
-    platform::DataGrid *DBEnlevement;
-    QRadioButton *rbEncours;
-    QRadioButton *rbPrete;
-    QRadioButton *rbRamassees;
-    QRadioButton *rbProbleme;
-    QDateEdit *dtpDebut;
-    QDateEdit *dtpFin;
-    platform::DataNavigator *dbnvgr2;
-    QPushButton *BitBtn1; // "Rafraichir"
-    QPushButton *bComptes;
-    QStatusBar *stbEnlevement;
 
-    // The floating window that picks the client of a pickup.
-    TFloatingWindow *flEntreprises;
     TCDSEntreprises *cdsEntreprises;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eNumCompte;
-    QLineEdit *eNomComptes;
-    platform::DataGrid *dbgEntreprises;
-    platform::DataNavigator *dbnvgr1;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
-    QTimer *tKey;
 
     // Reloads the list the radio buttons choose (for the dated lists, over the period of the pickers).
     void FiltreCommandes();
@@ -64,6 +43,29 @@ public:
     void ShowCompanies();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataGrid *DBEnlevement;
+    QRadioButton *rbEncours;
+    QRadioButton *rbPrete;
+    QRadioButton *rbRamassees;
+    QRadioButton *rbProbleme;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *dbnvgr2;
+    QPushButton *BitBtn1; // "Rafraichir"
+    QPushButton *bComptes;
+    QStatusBar *stbEnlevement;
+    // The floating window that picks the client of a pickup.
+    TFloatingWindow *flEntreprises;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eNumCompte;
+    QLineEdit *eNomComptes;
+    platform::DataGrid *dbgEntreprises;
+    platform::DataNavigator *dbnvgr1;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+    QTimer *tKey;
+
     QWidget *buildFilterBar();
     void buildCompaniesWindow();
     void newPickup();

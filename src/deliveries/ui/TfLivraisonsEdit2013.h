@@ -59,48 +59,6 @@ public:
     TcdsLivraisonsEtapes *cdsLivraisonsEtapes1;
     platform::RecordSet *cdsPriceDetails; // Site, Transporteur, PrixTHT, Détails: positive prices, cheapest first
 
-    // ---- Controls ----
-    platform::DataNavigator *DBnLivraisonsEdit;
-    QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
-    QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
-    QPushButton *bClients;
-    QPushButton *bDocumentsClients;
-    TfrOLEBD *frDocumentsClients;
-    platform::DBImage *dbiLogoClient;
-    QPushButton *bRamasse;
-    QPushButton *AdvSBEditLivraison;
-    TwmzDBDateTimePicker *dtpDateCreation;
-    TwmzDBDateTimePicker *dtpDateRamasse;
-    TwmzDBDateTimePicker *dtpDateLivraison;
-    platform::DBComboBox *cbSuivi;
-    platform::DBComboBox *cbNature;
-    QLabel *lPrixClient;  // "Prix Client HT :"
-    QLabel *lDevis;       // "Devis Affrêté : "
-    QLabel *lSansPrix;    // why "Recalculer" found no price
-    QPushButton *bAidePort;
-    QPushButton *bRecalculer;
-    QPushButton *bResetFacture;
-    CarrierPicker *carriers;
-    platform::DataGrid *dbgEtapes;
-    QMenu *mEtapes;
-    QAction *aRelireEtapes;
-    QAction *aModifierEtape;
-    QAction *aAjouterEtape;
-    platform::DataGrid *dbgDocuments;
-    platform::DataNavigator *dbnDocuments;
-    TfrOLEBD *frDocuments;
-    QTimer *tClientDetails;
-
-    // "Edition clients"
-    TFloatingWindow *fwEditionClients;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eClientSearch;
-    platform::DataGrid *dbgClients;
-    QPushButton *bValiderClient;
-    QPushButton *bAbandonnerClient;
-    // "Edition adresse de ramasse" / "… de livraison"
-    FwEditAdresses *fwEditAdresses;
-
     // ---- Operations ----
     void EditerClient();
     void RechercherClient();
@@ -125,6 +83,47 @@ protected:
     void windowClosing() override;
 
 private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataNavigator *DBnLivraisonsEdit;
+    QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
+    QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
+    QPushButton *bClients;
+    QPushButton *bDocumentsClients;
+    TfrOLEBD *frDocumentsClients;
+    platform::DBImage *dbiLogoClient;
+    QPushButton *bRamasse;
+    QPushButton *AdvSBEditLivraison;
+    TwmzDBDateTimePicker *dtpDateCreation;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+    platform::DBComboBox *cbSuivi;
+    platform::DBComboBox *cbNature;
+    QLabel *lPrixClient; // "Prix Client HT :"
+    QLabel *lDevis;      // "Devis Affrêté : "
+    QLabel *lSansPrix;   // why "Recalculer" found no price
+    QPushButton *bAidePort;
+    QPushButton *bRecalculer;
+    QPushButton *bResetFacture;
+    CarrierPicker *carriers;
+    platform::DataGrid *dbgEtapes;
+    QMenu *mEtapes;
+    QAction *aRelireEtapes;
+    QAction *aModifierEtape;
+    QAction *aAjouterEtape;
+    platform::DataGrid *dbgDocuments;
+    platform::DataNavigator *dbnDocuments;
+    TfrOLEBD *frDocuments;
+    QTimer *tClientDetails;
+    // "Edition clients"
+    TFloatingWindow *fwEditionClients;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eClientSearch;
+    platform::DataGrid *dbgClients;
+    QPushButton *bValiderClient;
+    QPushButton *bAbandonnerClient;
+    // "Edition adresse de ramasse" / "… de livraison"
+    FwEditAdresses *fwEditAdresses;
+
     QWidget *buildClientsPage();
     QWidget *buildAddressPage(const QString &prefix, const QString &nameCaption, QPushButton *&editButton,
                               const char *editName);
@@ -158,5 +157,5 @@ private:
     std::unique_ptr<TdmCalculTrans> ownEngine_;
     bool hasStage_ = false;
     std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
-    livraisons::PremiereEtape stageBefore_;            // the first stage and the stored order, read before a save
+    livraisons::PremiereEtape stageBefore_;           // the first stage and the stored order, read before a save
 };

@@ -100,7 +100,7 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
     carriers->setObjectName(QStringLiteral("carriers"));
     (new QVBoxLayout(fwTransporteurs))->addWidget(carriers);
     fwTransporteurs->hide();
-    connect(carriers->dbgTransporteurs, &QAbstractItemView::doubleClicked, this, [this] { ChoisirTransporteur(); });
+    connect(carriers, &CarrierPicker::carrierDoubleClicked, this, [this] { ChoisirTransporteur(); });
 
     fwChauffeurs = pickerWindow("fwChauffeurs", QStringLiteral("Chauffeur"), eSurnom, "eSurnom", dbgChauffeurs,
                                 "dbgChauffeurs", bValideChauffeur, "bValideChauffeur", bAbandonChauffeur,

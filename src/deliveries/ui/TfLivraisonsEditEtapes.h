@@ -31,6 +31,18 @@ public:
     TCDSChauffeurs *CDSChauffeurs;
     TCDSVehicules *CDSVehicules;
 
+    void ValiderChauffeur();
+    void ValiderVehicule();
+    void ChoisirTransporteur();
+    void ImprimerCMR();
+
+    QSize sizeHint() const override;
+
+protected:
+    void windowClosing() override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     platform::DataNavigator *dbnEtape;
     QTabWidget *pcEtape; // "Ramasses", "Livraisons", "Transport"
     QPushButton *bEditRamasse;
@@ -53,22 +65,11 @@ public:
     QPushButton *bValideVehicule;
     QPushButton *bAbandonVehicule;
 
-    void ValiderChauffeur();
-    void ValiderVehicule();
-    void ChoisirTransporteur();
-    void ImprimerCMR();
-
-    QSize sizeHint() const override;
-
-protected:
-    void windowClosing() override;
-
-private:
     QWidget *addressPage(const QString &prefix, QPushButton *&editButton, const char *editName);
     QWidget *transportPage();
     TFloatingWindow *pickerWindow(const char *name, const QString &title, QLineEdit *&search, const char *searchName,
-                                  platform::DataGrid *&grid, const char *gridName, QPushButton *&ok,
-                                  const char *okName, QPushButton *&abandon, const char *abandonName);
+                                  platform::DataGrid *&grid, const char *gridName, QPushButton *&ok, const char *okName,
+                                  QPushButton *&abandon, const char *abandonName);
     void showPicker(TFloatingWindow *window);
 
     WorkContext context_;

@@ -24,15 +24,6 @@ class TfCatransporteur0 : public platform::DataWindow
 public:
     explicit TfCatransporteur0(const WorkContext &context, QWidget *parent = nullptr);
 
-    QPushButton *bImprimer;
-    QRadioButton *rbDevis;
-    QRadioButton *rbFactures;
-    QRadioButton *rbPoids;
-    QCheckBox *cbTous;
-    QListWidget *lbAnnee;
-    QListWidget *lbMois;
-    platform::DataGrid *DBGrid1;
-    QChartView *Chart1;
     platform::RecordSet *cds1;
 
     operations::MesureStats mesure() const;
@@ -46,6 +37,17 @@ public:
     void ImprimerClick();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QPushButton *bImprimer;
+    QRadioButton *rbDevis;
+    QRadioButton *rbFactures;
+    QRadioButton *rbPoids;
+    QCheckBox *cbTous;
+    QListWidget *lbAnnee;
+    QListWidget *lbMois;
+    platform::DataGrid *DBGrid1;
+    QChartView *Chart1;
+
     void buildControls();
     void drawChart();
 

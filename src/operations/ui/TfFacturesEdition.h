@@ -50,6 +50,31 @@ public:
     // Shows an existing invoice and its lines.
     void OuvrirFacture(qint64 idFacture);
 
+    TcdsFactures *cdsFacturesEditions;
+    TcdsFactureDetails *cdsFactureDetails1;
+    TCDSEntreprises2012 *CDSEntreprises20121;
+    TcdsEntreprisesFacturation *cdsEntreprisesFacturation1;
+
+    operations::Facturation &facturation() { return *facturation_; }
+
+    void ClientClick();
+    void AjouterALaFactureClick();
+    void AjouterEnTetesClick();
+    void CalculFactureClick();
+    void SupprimerDetailClick();
+    void CommencerImportClick();
+    void ImporterJBClick(bool nonFactures);
+    void AffichageClick();
+    // The chosen print, in the report preview.
+    void Imprimer(operations::ImpressionFacture kind);
+    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
+    void ExporterFacturX();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     // header
     platform::DBEdit *dbeID;
     platform::DBComboBox *dbcbType;
@@ -94,7 +119,6 @@ public:
     QDateEdit *dtpFinJB;
     QPushButton *bImporterTout;
     QPushButton *bImporterNonFacture;
-
     QAction *aPrefixageFacture;
     QAction *aImporterDetails;
     QAction *aImporterDetailsJB;
@@ -104,30 +128,6 @@ public:
     QAction *aImprimerListing;
     QAction *aExporterFacturX;
 
-    TcdsFactures *cdsFacturesEditions;
-    TcdsFactureDetails *cdsFactureDetails1;
-    TCDSEntreprises2012 *CDSEntreprises20121;
-    TcdsEntreprisesFacturation *cdsEntreprisesFacturation1;
-
-    operations::Facturation &facturation() { return *facturation_; }
-
-    void ClientClick();
-    void AjouterALaFactureClick();
-    void AjouterEnTetesClick();
-    void CalculFactureClick();
-    void SupprimerDetailClick();
-    void CommencerImportClick();
-    void ImporterJBClick(bool nonFactures);
-    void AffichageClick();
-    // The chosen print, in the report preview.
-    void Imprimer(operations::ImpressionFacture kind);
-    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
-    void ExporterFacturX();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void buildHeader(QWidget *area);
     QWidget *buildTabs();
     QWidget *buildTotals();

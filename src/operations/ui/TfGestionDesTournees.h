@@ -38,6 +38,36 @@ public:
     explicit TfGestionDesTournees(const WorkContext &context, QWidget *parent = nullptr);
     ~TfGestionDesTournees() override;
 
+    platform::RecordSet *CdsVueChauffeur;
+    platform::RecordSet *CdsVueTournee;
+
+    // The time lines of the driver rows, in row order.
+    QList<TTimeLine *> timeLines() const;
+    TTimeLine *timeLineOf(int idChauffeur) const;
+    // The assignment icon, also the picture of every block.
+    static QPixmap iconeTournee();
+
+    // The stage list, read again with the chosen radio button.
+    void RefreshListeEtapes();
+    // The driver rows, made again for the drivers marked available.
+    void ConstruireLignesChauffeurs();
+    // Every driver's time line emptied and filled again.
+    void RechargerTimeLines();
+    // The stage panel on the current stage of the list.
+    void OuvrirEtape();
+    // The tour sheet of a driver for the chosen day, in the report preview.
+    void ImprimerFeuille(int idChauffeur);
+    // Drop of the assignment icon on a time line's plan (sender), at x, y.
+    void PlanDragDrop(QObject *sender, QObject *source, int x, int y);
+    // Release of a block's picture (sender) at x, y in the picture's coordinates.
+    void BlocRelache(QObject *sender, int x, int y);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     // header
     QDateEdit *dtpTournee;
     QGroupBox *gbLivraisons;
@@ -72,35 +102,6 @@ public:
     QLabel *imgAssignTournee;
     QPushButton *bAnnulerEtape;
 
-    platform::RecordSet *CdsVueChauffeur;
-    platform::RecordSet *CdsVueTournee;
-
-    // The time lines of the driver rows, in row order.
-    QList<TTimeLine *> timeLines() const;
-    TTimeLine *timeLineOf(int idChauffeur) const;
-    // The assignment icon, also the picture of every block.
-    static QPixmap iconeTournee();
-
-    // The stage list, read again with the chosen radio button.
-    void RefreshListeEtapes();
-    // The driver rows, made again for the drivers marked available.
-    void ConstruireLignesChauffeurs();
-    // Every driver's time line emptied and filled again.
-    void RechargerTimeLines();
-    // The stage panel on the current stage of the list.
-    void OuvrirEtape();
-    // The tour sheet of a driver for the chosen day, in the report preview.
-    void ImprimerFeuille(int idChauffeur);
-    // Drop of the assignment icon on a time line's plan (sender), at x, y.
-    void PlanDragDrop(QObject *sender, QObject *source, int x, int y);
-    // Release of a block's picture (sender) at x, y in the picture's coordinates.
-    void BlocRelache(QObject *sender, int x, int y);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
     void buildControls();
     QWidget *buildStagePanel();
     QWidget *ligneChauffeur(int id, const QString &surnom, const QByteArray &photo);

@@ -23,6 +23,14 @@ class TfStatsTransportMarge : public platform::DataWindow
 public:
     explicit TfStatsTransportMarge(const WorkContext &context, QWidget *parent = nullptr);
 
+    TcdsLivraisons2013 *cdsLivraisons;
+
+    operations::MargeTransport marge; // the figures last computed
+
+    void bCalculClick();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     QPushButton *bCalcul;
@@ -33,12 +41,6 @@ public:
     QLabel *lTotFact;
     QLabel *lMarge;
     QLabel *lPourcentage;
-    TcdsLivraisons2013 *cdsLivraisons;
 
-    operations::MargeTransport marge; // the figures last computed
-
-    void bCalculClick();
-
-private:
     WorkContext context_;
 };

@@ -19,16 +19,17 @@ public:
 
     explicit TfTransEuropaletteRetour(const WorkContext &context, QWidget *parent = nullptr);
 
+    // Records the return and closes the window; a quantity that is not a whole number is told and nothing is
+    // written. Returns the number of the recorded return, 0 when nothing was written.
+    qint64 btnValideClick();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QComboBox *cbTransporteurs;
     QLineEdit *eQuantite;
     QDateTimeEdit *dtpJour;
     QPlainTextEdit *mCommentaires; // not stored
     QPushButton *btnValide;
 
-    // Records the return and closes the window; a quantity that is not a whole number is told and nothing is
-    // written. Returns the number of the recorded return, 0 when nothing was written.
-    qint64 btnValideClick();
-
-private:
     WorkContext context_;
 };

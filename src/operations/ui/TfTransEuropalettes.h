@@ -29,6 +29,18 @@ public:
     explicit TfTransEuropalettes(const WorkContext &context, QWidget *parent = nullptr);
     ~TfTransEuropalettes() override;
 
+    TcdsLivraisons2013 *cdsLivraisons; // the movements of the period
+
+    // The balances last shown.
+    operations::SoldesEuropalettes soldes;
+
+    void Refresh();
+    void SupprimerRetourClick();
+    void ImprimerClick();
+    void RetourClick();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QComboBox *cbTransporteurs;
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
@@ -42,17 +54,7 @@ public:
     QLabel *lnbCharge;
     QLabel *lnbRendu;
     QLabel *lNewSold;
-    TcdsLivraisons2013 *cdsLivraisons; // the movements of the period
 
-    // The balances last shown.
-    operations::SoldesEuropalettes soldes;
-
-    void Refresh();
-    void SupprimerRetourClick();
-    void ImprimerClick();
-    void RetourClick();
-
-private:
     void buildControls();
     void carrierChanged();
     std::optional<int> carrierId();

@@ -31,31 +31,9 @@ class TfTransFactverif : public platform::DataWindow
 public:
     explicit TfTransFactverif(const WorkContext &context, QWidget *parent = nullptr);
 
-    QComboBox *cbTransporteurs;
-    QLabel *lTelephone;
-    QDateEdit *dtpDebut;
-    QDateEdit *dtpFin;
-    platform::DataNavigator *DBNavigator1;
-    QLabel *lLivraisons;         // heading of the delivered transports
-    platform::DataGrid *DBGrid1; // the carrier's delivered transports
-    QLabel *lPoidsEtDep;         // heading of the same-destination history
-    platform::DataGrid *DBGridPoidsEtDep;
-    QLabel *lParClient; // heading of the same-client history
-    platform::DataGrid *DBGridParClient;
-
     TcdsLivraisons2012 *cdsLivraisons;
     TcdsLivraisons2013 *cdsPoidsEtDep;
     TcdsLivraisons2013 *cdsParClient;
-
-    QAction *aFiltreLivraisons;
-    QAction *aFiltrePoidsEtDep;
-    QAction *aFiltreParClients;
-    QAction *aShowDetailLivraison;
-    QAction *aShowDetailsPoidsEtDep;
-    QAction *aShowDetailParClient;
-    QAction *aFormatMonnaie;
-    QAction *aImporterFacture; // "Importer une facture transporteur"
-    QPushButton *bImporterFacture;
 
     void aFiltreLivraisonsExecute();
     void aFiltrePoidsEtDepExecute();
@@ -68,6 +46,28 @@ public:
     void ImporterFacture();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QComboBox *cbTransporteurs;
+    QLabel *lTelephone;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *DBNavigator1;
+    QLabel *lLivraisons;         // heading of the delivered transports
+    platform::DataGrid *DBGrid1; // the carrier's delivered transports
+    QLabel *lPoidsEtDep;         // heading of the same-destination history
+    platform::DataGrid *DBGridPoidsEtDep;
+    QLabel *lParClient; // heading of the same-client history
+    platform::DataGrid *DBGridParClient;
+    QAction *aFiltreLivraisons;
+    QAction *aFiltrePoidsEtDep;
+    QAction *aFiltreParClients;
+    QAction *aShowDetailLivraison;
+    QAction *aShowDetailsPoidsEtDep;
+    QAction *aShowDetailParClient;
+    QAction *aFormatMonnaie;
+    QAction *aImporterFacture; // "Importer une facture transporteur"
+    QPushButton *bImporterFacture;
+
     void buildControls();
     void carrierChanged();
     void currentTransportChanged();

@@ -10,13 +10,14 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using Filtre = TfLivraisonsTransporteurs::Filtre;
 
-namespace {
+namespace
+{
 bool closeTo(const QDateTime &stamp, const QDateTime &expected)
 {
     return stamp.isValid() && qAbs(stamp.secsTo(expected)) < 120;
@@ -35,14 +36,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "now", "null" or "kept"
         const QDateTime kept(QDate::currentDate().addDays(-2), QTime(10, 35));
         const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-        QTest::newRow("ramassée sans date: maintenant") << QDateTime() << "Ramassée" << "now";
-        QTest::newRow("ramassée, date zéro: maintenant") << zero << "Ramassée" << "now";
-        QTest::newRow("ramassée avec date: gardée") << kept << "Ramassée" << "kept";
-        QTest::newRow("livrée: gardée, heure comprise") << kept << "Livrée" << "kept";
-        QTest::newRow("livrée sans date: nulle") << QDateTime() << "Livrée" << "null";
-        QTest::newRow("prête sans date: nulle") << QDateTime() << "Prête" << "null";
-        QTest::newRow("prête, date zéro: nulle") << zero << "Prête" << "null";
-        QTest::newRow("réclamation: gardée") << kept << "R_Rssée" << "kept";
+        QTest::newRow("ramassée sans date: maintenant") << QDateTime() << "Ramassée"
+                                                        << "now";
+        QTest::newRow("ramassée, date zéro: maintenant") << zero << "Ramassée"
+                                                         << "now";
+        QTest::newRow("ramassée avec date: gardée") << kept << "Ramassée"
+                                                    << "kept";
+        QTest::newRow("livrée: gardée, heure comprise") << kept << "Livrée"
+                                                        << "kept";
+        QTest::newRow("livrée sans date: nulle") << QDateTime() << "Livrée"
+                                                 << "null";
+        QTest::newRow("prête sans date: nulle") << QDateTime() << "Prête"
+                                                << "null";
+        QTest::newRow("prête, date zéro: nulle") << zero << "Prête"
+                                                 << "null";
+        QTest::newRow("réclamation: gardée") << kept << "R_Rssée"
+                                             << "kept";
     }
     void pickupDateFollowsTheStatus()
     {
@@ -87,7 +96,7 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
         w.ShowDates();
-        QVERIFY(w.fwDate->isVisible());
+        QVERIFY(w.control<TFloatingWindow>("fwDate")->isVisible());
         const QDate delivery = f.today.addDays(3);
         w.cdsLivraisons->edit();
         w.cdsLivraisons->field("S_DATE_LIVRAISON").setAsDateTime(delivery.startOfDay());
@@ -101,12 +110,12 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QStringList items;
-        for (QAction *action : w.mSuivi->actions())
+        for (QAction *action : w.control<QMenu>("mSuivi")->actions())
             items << action->text();
         QCOMPARE(items, (QStringList{"Prête", "Commandée", "Ramassée", "Toutes Ramassées", "Livrée", "R_Cdée",
                                      "R_Rssée", "R_Livrée"}));
         QStringList menu;
-        for (QAction *action : w.mmDBGrille->actions())
+        for (QAction *action : w.control<QMenu>("mmDBGrille")->actions())
             menu << action->text();
         QCOMPARE(menu, (QStringList{"Détails", "dates", "Suivi", "Dupliquer la livraison"}));
         // "Toutes Ramassées" changes nothing here
@@ -151,7 +160,7 @@ private Q_SLOTS:
         f.selectOrder(101);
         f.db.exec("alter sequence GEN_LIVRAISONS_ID restart with 500");
         const int before = f.db.count("LIVRAISONS0");
-        QAction *duplicate = CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison");
+        QAction *duplicate = CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison");
         duplicate->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before + 1);
         // the order window opens on the copy, numbered by the order generator
@@ -173,21 +182,50 @@ private Q_SLOTS:
         QCOMPARE(f.column(copy, "S_NOM_EMETTEUR").toString(), QString("Amélie"));
         QCOMPARE(f.column(copy, "C_PAYEUR").toInt(), 3); // the source's paying client
         // the same goods, parties, carrier, prices and currencies
-        for (const char *same :
-             {"C_PRIX_CONVENU", "C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_LOCAL", "C_VALEUR", "C_REMBOURSEMENT",
-              "S_CA", "C_PRIX_CONVENU_DETAIL", "C_PORT_AVANCE_DETAIL", "C_MONNAIE_CONVENU", "C_MONNAIE_PORT_AVANCE",
-              "C_MONNAIE_FACTURE", "C_MONNAIE_LOCALE", "C_MONNAIE_VALEUR", "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA",
-              "T_ID", "T_NOM", "T_TELECOPIE", "T_TYPE", "P_ID", "P_TYPE", "P_ID_COURANT", "R_NOM", "R_VILLE", "L_NOM",
-              "L_VILLE", "L_CODE_POSTAL", "C_NOMBRE_COLIS", "C_POIDS", "C_LINEAIRE", "C_NATURE", "C_COMMENTAIRE",
-              "S_ID_SITE"})
-            QVERIFY2(f.column(copy, same) == f.column(101, same),
-                     qPrintable(QString("%1: %2 / %3").arg(same, f.column(copy, same).toString(),
-                                                          f.column(101, same).toString())));
+        for (const char *same : {"C_PRIX_CONVENU",
+                                 "C_PORT_AVANCE",
+                                 "C_PRIX_FACTURE",
+                                 "C_PRIX_LOCAL",
+                                 "C_VALEUR",
+                                 "C_REMBOURSEMENT",
+                                 "S_CA",
+                                 "C_PRIX_CONVENU_DETAIL",
+                                 "C_PORT_AVANCE_DETAIL",
+                                 "C_MONNAIE_CONVENU",
+                                 "C_MONNAIE_PORT_AVANCE",
+                                 "C_MONNAIE_FACTURE",
+                                 "C_MONNAIE_LOCALE",
+                                 "C_MONNAIE_VALEUR",
+                                 "C_MONNAIE_REMBOURSEMENT",
+                                 "S_MONNAIE_CA",
+                                 "T_ID",
+                                 "T_NOM",
+                                 "T_TELECOPIE",
+                                 "T_TYPE",
+                                 "P_ID",
+                                 "P_TYPE",
+                                 "P_ID_COURANT",
+                                 "R_NOM",
+                                 "R_VILLE",
+                                 "L_NOM",
+                                 "L_VILLE",
+                                 "L_CODE_POSTAL",
+                                 "C_NOMBRE_COLIS",
+                                 "C_POIDS",
+                                 "C_LINEAIRE",
+                                 "C_NATURE",
+                                 "C_COMMENTAIRE",
+                                 "S_ID_SITE"})
+            QVERIFY2(
+                f.column(copy, same) == f.column(101, same),
+                qPrintable(
+                    QString("%1: %2 / %3").arg(same, f.column(copy, same).toString(), f.column(101, same).toString())));
         // exactly, to the fourth decimal
-        QCOMPARE(f.db.scalar(QString("select cast(C_PRIX_CONVENU * 10000 as bigint) from LIVRAISONS0 where S_ID = %1")
-                                 .arg(copy))
-                     .toLongLong(),
-                 12345678LL);
+        QCOMPARE(
+            f.db.scalar(
+                    QString("select cast(C_PRIX_CONVENU * 10000 as bigint) from LIVRAISONS0 where S_ID = %1").arg(copy))
+                .toLongLong(),
+            12345678LL);
         QCOMPARE(f.column(copy, "C_MONNAIE_CONVENU").toString(), QString("€"));
         // the source is untouched and the copy is listed
         QCOMPARE(f.column(101, "S_REF_CLIENT").toString(), QString("REF-77"));
@@ -206,11 +244,11 @@ private Q_SLOTS:
         f.db.exec("update LIVRAISONS0 set C_MONNAIE_LOCALE = 'XX' where S_ID = 101");
         TfLivraisonsTransporteurs &w = f.open();
         f.chooseFiltre(Filtre::Toutes);
-        w.dtpDebut->setDate(f.today.addDays(-10));
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-10));
         w.RefreshList();
         f.selectOrder(101);
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QVERIFY(f.navigation.windows.isEmpty());
         QCOMPARE(f.messages.texts.size(), 1);
@@ -227,7 +265,7 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QCOMPARE(f.column(103, "R_NOM").toString(), QString("Bois Morel"));
         QCOMPARE(f.status(103), QString("Commandée"));
@@ -243,11 +281,10 @@ private Q_SLOTS:
         f.selectOrder(102);
         f.db.exec("delete from LIVRAISONS0 where S_ID = 102");
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QVERIFY(f.navigation.windows.isEmpty());
-        QCOMPARE(f.messages.texts,
-                 QStringList{" Duplication impossible erreur = La livraison n° 102 n'existe plus."});
+        QCOMPARE(f.messages.texts, QStringList{" Duplication impossible erreur = La livraison n° 102 n'existe plus."});
         QVERIFY(!f.listed().contains(102));
     }
 };
@@ -263,7 +300,7 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QStringList items;
-        for (QAction *action : w.ppPrint->actions())
+        for (QAction *action : w.control<QMenu>("ppPrint")->actions())
             items << action->text();
         QCOMPARE(items, (QStringList{"ordre de transport", "CMR de base", "CMR sans fond", "Imprimer Enveloppe"}));
     }
@@ -273,9 +310,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("order");
         QTest::addColumn<QString>("carrier");
         QTest::addColumn<QString>("after");
-        QTest::newRow("prête") << qint64(101) << "Alpha" << "Commandée";
-        QTest::newRow("commandée") << qint64(103) << "Alpha" << "Commandée";
-        QTest::newRow("transmise, transporteur non favori") << qint64(112) << "Zeta" << "CdeTCP";
+        QTest::newRow("prête") << qint64(101) << "Alpha"
+                               << "Commandée";
+        QTest::newRow("commandée") << qint64(103) << "Alpha"
+                                   << "Commandée";
+        QTest::newRow("transmise, transporteur non favori") << qint64(112) << "Zeta"
+                                                            << "CdeTCP";
     }
     void freightOrderOrdersOnlyAReadyOrder()
     {
@@ -297,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(title, QString("Ordre de transport"));
         QCOMPARE(f.status(order), after);
         QCOMPARE(f.column(order, "S_DATE_ENLEVEMENT"), pickupBefore);
-        QCOMPARE(w.CurrentOrderId(), order); // list read again, same order
+        QCOMPARE(w.CurrentOrderId(), order);               // list read again, same order
         QVERIFY(!f.print->cdsLivraisons20131->isActive()); // print record sets closed
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
@@ -382,10 +422,10 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        QTest::mouseClick(w.bAjout, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjout"), Qt::LeftButton);
         f.doubleClickOrder(102);
         f.selectOrder(103);
-        CarriersFixture::menuItem(w.mmDBGrille, "Détails")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Détails")->trigger();
         QCOMPARE(f.navigation.windows.size(), 3);
         QCOMPARE(f.navigation.windows[0].id, QString("livraison"));
         QVERIFY(f.navigation.windows[0].args.isEmpty()); // a new order
@@ -410,9 +450,9 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open({{"status", "Livrée(s)"}, {"invoiced", "non"}});
-        QVERIFY(w.bFacturer->isEnabled());
+        QVERIFY(w.control<QPushButton>("bFacturer")->isEnabled());
         f.selectOrder(106);
-        QTest::mouseClick(w.bFacturer, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bFacturer"), Qt::LeftButton);
         QCOMPARE(f.navigation.windows.size(), 1);
         QCOMPARE(f.navigation.windows[0].id, QString(session::windows::Facture));
         QCOMPARE(f.navigation.windows[0].args, (QVariantMap{{"S_ID", qint64(106)}}));
@@ -420,20 +460,21 @@ private Q_SLOTS:
         f.search("Omega");
         f.chooseFiltre(Filtre::Reclamations);
         QVERIFY(f.listed().isEmpty());
-        QVERIFY(!w.bFacturer->isEnabled());
+        QVERIFY(!w.control<QPushButton>("bFacturer")->isEnabled());
     }
 
     void navigatorDeletesAfterConfirmation()
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        QList<platform::DataNavigator::Button> buttons = w.DBNavigator1->visibleButtons();
-        QCOMPARE(buttons, (QList<platform::DataNavigator::Button>{
-                              platform::DataNavigator::First, platform::DataNavigator::Prior,
-                              platform::DataNavigator::Next, platform::DataNavigator::Last,
-                              platform::DataNavigator::Delete, platform::DataNavigator::Post}));
+        QList<platform::DataNavigator::Button> buttons =
+            w.control<platform::DataNavigator>("DBNavigator1")->visibleButtons();
+        QCOMPARE(buttons,
+                 (QList<platform::DataNavigator::Button>{
+                     platform::DataNavigator::First, platform::DataNavigator::Prior, platform::DataNavigator::Next,
+                     platform::DataNavigator::Last, platform::DataNavigator::Delete, platform::DataNavigator::Post}));
         f.selectOrder(114);
-        w.DBNavigator1->click(platform::DataNavigator::Delete);
+        w.control<platform::DataNavigator>("DBNavigator1")->click(platform::DataNavigator::Delete);
         QVERIFY(f.column(114, "S_ID").isNull());
         QVERIFY(!f.listed().contains(114));
     }
@@ -442,9 +483,9 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        CarriersFixture::menuItem(w.ppFenetre, "Réduire la fenêtre")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("ppFenetre"), "Réduire la fenêtre")->trigger();
         QCOMPARE(w.width(), 800);
-        CarriersFixture::menuItem(w.ppFenetre, "Agrandir la fenêtre")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("ppFenetre"), "Agrandir la fenêtre")->trigger();
         QCOMPARE(w.width(), 1134);
     }
 };

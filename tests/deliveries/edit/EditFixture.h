@@ -15,13 +15,13 @@
 #include "deliveries/ui/TfLivraisonsEditEtapes.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/money/Currency.h"
+#include "pricing/TdmCalculTrans.h"
+#include "printing/TdmPrint.h"
 #include "reference/TCDSEntreprises.h"
 #include "reference/TCDSEntreprises2012.h"
 #include "reference/TcdsEntreprisesAdresses.h"
-#include "platform/money/Currency.h"
-#include "platform/desktop/Desktop.h"
-#include "printing/TdmPrint.h"
-#include "pricing/TdmCalculTrans.h"
 #include "session/AppValues.h"
 
 #include <QLineEdit>
@@ -114,17 +114,19 @@ struct EditFixture {
     // Chooses the carrier of the search text in the order window (the first listed).
     void chooseCarrier(TfLivraisonsEdit2013 &w, const QString &search)
     {
-        type(w.carriers->eNomTransportRecherche, search);
-        w.carriers->Rechercher();
-        QVERIFY2(!w.carriers->CDSTransporteur->isEmpty(), qPrintable(search + " " + messages.texts.join("|")));
-        clickRow(w.carriers->dbgTransporteurs, 0);
+        type(w.control<QLineEdit>("eNomTransportRecherche"), search);
+        w.control<CarrierPicker>("carriers")->Rechercher();
+        QVERIFY2(!w.control<CarrierPicker>("carriers")->CDSTransporteur->isEmpty(),
+                 qPrintable(search + " " + messages.texts.join("|")));
+        clickRow(w.control<platform::DataGrid>("dbgTransporteurs"), 0);
     }
 
     // A saved, non-invoiced order of site 1 with a carrier.
     qint64 plainOrder()
     {
-        return db.scalar("select min(S_ID) from LIVRAISONS0 where S_ID_SITE = 1 and T_ID > 0 and S_FACTURE_NUM is null "
-                         "and T_NOM <> 'Enlèvement'")
+        return db
+            .scalar("select min(S_ID) from LIVRAISONS0 where S_ID_SITE = 1 and T_ID > 0 and S_FACTURE_NUM is null "
+                    "and T_NOM <> 'Enlèvement'")
             .toLongLong();
     }
 
