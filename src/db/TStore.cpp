@@ -264,6 +264,16 @@ void TStore::RefreshData()
     open();
 }
 
+void TStore::openEmpty()
+{
+    fsqlSelect.clear();
+    fselectParams.clear();
+    if (isActive())
+        emptyDataSet();
+    else
+        open();
+}
+
 void TStore::loadData()
 {
     if (!fUIBDatabase)

@@ -49,6 +49,9 @@ public:
 
     // Empties, closes and opens again: a fresh load.
     void RefreshData();
+    // Opens the store without a row (the details of a record that has none yet, a new record's form); a
+    // refresh keeps it empty until a named load fills it.
+    void openEmpty();
 
     // The table the store was declared over (empty name: a store that wrote its fields and statements itself).
     const StoreTable &table() const { return table_; }

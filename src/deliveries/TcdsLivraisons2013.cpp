@@ -24,13 +24,24 @@ const QString TcdsLivraisons2013::CurrencyUpdate = QStringLiteral(
 
 TcdsLivraisons2013::TcdsLivraisons2013(QObject *owner) : TcdsLivraisonsBase(Columns::Edit, owner)
 {
-    // An empty store until a caller sets its select.
-    SetsqlSelect(QStringLiteral("select * from LIVRAISONS0 where S_ID<0 "));
+    // An empty store until a caller loads orders.
+    fsqlSelect.clear();
 }
 
 void TcdsLivraisons2013::loadOnOpen()
 {
-    loadSelect(sqlSelect(), {}, QStringLiteral("Impossible de récupérer les données, erreur: "));
+    loadSelect(
+        sqlSelect(), [this](fb::Statement &statement) { bindSelectParams(statement); },
+        QStringLiteral("Impossible de récupérer les données, erreur: "));
+}
+
+void TcdsLivraisons2013::OpenLivraison(qint64 sId)
+{
+    SetsqlSelect(QStringLiteral("select * from LIVRAISONS0 where S_ID = :sS_ID"), {{QStringLiteral("sS_ID"), sId}});
+    if (isActive())
+        loadOnOpen();
+    else
+        open();
 }
 
 void TcdsLivraisons2013::getData(fb::Statement &query)

@@ -22,6 +22,8 @@ public:
     // Runs a select with its named parameters in a transaction of the store's database, loads it with
     // write-back off, then restores write-back.
     void SelectData(const QString &sql, const QVariantMap &params = {});
+    // Opens the store on one order, by its number; a refresh reloads it.
+    void OpenLivraison(qint64 sId);
     // Records a goods nature: its use counted up, the ten most recently recorded kept. Errors reach the caller.
     void setNature(const QString &nature);
 

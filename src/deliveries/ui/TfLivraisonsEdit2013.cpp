@@ -122,7 +122,6 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     cdsEntreprisesDocuments1->SetUIBDatabase(db);
     cdsLivraisonsDocs1 = named(new TcdsLivraisonsDocs(this), "cdsLivraisonsDocs1");
     cdsLivraisonsDocs1->SetUIBDatabase(db);
-    cdsLivraisonsDocs1->SetsqlSelect(QStringLiteral("select * from LIVRAISONS_DOCUMENTS where ID<0"));
     cdsLivraisonsEtapes1 = named(new TcdsLivraisonsEtapes(this), "cdsLivraisonsEtapes1");
     cdsLivraisonsEtapes1->SetUIBDatabase(db);
     cdsPriceDetails = named(new platform::RecordSet(this), "cdsPriceDetails");
@@ -197,13 +196,10 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     const qint64 sId = args.value(QStringLiteral("S_ID")).toLongLong();
     if (sId > 0) {
         setWindowTitle(QStringLiteral("Modification de l'enregistrement n° : ") + QString::number(sId));
-        CDSLivraisonsEdit->SetsqlSelect(QStringLiteral("select  * from LIVRAISONS0 where S_ID =") +
-                                        QString::number(sId));
-        CDSLivraisonsEdit->open();
+        CDSLivraisonsEdit->OpenLivraison(sId);
         pgTransport->setCurrentIndex(0);
     } else {
-        CDSLivraisonsEdit->SetsqlSelect(QStringLiteral("select  * from LIVRAISONS0 where S_ID <0"));
-        CDSLivraisonsEdit->open();
+        CDSLivraisonsEdit->openEmpty();
         CDSLivraisonsEdit->append();
     }
     PageControlBase->setCurrentIndex(0);
@@ -790,7 +786,7 @@ void TfLivraisonsEdit2013::pageShown()
             if (id > 0)
                 cdsLivraisonsEtapes1->SelectEtapesLivraison(id);
             else
-                cdsLivraisonsEtapes1->SelectData(QStringLiteral("select * from LIVRAISONS_ETAPES where ID < 0"));
+                cdsLivraisonsEtapes1->openEmpty();
         });
         hasStage_ = !cdsLivraisonsEtapes1->isEmpty();
     } else if (pgTransport->currentIndex() == 2) {
@@ -804,10 +800,8 @@ void TfLivraisonsEdit2013::reloadDocuments()
     platform::runDataAction([&] {
         if (id > 0)
             cdsLivraisonsDocs1->FiltreByIDlivraisons(int(id));
-        else if (!cdsLivraisonsDocs1->isActive())
-            cdsLivraisonsDocs1->open();
         else
-            cdsLivraisonsDocs1->emptyDataSet();
+            cdsLivraisonsDocs1->openEmpty();
     });
 }
 

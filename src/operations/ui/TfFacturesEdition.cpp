@@ -92,7 +92,6 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
     setWindowTitle(QStringLiteral("Edition d'une facture"));
 
     cdsFacturesEditions->SetUIBDatabase(context_.database);
-    cdsFacturesEditions->SetsqlSelect(QStringLiteral("select * from FACTURES where ID<0"));
     cdsFacturesEditions->addCalculatedField(QStringLiteral("ID_Fact_Client"), platform::FieldType::String, 20);
     cdsFacturesEditions->onCalcFields = [](platform::RecordSet &set) {
         set.field(QStringLiteral("ID_Fact_Client"))
@@ -100,7 +99,6 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
                                                          set.field(QStringLiteral("ID")).asInt64()));
     };
     cdsFactureDetails1->SetUIBDatabase(context_.database);
-    cdsFactureDetails1->SetsqlSelect(QStringLiteral("select * from FACTURE_DETAILS where ID_FACTURE<0"));
     cdsFactureDetails1->setIndexFieldNames(QStringLiteral("ID_GROUPE_TRI;ID_TRI"));
     for (const char *money : {"PRIX_UNITAIRE", "PRIX_TOTAL"})
         cdsFactureDetails1->field(QLatin1String(money)).setDisplayFormat(QStringLiteral("0.00"));
@@ -129,8 +127,8 @@ TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent
     resize(1120, 760);
 
     platform::runDataAction([this] {
-        cdsFacturesEditions->open();
-        cdsFactureDetails1->open();
+        cdsFacturesEditions->openEmpty();
+        cdsFactureDetails1->openEmpty();
         CDSEntreprises20121->open();
         CDSEntreprises20121->UpdateBase = false; // a client made in "Edition clients" is written
         cdsEntreprisesFacturation1->open();

@@ -97,11 +97,6 @@ TfEntreprises1::TfEntreprises1(const WorkContext &context, QWidget *parent)
              cdsEntreprisesFacturation1, cdsTransporteurs1, cdsTransporteursRegions1})
         store->SetUIBDatabase(context.database);
     cdsEntreprisesContacts1->SetUIBdbConnected(true);
-    // every detail store opens empty; each tab loads its rows when it shows
-    cdsTransporteurs1->SetsqlSelect(QStringLiteral("select * from TRANSPORTEURS0 where ID <0"));
-    cdsTransporteursRegions1->SetsqlSelect(QStringLiteral("select * from TRANSPORTEUR0_REGION where ID<0"));
-    cdsEntreprisesContacts1->SetsqlSelect(QStringLiteral("select * from ENTREPRISES_CONTACTS where ID<0"));
-    cdsEntreprisesFacturation1->SetsqlSelect(QStringLiteral("select * from ENTREPRISES_FACTURATION where ID<0"));
     CDSEntreprises20121->SetOdAfterPostNil(true);
     favoris_ = {QStringLiteral("oui"), QStringLiteral("non")};
 
@@ -110,8 +105,12 @@ TfEntreprises1::TfEntreprises1(const WorkContext &context, QWidget *parent)
     platform::runDataAction([this] {
         CDSEntreprises20121->open();
         CDSEntreprises20121->UpdateBase = false;
-        for (RecordSet *store : detailStores())
+        // every detail store opens empty; each tab loads its rows when it shows
+        for (TStore *store : std::initializer_list<TStore *>{cdsEntreprisesAdresses1, cdsEntreprisesDocuments1})
             store->open();
+        for (TStore *store : std::initializer_list<TStore *>{cdsEntreprisesContacts1, cdsEntreprisesFacturation1,
+                                                             cdsTransporteurs1, cdsTransporteursRegions1})
+            store->openEmpty();
     });
     {
         const QSignalBlocker block(cbTypeComptes);
