@@ -141,8 +141,8 @@ private Q_SLOTS:
     {
         OperationsFixture f;
         const QDate first = firstOfMonth();
-        insertMovements(
-            f, {{10, QDateTime(first.addDays(-1), QTime(10, 0)), 10, 4}, {10, QDateTime(first, QTime(8, 0)), 3, 0}});
+        insertMovements(f, {{10, QDateTime(first.addDays(-1), QTime(10, 0)), 10, 4},
+                            {10, QDateTime(first, QTime(8, 0)), 3, 0}});
         MessageRecorder messages;
         TfTransEuropalettes w(f.context);
         QCOMPARE(w.findChild<QDateEdit *>("dtpDebut")->date(), first);

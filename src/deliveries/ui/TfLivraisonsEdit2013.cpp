@@ -3,6 +3,7 @@
 #include "db/DataFunctions.h"
 #include "deliveries/LivraisonEdition.h"
 #include "deliveries/TcdsLivraisons2013.h"
+#include "platform/stop/Stop.h"
 #include "deliveries/TcdsLivraisonsDocs.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
@@ -15,11 +16,10 @@
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/money/Currency.h"
+#include "platform/desktop/Messages.h"
 #include "platform/recordset/Abort.h"
-#include "platform/stop/Stop.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "pricing/CalculPrixSites.h"
@@ -34,7 +34,9 @@
 #include "session/ui/WindowRegistry.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +46,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
@@ -52,8 +53,7 @@ CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
                                      return new TfLivraisonsEdit2013(context, args);
                                  }})
 
-namespace
-{
+namespace {
 
 QLabel *caption(const QString &text)
 {
@@ -295,8 +295,8 @@ QWidget *TfLivraisonsEdit2013::buildClientsPage()
     return page;
 }
 
-QWidget *TfLivraisonsEdit2013::buildAddressPage(const QString &p, const QString &nameCaption, QPushButton *&editButton,
-                                                const char *editName)
+QWidget *TfLivraisonsEdit2013::buildAddressPage(const QString &p, const QString &nameCaption,
+                                                QPushButton *&editButton, const char *editName)
 {
     auto *page = new QWidget;
     auto *grid = new FieldGrid;
@@ -582,8 +582,8 @@ void TfLivraisonsEdit2013::buildClientsWindow()
                             {"VILLE", QStringLiteral("Ville"), 140}});
     bind(dbgClients, CDSEntreprisesClients);
     auto *clientNavigator = named(new platform::DataNavigator, "dbnClients");
-    clientNavigator->setVisibleButtons(
-        {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
+    clientNavigator->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Post,
+                                        platform::DataNavigator::Cancel});
     clientNavigator->setInsertAppends(true);
     bind(clientNavigator, CDSEntreprisesClients);
     auto *fields = new FieldGrid;
@@ -649,8 +649,8 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
     QStringList natures;
     for (int i = 0; i < cbNature->count(); ++i)
         natures << cbNature->itemText(i);
-    livraisons::DefautsNouvelleLivraison(order, context_.app().aLogin, context_.app().aID_Sites, QDate::currentDate(),
-                                         natures.value(0));
+    livraisons::DefautsNouvelleLivraison(order, context_.app().aLogin, context_.app().aID_Sites,
+                                         QDate::currentDate(), natures.value(0));
     // the money columns start in the company's currency
     const QString monnaie = context_.app().aMonnaie.isEmpty() ? QStringLiteral("€") : context_.app().aMonnaie;
     for (const char *name : {"C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE", "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",
@@ -713,8 +713,7 @@ void TfLivraisonsEdit2013::afterSave()
     } catch (const std::exception &e) {
         platform::ShowError(QStringLiteral("Création étape de livraison KO"));
         try {
-            WriteLog(QStringLiteral("TfLivraisonsEdit2013.CDSLivraisonsEditAfterPost erreur: ") +
-                     platform::errorText(e));
+            WriteLog(QStringLiteral("TfLivraisonsEdit2013.CDSLivraisonsEditAfterPost erreur: ") + platform::errorText(e));
         } catch (...) {
         }
     }
@@ -808,15 +807,13 @@ void TfLivraisonsEdit2013::reloadDocuments()
 void TfLivraisonsEdit2013::RechargerDetailsClient()
 {
     tClientDetails->stop();
-    if (!context_.database || CDSLivraisonsEdit->field("P_ID").isNull() ||
-        CDSLivraisonsEdit->field("P_ID").asInt64() <= 0) {
+    if (!context_.database || CDSLivraisonsEdit->field("P_ID").isNull() || CDSLivraisonsEdit->field("P_ID").asInt64() <= 0) {
         if (CDSClientsDetails->isActive())
             CDSClientsDetails->emptyDataSet();
         return;
     }
     platform::runDataAction([this] {
-        livraisons::ChargerEntreprise(*CDSClientsDetails, *context_.database,
-                                      CDSLivraisonsEdit->field("P_ID").asInt64());
+        livraisons::ChargerEntreprise(*CDSClientsDetails, *context_.database, CDSLivraisonsEdit->field("P_ID").asInt64());
     });
 }
 
@@ -881,15 +878,13 @@ void TfLivraisonsEdit2013::ValiderClient()
 void TfLivraisonsEdit2013::EditerRamasse()
 {
     fwEditAdresses->setGeometry(20, 40, std::min(860, width() - 40), 330);
-    fwEditAdresses->Ouvrir(CDSLivraisonsEdit, QStringLiteral("R_"),
-                           CDSLivraisonsEdit->field("P_ID_COURANT").asString());
+    fwEditAdresses->Ouvrir(CDSLivraisonsEdit, QStringLiteral("R_"), CDSLivraisonsEdit->field("P_ID_COURANT").asString());
 }
 
 void TfLivraisonsEdit2013::EditerLivraison()
 {
     fwEditAdresses->setGeometry(20, 40, std::min(860, width() - 40), 330);
-    fwEditAdresses->Ouvrir(CDSLivraisonsEdit, QStringLiteral("L_"),
-                           CDSLivraisonsEdit->field("P_ID_COURANT").asString());
+    fwEditAdresses->Ouvrir(CDSLivraisonsEdit, QStringLiteral("L_"), CDSLivraisonsEdit->field("P_ID_COURANT").asString());
 }
 
 // ---- Carrier and prices ----
@@ -937,8 +932,7 @@ void TfLivraisonsEdit2013::showWithoutPrice(const QString &raison)
     lSansPrix->setText(raison.isEmpty() ? QString() : QStringLiteral("Pas de prix : ") + raison);
     lSansPrix->setToolTip(lSansPrix->text());
     // the whole reason shows: as many lines as the panel's width asks
-    lSansPrix->setMinimumHeight(raison.isEmpty() ? 0
-                                                 : lSansPrix->heightForWidth(lSansPrix->parentWidget()->width() - 20));
+    lSansPrix->setMinimumHeight(raison.isEmpty() ? 0 : lSansPrix->heightForWidth(lSansPrix->parentWidget()->width() - 20));
     lSansPrix->setVisible(!raison.isEmpty());
     if (!raison.isEmpty())
         platform::ShowWarning(QStringLiteral("Pas de prix pour %1 : %2")
@@ -993,9 +987,9 @@ void TfLivraisonsEdit2013::ModifierEtape()
 {
     if (cdsLivraisonsEtapes1->isEmpty())
         return;
-    session::navigation().openWindow(
-        session::windows::Etape,
-        {{QStringLiteral("S_ID"), orderId()}, {QStringLiteral("ID"), cdsLivraisonsEtapes1->field("ID").asInt64()}});
+    session::navigation().openWindow(session::windows::Etape,
+                                     {{QStringLiteral("S_ID"), orderId()},
+                                      {QStringLiteral("ID"), cdsLivraisonsEtapes1->field("ID").asInt64()}});
 }
 
 void TfLivraisonsEdit2013::AjouterEtape()
@@ -1030,7 +1024,4 @@ void TfLivraisonsEdit2013::windowClosing()
     emit context_.orderEvents->orderChanged(id);
 }
 
-QSize TfLivraisonsEdit2013::sizeHint() const
-{
-    return {1010, 740};
-}
+QSize TfLivraisonsEdit2013::sizeHint() const { return {1010, 740}; }

@@ -46,8 +46,7 @@
 using platform::DataColumn;
 using platform::DataNavigator;
 
-namespace
-{
+namespace {
 
 QWidget *create(WorkContext &context, const QVariantMap &args)
 {
@@ -56,8 +55,9 @@ QWidget *create(WorkContext &context, const QVariantMap &args)
 
 // The captions of "Filtres livraisons", in the order of TfLivraisonsTransporteurs::Filtre.
 const std::pair<const char *, const char *> kFiltres[] = {
-    {"rbPretes", "Prête(s)"},         {"rbRamassees", "Ramassée(s)"},  {"rbReclamations", "Réclamation(s)"},
-    {"rbCommandees", "Commandée(s)"}, {"rbLivrees", "Livrée(s)"},      {"rbDixDernieres", "Les dix dernieres"},
+    {"rbPretes", "Prête(s)"},         {"rbRamassees", "Ramassée(s)"},
+    {"rbReclamations", "Réclamation(s)"}, {"rbCommandees", "Commandée(s)"},
+    {"rbLivrees", "Livrée(s)"},       {"rbDixDernieres", "Les dix dernieres"},
     {"rbToutes", "Toutes"},           {"rbTransmises", "Transmise(s)"}}; // the orders sent to the partner
 
 const QString kTransporteurs = QStringLiteral("Transporteurs");
@@ -67,7 +67,9 @@ const QColor kSilver(192, 192, 192);
 
 } // namespace
 
-CADRELLE_WINDOW(livraisons_transporteurs, {.id = session::windows::LivraisonsTransporteurs, .create = create})
+CADRELLE_WINDOW(livraisons_transporteurs,
+                {.id = session::windows::LivraisonsTransporteurs,
+                 .create = create})
 
 TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context, const QVariantMap &args,
                                                      QWidget *parent)
@@ -142,11 +144,12 @@ QWidget *TfLivraisonsTransporteurs::buildCarrierPanel()
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
-    DBGrid1->setColumns(
-        {DataColumn("NOM", QStringLiteral("Nom"), 150), DataColumn("CODE_POSTAL", QStringLiteral("Code postal"), 76),
-         DataColumn("VILLE", QStringLiteral("Ville"), 100), DataColumn("TELEPHONE", QStringLiteral("Téléphone"), 100),
-         DataColumn("TELECOPIE", QStringLiteral("Télécopie"), 100),
-         DataColumn("E_MAIL", QStringLiteral("Courriel"), 60)});
+    DBGrid1->setColumns({DataColumn("NOM", QStringLiteral("Nom"), 150),
+                         DataColumn("CODE_POSTAL", QStringLiteral("Code postal"), 76),
+                         DataColumn("VILLE", QStringLiteral("Ville"), 100),
+                         DataColumn("TELEPHONE", QStringLiteral("Téléphone"), 100),
+                         DataColumn("TELECOPIE", QStringLiteral("Télécopie"), 100),
+                         DataColumn("E_MAIL", QStringLiteral("Courriel"), 60)});
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setToolTip(QStringLiteral("Choisir le transporteur dans la liste"));
     bind(DBGrid1, CDSTransporteur);
@@ -251,11 +254,12 @@ QWidget *TfLivraisonsTransporteurs::buildPages()
     dbgrdLivraisons = named(new platform::DataGrid, "dbgrdLivraisons");
     // widths that show every column in the window's width; a longer text ends with "…" (its whole text in the
     // tip)
-    dbgrdLivraisons->setColumns(
-        {DataColumn("S_DATE_CREATION", QStringLiteral("Date"), 78), DataColumn("S_ID", QStringLiteral("ID"), 48),
-         DataColumn("Client", QStringLiteral("Clients"), 205), DataColumn("Ramasses", QString(), 205),
-         DataColumn("Livraisons", QString(), 205), DataColumn("T_NOM", QStringLiteral("Transporteurs"), 140),
-         DataColumn("Details", QString(), 150)});
+    dbgrdLivraisons->setColumns({DataColumn("S_DATE_CREATION", QStringLiteral("Date"), 78),
+                                 DataColumn("S_ID", QStringLiteral("ID"), 48),
+                                 DataColumn("Client", QStringLiteral("Clients"), 205),
+                                 DataColumn("Ramasses", QString(), 205), DataColumn("Livraisons", QString(), 205),
+                                 DataColumn("T_NOM", QStringLiteral("Transporteurs"), 140),
+                                 DataColumn("Details", QString(), 150)});
     dbgrdLivraisons->setReadOnly(true);
     dbgrdLivraisons->setRowSelect(true);
     dbgrdLivraisons->setConfirmDelete(true);
@@ -357,15 +361,9 @@ QString TfLivraisonsTransporteurs::facture() const
     return QStringLiteral("toutes");
 }
 
-bool TfLivraisonsTransporteurs::HasCurrentOrder() const
-{
-    return board::HasOrder(*cdsLivraisons);
-}
+bool TfLivraisonsTransporteurs::HasCurrentOrder() const { return board::HasOrder(*cdsLivraisons); }
 
-qint64 TfLivraisonsTransporteurs::CurrentOrderId() const
-{
-    return board::OrderId(*cdsLivraisons);
-}
+qint64 TfLivraisonsTransporteurs::CurrentOrderId() const { return board::OrderId(*cdsLivraisons); }
 
 bool TfLivraisonsTransporteurs::HasCurrentCarrier() const
 {
@@ -470,15 +468,9 @@ void TfLivraisonsTransporteurs::PeriodClosed()
         RefreshList();
 }
 
-void TfLivraisonsTransporteurs::PostPending()
-{
-    board::PostPending(*cdsLivraisons);
-}
+void TfLivraisonsTransporteurs::PostPending() { board::PostPending(*cdsLivraisons); }
 
-void TfLivraisonsTransporteurs::DisconnectDatabase()
-{
-    board::DisconnectDatabase(context_.database);
-}
+void TfLivraisonsTransporteurs::DisconnectDatabase() { board::DisconnectDatabase(context_.database); }
 
 void TfLivraisonsTransporteurs::FocusOrders()
 {
@@ -506,10 +498,7 @@ void TfLivraisonsTransporteurs::ChangeSuivi(const QString &status)
     RefreshList();
 }
 
-void TfLivraisonsTransporteurs::AjouterClick()
-{
-    session::navigation().openNewOrder();
-}
+void TfLivraisonsTransporteurs::AjouterClick() { session::navigation().openNewOrder(); }
 
 void TfLivraisonsTransporteurs::DetailsClick()
 {
@@ -549,10 +538,7 @@ void TfLivraisonsTransporteurs::FacturerClick()
 
 // ---- Printing ----
 
-void TfLivraisonsTransporteurs::ImprimerClick()
-{
-    ppPrint->popup(QCursor::pos());
-}
+void TfLivraisonsTransporteurs::ImprimerClick() { ppPrint->popup(QCursor::pos()); }
 
 void TfLivraisonsTransporteurs::PrintOrdreFret()
 {
@@ -633,10 +619,7 @@ void TfLivraisonsTransporteurs::SetWidth(int width)
     frame->resize(width, frame->height());
 }
 
-QSize TfLivraisonsTransporteurs::sizeHint() const
-{
-    return {1118, 717};
-}
+QSize TfLivraisonsTransporteurs::sizeHint() const { return {1118, 717}; }
 
 void TfLivraisonsTransporteurs::windowClosing()
 {

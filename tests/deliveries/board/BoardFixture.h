@@ -19,7 +19,7 @@
 struct BoardFixture : OrdersBoardFixture {
     TdmTcpClient *partner = nullptr; // the partner client, when a test makes one
     std::unique_ptr<TfLivraisons> window;
-    QStringList reports; // first text object of each shown report
+    QStringList reports;         // first text object of each shown report
 
     BoardFixture()
     {
@@ -61,8 +61,8 @@ struct BoardFixture : OrdersBoardFixture {
     }
 
     // The board's orders go to clients unless said otherwise.
-    void order(int id, const QString &carrier, const QString &status, const QDateTime &created, QVariantMap more = {},
-               int site = 1)
+    void order(int id, const QString &carrier, const QString &status, const QDateTime &created,
+               QVariantMap more = {}, int site = 1)
     {
         more.insert("L_TYPE", more.value("L_TYPE", "CLIENTS"));
         OrdersBoardFixture::order(id, carrier, status, created, more, site);

@@ -16,10 +16,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -322,8 +323,7 @@ private Q_SLOTS:
         f.selectOrder(101);
         QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         const int received = server->orders().size();
-        QMetaObject::invokeMethod(
-            server, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(server, [&] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
@@ -368,7 +368,8 @@ private Q_SLOTS:
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
         QCOMPARE(partner.orders(), 1);
-        QCOMPARE(f.messages.texts, QStringList{"L'ordre a peut-être été reçu par le partenaire : échange annulé"});
+        QCOMPARE(f.messages.texts,
+                 QStringList{"L'ordre a peut-être été reçu par le partenaire : échange annulé"});
         QVERIFY(f.column(101, "S_ID_PARTENAIRE").isNull());
         QVERIFY(f.column(101, "S_COMMENTAIRE_INTERNE").toString().contains("peut-être été reçu"));
     }
@@ -438,7 +439,7 @@ private Q_SLOTS:
         for (QDateEdit *picker : {board->control<QDateEdit>("dtpDebut"), board->control<QDateEdit>("dtpFin")}) {
             const QString shown = picker->date().toString("dd/MM/yyyy");
             QVERIFY2(picker->width() >= picker->fontMetrics().horizontalAdvance(shown + "  ") +
-                                            picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                                           picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                      qPrintable(QString::number(picker->width())));
         }
         QVERIFY(sub->frameGeometry().right() <= main.mdiArea->viewport()->width()); // within the main window

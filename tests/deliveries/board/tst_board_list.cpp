@@ -4,13 +4,13 @@
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 
-#include <QCalendarWidget>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QScrollBar>
 
 using IdList = QList<qint64>;
@@ -294,12 +294,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("pickerName");
-        QTest::newRow("livraison nulle") << "null"
-                                         << "dtpDateLivraison";
-        QTest::newRow("livraison au 30/12/1899") << "'1899-12-30 00:00:00'"
-                                                 << "dtpDateLivraison";
-        QTest::newRow("ramasse nulle") << "null"
-                                       << "dtpDateRamasse";
+        QTest::newRow("livraison nulle") << "null" << "dtpDateLivraison";
+        QTest::newRow("livraison au 30/12/1899") << "'1899-12-30 00:00:00'" << "dtpDateLivraison";
+        QTest::newRow("ramasse nulle") << "null" << "dtpDateRamasse";
     }
     void blankDatePickerOpensOnToday()
     {

@@ -1,19 +1,19 @@
-#include "MessageRecorder.h"
 #include "Screenshots.h"
 #include "ShellFixture.h"
+#include "MessageRecorder.h"
 #include "TempUserFolder.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "session/AppValues.h"
 #include "app/TfMain.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/ui/TfLivraisons.h"
+#include "platform/widgets/TFloatingWindow.h"
 #include "platform/dataware/DBCardList.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/widgets/TFloatingWindow.h"
 #include "printing/TdmPrint.h"
-#include "session/AppValues.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -119,8 +119,7 @@ struct CarriersFixture : OrdersBoardFixture {
         const int row = carriersListed().indexOf(name);
         QVERIFY2(row >= 0, qPrintable(name));
         platform::DataGrid *grid = window->control<platform::DataGrid>("DBGrid1");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
     }
 
     void chooseFiltre(TfLivraisonsTransporteurs::Filtre filtre)
@@ -135,8 +134,7 @@ struct CarriersFixture : OrdersBoardFixture {
         const int row = listed().indexOf(id);
         QVERIFY2(row >= 0, qPrintable(QString("order %1 not listed").arg(id)));
         platform::DataGrid *grid = window->control<platform::DataGrid>("dbgrdLivraisons");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 1)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
         QCOMPARE(window->cdsLivraisons->field("S_ID").asInt64(), id);
     }
 

@@ -10,14 +10,13 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QToolButton>
 
 using Filtre = TfLivraisonsTransporteurs::Filtre;
 
-namespace
-{
+namespace {
 bool closeTo(const QDateTime &stamp, const QDateTime &expected)
 {
     return stamp.isValid() && qAbs(stamp.secsTo(expected)) < 120;
@@ -36,22 +35,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected"); // "now", "null" or "kept"
         const QDateTime kept(QDate::currentDate().addDays(-2), QTime(10, 35));
         const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-        QTest::newRow("ramassée sans date: maintenant") << QDateTime() << "Ramassée"
-                                                        << "now";
-        QTest::newRow("ramassée, date zéro: maintenant") << zero << "Ramassée"
-                                                         << "now";
-        QTest::newRow("ramassée avec date: gardée") << kept << "Ramassée"
-                                                    << "kept";
-        QTest::newRow("livrée: gardée, heure comprise") << kept << "Livrée"
-                                                        << "kept";
-        QTest::newRow("livrée sans date: nulle") << QDateTime() << "Livrée"
-                                                 << "null";
-        QTest::newRow("prête sans date: nulle") << QDateTime() << "Prête"
-                                                << "null";
-        QTest::newRow("prête, date zéro: nulle") << zero << "Prête"
-                                                 << "null";
-        QTest::newRow("réclamation: gardée") << kept << "R_Rssée"
-                                             << "kept";
+        QTest::newRow("ramassée sans date: maintenant") << QDateTime() << "Ramassée" << "now";
+        QTest::newRow("ramassée, date zéro: maintenant") << zero << "Ramassée" << "now";
+        QTest::newRow("ramassée avec date: gardée") << kept << "Ramassée" << "kept";
+        QTest::newRow("livrée: gardée, heure comprise") << kept << "Livrée" << "kept";
+        QTest::newRow("livrée sans date: nulle") << QDateTime() << "Livrée" << "null";
+        QTest::newRow("prête sans date: nulle") << QDateTime() << "Prête" << "null";
+        QTest::newRow("prête, date zéro: nulle") << zero << "Prête" << "null";
+        QTest::newRow("réclamation: gardée") << kept << "R_Rssée" << "kept";
     }
     void pickupDateFollowsTheStatus()
     {
@@ -182,50 +173,21 @@ private Q_SLOTS:
         QCOMPARE(f.column(copy, "S_NOM_EMETTEUR").toString(), QString("Amélie"));
         QCOMPARE(f.column(copy, "C_PAYEUR").toInt(), 3); // the source's paying client
         // the same goods, parties, carrier, prices and currencies
-        for (const char *same : {"C_PRIX_CONVENU",
-                                 "C_PORT_AVANCE",
-                                 "C_PRIX_FACTURE",
-                                 "C_PRIX_LOCAL",
-                                 "C_VALEUR",
-                                 "C_REMBOURSEMENT",
-                                 "S_CA",
-                                 "C_PRIX_CONVENU_DETAIL",
-                                 "C_PORT_AVANCE_DETAIL",
-                                 "C_MONNAIE_CONVENU",
-                                 "C_MONNAIE_PORT_AVANCE",
-                                 "C_MONNAIE_FACTURE",
-                                 "C_MONNAIE_LOCALE",
-                                 "C_MONNAIE_VALEUR",
-                                 "C_MONNAIE_REMBOURSEMENT",
-                                 "S_MONNAIE_CA",
-                                 "T_ID",
-                                 "T_NOM",
-                                 "T_TELECOPIE",
-                                 "T_TYPE",
-                                 "P_ID",
-                                 "P_TYPE",
-                                 "P_ID_COURANT",
-                                 "R_NOM",
-                                 "R_VILLE",
-                                 "L_NOM",
-                                 "L_VILLE",
-                                 "L_CODE_POSTAL",
-                                 "C_NOMBRE_COLIS",
-                                 "C_POIDS",
-                                 "C_LINEAIRE",
-                                 "C_NATURE",
-                                 "C_COMMENTAIRE",
-                                 "S_ID_SITE"})
-            QVERIFY2(
-                f.column(copy, same) == f.column(101, same),
-                qPrintable(
-                    QString("%1: %2 / %3").arg(same, f.column(copy, same).toString(), f.column(101, same).toString())));
+        for (const char *same :
+             {"C_PRIX_CONVENU", "C_PORT_AVANCE", "C_PRIX_FACTURE", "C_PRIX_LOCAL", "C_VALEUR", "C_REMBOURSEMENT",
+              "S_CA", "C_PRIX_CONVENU_DETAIL", "C_PORT_AVANCE_DETAIL", "C_MONNAIE_CONVENU", "C_MONNAIE_PORT_AVANCE",
+              "C_MONNAIE_FACTURE", "C_MONNAIE_LOCALE", "C_MONNAIE_VALEUR", "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA",
+              "T_ID", "T_NOM", "T_TELECOPIE", "T_TYPE", "P_ID", "P_TYPE", "P_ID_COURANT", "R_NOM", "R_VILLE", "L_NOM",
+              "L_VILLE", "L_CODE_POSTAL", "C_NOMBRE_COLIS", "C_POIDS", "C_LINEAIRE", "C_NATURE", "C_COMMENTAIRE",
+              "S_ID_SITE"})
+            QVERIFY2(f.column(copy, same) == f.column(101, same),
+                     qPrintable(QString("%1: %2 / %3").arg(same, f.column(copy, same).toString(),
+                                                          f.column(101, same).toString())));
         // exactly, to the fourth decimal
-        QCOMPARE(
-            f.db.scalar(
-                    QString("select cast(C_PRIX_CONVENU * 10000 as bigint) from LIVRAISONS0 where S_ID = %1").arg(copy))
-                .toLongLong(),
-            12345678LL);
+        QCOMPARE(f.db.scalar(QString("select cast(C_PRIX_CONVENU * 10000 as bigint) from LIVRAISONS0 where S_ID = %1")
+                                 .arg(copy))
+                     .toLongLong(),
+                 12345678LL);
         QCOMPARE(f.column(copy, "C_MONNAIE_CONVENU").toString(), QString("€"));
         // the source is untouched and the copy is listed
         QCOMPARE(f.column(101, "S_REF_CLIENT").toString(), QString("REF-77"));
@@ -284,7 +246,8 @@ private Q_SLOTS:
         CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QVERIFY(f.navigation.windows.isEmpty());
-        QCOMPARE(f.messages.texts, QStringList{" Duplication impossible erreur = La livraison n° 102 n'existe plus."});
+        QCOMPARE(f.messages.texts,
+                 QStringList{" Duplication impossible erreur = La livraison n° 102 n'existe plus."});
         QVERIFY(!f.listed().contains(102));
     }
 };
@@ -310,12 +273,9 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("order");
         QTest::addColumn<QString>("carrier");
         QTest::addColumn<QString>("after");
-        QTest::newRow("prête") << qint64(101) << "Alpha"
-                               << "Commandée";
-        QTest::newRow("commandée") << qint64(103) << "Alpha"
-                                   << "Commandée";
-        QTest::newRow("transmise, transporteur non favori") << qint64(112) << "Zeta"
-                                                            << "CdeTCP";
+        QTest::newRow("prête") << qint64(101) << "Alpha" << "Commandée";
+        QTest::newRow("commandée") << qint64(103) << "Alpha" << "Commandée";
+        QTest::newRow("transmise, transporteur non favori") << qint64(112) << "Zeta" << "CdeTCP";
     }
     void freightOrderOrdersOnlyAReadyOrder()
     {
@@ -337,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(title, QString("Ordre de transport"));
         QCOMPARE(f.status(order), after);
         QCOMPARE(f.column(order, "S_DATE_ENLEVEMENT"), pickupBefore);
-        QCOMPARE(w.CurrentOrderId(), order);               // list read again, same order
+        QCOMPARE(w.CurrentOrderId(), order); // list read again, same order
         QVERIFY(!f.print->cdsLivraisons20131->isActive()); // print record sets closed
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
@@ -469,10 +429,10 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         QList<platform::DataNavigator::Button> buttons =
             w.control<platform::DataNavigator>("DBNavigator1")->visibleButtons();
-        QCOMPARE(buttons,
-                 (QList<platform::DataNavigator::Button>{
-                     platform::DataNavigator::First, platform::DataNavigator::Prior, platform::DataNavigator::Next,
-                     platform::DataNavigator::Last, platform::DataNavigator::Delete, platform::DataNavigator::Post}));
+        QCOMPARE(buttons, (QList<platform::DataNavigator::Button>{
+                              platform::DataNavigator::First, platform::DataNavigator::Prior,
+                              platform::DataNavigator::Next, platform::DataNavigator::Last,
+                              platform::DataNavigator::Delete, platform::DataNavigator::Post}));
         f.selectOrder(114);
         w.control<platform::DataNavigator>("DBNavigator1")->click(platform::DataNavigator::Delete);
         QVERIFY(f.column(114, "S_ID").isNull());

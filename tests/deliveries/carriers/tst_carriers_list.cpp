@@ -242,8 +242,9 @@ private Q_SLOTS:
         for (int row = 0; row < f.listed().size(); ++row)
             pickups << w.cdsLivraisons->valueAt(row, w.cdsLivraisons->field("R_NOM").index()).toString();
         QStringList sorted = pickups;
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) < 0; });
+        std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+            return QString::localeAwareCompare(a, b) < 0;
+        });
         QCOMPARE(pickups, sorted);
         const IdList before = f.listed();
         clickTitle(6); // "Details" does not sort

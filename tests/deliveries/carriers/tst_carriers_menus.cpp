@@ -3,8 +3,8 @@
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
-#include "app/TfMain.h"
 #include "app/ui/MenuLayout.h"
+#include "app/TfMain.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/ui/TfLivraisonsTransporteurs.h"
 #include "platform/dataware/DBCardList.h"
@@ -25,8 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
-namespace
-{
+namespace {
 
 // The main window after an administrator's login, on the demonstration database.
 struct MainFixture {
@@ -94,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(w->filtre(), TfLivraisonsTransporteurs::Pretes);
         QCOMPARE(w->facture(), QString("toutes"));
         QVERIFY(w->HasCurrentOrder()); // the demonstration data has ready orders at site 1
-        entry->trigger();              // a second click, a second window
+        entry->trigger(); // a second click, a second window
         QCOMPARE(f.main->mdiArea->subWindowList().size(), 2);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
@@ -127,10 +126,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("id");
-        QTest::newRow("tournées") << "Varizudidu"
-                                  << "Gestion des tournées" << session::windows::GestionDesTournees;
-        QTest::newRow("facture") << "Comptabilité"
-                                 << "Facture" << session::windows::Facture;
+        QTest::newRow("tournées") << "Varizudidu" << "Gestion des tournées" << session::windows::GestionDesTournees;
+        QTest::newRow("facture") << "Comptabilité" << "Facture" << session::windows::Facture;
     }
     void tourPlanningAndInvoiceAreOffered()
     {

@@ -15,13 +15,13 @@
 #include "deliveries/ui/TfLivraisonsEditEtapes.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
-#include "platform/desktop/Desktop.h"
-#include "platform/money/Currency.h"
-#include "pricing/TdmCalculTrans.h"
-#include "printing/TdmPrint.h"
 #include "reference/TCDSEntreprises.h"
 #include "reference/TCDSEntreprises2012.h"
 #include "reference/TcdsEntreprisesAdresses.h"
+#include "platform/money/Currency.h"
+#include "platform/desktop/Desktop.h"
+#include "printing/TdmPrint.h"
+#include "pricing/TdmCalculTrans.h"
 #include "session/AppValues.h"
 
 #include <QLineEdit>
@@ -124,9 +124,8 @@ struct EditFixture {
     // A saved, non-invoiced order of site 1 with a carrier.
     qint64 plainOrder()
     {
-        return db
-            .scalar("select min(S_ID) from LIVRAISONS0 where S_ID_SITE = 1 and T_ID > 0 and S_FACTURE_NUM is null "
-                    "and T_NOM <> 'Enlèvement'")
+        return db.scalar("select min(S_ID) from LIVRAISONS0 where S_ID_SITE = 1 and T_ID > 0 and S_FACTURE_NUM is null "
+                         "and T_NOM <> 'Enlèvement'")
             .toLongLong();
     }
 

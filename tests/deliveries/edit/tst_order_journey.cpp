@@ -16,8 +16,7 @@
 
 using platform::Currency;
 
-namespace
-{
+namespace {
 // Opens the windows asked for, as the program does, and keeps them.
 class OpeningNavigation : public NavigationRecorder
 {
@@ -122,8 +121,7 @@ private slots:
         f.messages.answer = false;
         w->close();
         QTRY_COMPARE(f.column(sId, "C_POIDS").toInt(), 490);
-        QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId) &&
-                    board.cdsLivraisons1->field("C_POIDS").asInteger() == 490);
+        QTRY_VERIFY(board.cdsLivraisons1->locate("S_ID", sId) && board.cdsLivraisons1->field("C_POIDS").asInteger() == 490);
 
         // its freight order prints, the stale price printed as the user says ("Imprimer quand même")
         f.messages.answer = true;

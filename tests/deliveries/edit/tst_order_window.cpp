@@ -95,8 +95,9 @@ private slots:
         QVERIFY2(!a.cdsEntreprisesAdresses1->isEmpty(), qPrintable(f.messages.texts.join('|')));
         EditFixture::type(a.findChild<QLineEdit *>("eCpteRecherche"), "Cl");
         QVERIFY(a.cdsEntreprisesAdresses1->isEmpty());
-        QVERIFY(
-            a.findChild<QLineEdit *>("eNomRecherche")->text().isEmpty()); // the name box is cleared by an account search
+        QVERIFY(a.findChild<QLineEdit *>("eNomRecherche")
+                    ->text()
+                    .isEmpty()); // the name box is cleared by an account search
         QTest::keyClicks(a.findChild<QLineEdit *>("eCpteRecherche"), "i0000000002");
         QVERIFY(!a.cdsEntreprisesAdresses1->isEmpty());
         QCOMPARE(a.cdsEntreprisesAdresses1->field("ID_COURANT").asString(), QString("Cli0000000002"));
@@ -158,16 +159,11 @@ private slots:
         EditFixture f;
         auto w = f.openOrder();
         platform::RecordSet &o = *w->CDSLivraisonsEdit;
-        const QList<QPair<const char *, QVariant>> values{{"P_ID", 3},
-                                                          {"R_CODE_POSTAL", "69800"},
-                                                          {"R_VILLE", "Saint-Priest"},
-                                                          {"R_PAYS", "France"},
-                                                          {"L_CODE_POSTAL", "75011"},
-                                                          {"L_VILLE", "Paris"},
-                                                          {"L_PAYS", "France"},
-                                                          {"C_NOMBRE_COLIS", 2},
-                                                          {"C_POIDS", 480},
-                                                          {"C_PRIX_CONVENU_DETAIL", "ancien détail"}};
+        const QList<QPair<const char *, QVariant>> values{
+            {"P_ID", 3},          {"R_CODE_POSTAL", "69800"},        {"R_VILLE", "Saint-Priest"},
+            {"R_PAYS", "France"}, {"L_CODE_POSTAL", "75011"},        {"L_VILLE", "Paris"},
+            {"L_PAYS", "France"}, {"C_NOMBRE_COLIS", 2},             {"C_POIDS", 480},
+            {"C_PRIX_CONVENU_DETAIL", "ancien détail"}};
         for (const auto &[name, value] : values)
             o.field(name).setValue(value);
         f.chooseCarrier(*w, carrier);
@@ -202,7 +198,8 @@ private slots:
         if (priced) {
             QVERIFY(expected.field("PrixTHT").asCurrency() > Currency());
             QCOMPARE(stored.toString(2), expected.field("PrixTHT").asCurrency().toString(2));
-            QCOMPARE(f.column(sId, "C_PRIX_CONVENU_DETAIL").toString(), expected.field("Détails").asString().left(120));
+            QCOMPARE(f.column(sId, "C_PRIX_CONVENU_DETAIL").toString(),
+                     expected.field("Détails").asString().left(120));
         } else {
             QCOMPARE(stored, Currency());
             QCOMPARE(f.column(sId, "C_PRIX_CONVENU_DETAIL").toString(), QString());
@@ -236,9 +233,8 @@ private slots:
 
         QCOMPARE(f.db.count("ENTREPRISES"), companies + 1);
         const QString code =
-            f.db.scalar(
-                    "select C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
-                    "where E.NOM = 'Scierie d''Orgelet'")
+            f.db.scalar("select C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID "
+                        "where E.NOM = 'Scierie d''Orgelet'")
                 .toString();
         QVERIFY2(code.startsWith("Fou") && code.size() == 13, qPrintable(code));
         QCOMPARE(f.db.scalar("select CODE_POSTAL from ENTREPRISES where NOM = 'Scierie d''Orgelet'").toString(),
@@ -301,12 +297,12 @@ private slots:
         const qint64 sId = o.field("S_ID").asInt64();
         QVERIFY(sId > 0);
         QCOMPARE(f.stagesOf(sId), 1);
-        QCOMPARE(
-            f.db.scalar(QString("select L_NOM from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId)).toString(),
-            QString("Client d'essai"));
-        QCOMPARE(
-            f.db.scalar(QString("select C_POIDS from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId)).toInt(),
-            120);
+        QCOMPARE(f.db.scalar(QString("select L_NOM from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId))
+                     .toString(),
+                 QString("Client d'essai"));
+        QCOMPARE(f.db.scalar(QString("select C_POIDS from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId))
+                     .toInt(),
+                 120);
         o.edit();
         o.field("C_POIDS").setAsInteger(130);
         QVERIFY(w->Enregistrer());
@@ -345,7 +341,9 @@ private slots:
         EditFixture f;
         const qint64 sId = f.plainOrder();
         const QString detail = "Grille Transports Girard 26 - 1 200 kg : 412,30 + gazole 11,2 % : 46,18 + hayon 2,60";
-        f.db.exec(QString("update LIVRAISONS0 set C_PRIX_CONVENU_DETAIL = '%1' where S_ID = %2").arg(detail).arg(sId));
+        f.db.exec(QString("update LIVRAISONS0 set C_PRIX_CONVENU_DETAIL = '%1' where S_ID = %2")
+                      .arg(detail)
+                      .arg(sId));
         auto w = f.openOrder(sId);
         for (const char *name : {"dbP_ID_COURANT", "dbR_ID_COURANT", "dbL_ID_COURANT"}) {
             auto *account = w->findChild<QLineEdit *>(name);

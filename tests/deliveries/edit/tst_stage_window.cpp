@@ -27,8 +27,7 @@ class TestStageWindow : public QObject
         order.open();
         livraisons::CreerPremiereEtape(f.db.db(), order);
         const qint64 id =
-            f.db.scalar(QString("select min(ID) from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId))
-                .toLongLong();
+            f.db.scalar(QString("select min(ID) from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId)).toLongLong();
         return {sId, id};
     }
 
@@ -55,7 +54,8 @@ private slots:
                   "(40, 1, 'L''ours bleu', 'AB-123-CD', 'Volvo', 'FH')");
         const auto [sId, id] = stageOf(f);
         auto w = f.openStage(sId, id);
-        QCOMPARE(w->windowTitle(), QString("Modification de l'étape n° %1 livraison ID : %2").arg(id).arg(sId));
+        QCOMPARE(w->windowTitle(),
+                 QString("Modification de l'étape n° %1 livraison ID : %2").arg(id).arg(sId));
         QCOMPARE(w->cdsEtape->field("ID").asInt64(), id);
 
         QTest::mouseClick(w->control<QPushButton>("bChauffeur"), Qt::LeftButton);
@@ -119,7 +119,7 @@ private slots:
         platform::DataGrid *grid = w->control<platform::DataGrid>("dbgTransporteurs");
         // the list is laid out
         QTRY_VERIFY2(grid->isVisible() && grid->visualRect(grid->model()->index(0, 0)).isValid(),
-                     qPrintable(QString("%1 %2").arg(grid->isVisible()).arg(grid->height())));
+                 qPrintable(QString("%1 %2").arg(grid->isVisible()).arg(grid->height())));
         EditFixture::clickRow(grid, 0, true);
         QCOMPARE(w->cdsEtape->field("T_NOM").asString(), QString("Transports Girard"));
         QCOMPARE(w->cdsEtape->field("T_ID").asInt64(), qint64(26));
@@ -147,8 +147,7 @@ private slots:
         QVERIFY2(text.contains("Transports Cadrelle"), qPrintable(text));
         QVERIFY(text.contains("LIC-2026-0042"));
         QVERIFY(text.contains("REF-778"));
-        QVERIFY(text.contains(
-            f.db.scalar(QString("select L_NOM from LIVRAISONS_ETAPES where ID = %1").arg(id)).toString()));
+        QVERIFY(text.contains(f.db.scalar(QString("select L_NOM from LIVRAISONS_ETAPES where ID = %1").arg(id)).toString()));
         QVERIFY(!f.print->cdsLivraisons20131->isActive() || f.print->cdsLivraisons20131->isEmpty());
     }
 

@@ -6,9 +6,9 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/money/Currency.h"
+#include "session/AppValues.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "reference/TCDSEntreprises.h"
-#include "session/AppValues.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -23,8 +23,7 @@ using IdList = QList<qint64>;
 using platform::Currency;
 using platform::DataNavigator;
 
-namespace
-{
+namespace {
 
 struct PickupWindow : PickupFixture {
     std::unique_ptr<TfEnlevements> window;
@@ -49,7 +48,10 @@ struct PickupWindow : PickupFixture {
         emit window->control<QDateEdit>("dtpFin")->calendarWidget()->clicked(to);
     }
 
-    bool select(int id) { return window->CDSEnlevement1->locate("S_ID", id); }
+    bool select(int id)
+    {
+        return window->CDSEnlevement1->locate("S_ID", id);
+    }
 };
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "ShellFixture.h"
 #include "TestRegistry.h"
 
-#include "app/TfMain.h"
 #include "app/ui/MenuLayout.h"
+#include "app/TfMain.h"
 #include "operations/FeuilleTournee.h"
 #include "operations/Tournees.h"
 #include "operations/ui/TfGestionDesTournees.h"
