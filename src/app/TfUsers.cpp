@@ -7,6 +7,7 @@
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/widgets/TFloatingWindow.h"
+#include "platform/dataware/WindowParts.h"
 #include "reference/TSitesQuery.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
@@ -39,12 +40,6 @@ DataColumn centred(const QString &field, const QString &title, int width, const 
     return column;
 }
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 } // namespace
 
 TfUsers::TfUsers(const WorkContext &context, QWidget *parent)
@@ -82,8 +77,8 @@ void TfUsers::buildControls()
                                      DataNavigator::Edit, DataNavigator::Post, DataNavigator::Cancel});
     DBNavigator1->setInsertAppends(true);
     bind(DBNavigator1, cdsUsers);
-    BitBtn3 = button("BitBtn3", QStringLiteral("Refresh"));
-    bSites = button("bSites", QStringLiteral("Sites"));
+    BitBtn3 = platform::button("BitBtn3", QStringLiteral("Refresh"));
+    bSites = platform::button("bSites", QStringLiteral("Sites"));
     bSites->hide();
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(bSites, &QPushButton::clicked, this, [this] { bSitesClick(); });
@@ -143,8 +138,8 @@ QWidget *TfUsers::buildSitesWindow()
     dbgdepot->setReadOnly(true);
     dbgdepot->setRowSelect(true);
     bind(dbgdepot, UIBdsSites);
-    BitBtn1 = button("BitBtn1", QStringLiteral("OK"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("Ignorer"));
+    BitBtn1 = platform::button("BitBtn1", QStringLiteral("OK"));
+    BitBtn2 = platform::button("BitBtn2", QStringLiteral("Ignorer"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(dbgdepot, &QAbstractItemView::doubleClicked, this, [this] { BitBtn1Click(); });

@@ -382,7 +382,7 @@ bool TStore::runWrite(const std::function<void(DbOperation &)> &work)
     } catch (const platform::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        platform::ShowWarning("erreur: " + platform::errorText(e));
+        platform::ShowRefusedWrite(e);
         return false;
     }
 }

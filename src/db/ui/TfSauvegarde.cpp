@@ -7,6 +7,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/dataware/WindowParts.h"
 #include "session/AppValues.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
@@ -45,14 +46,6 @@ CADRELLE_WINDOW(sauvegarde, {.id = "sauvegarde",
 namespace
 {
 
-QPushButton *button(const char *name, const QString &text, const QString &hint)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *edit(const char *name)
 {
@@ -89,12 +82,12 @@ void TfSauvegarde::buildControls()
 {
     eBRZ = edit("eBRZ");
     eFBK = edit("eFBK");
-    BitBtn1 = button("BitBtn1", QStringLiteral("bdd"), QStringLiteral("Adresse de la base de donnée"));
-    BitBtn2 = button("BitBtn2", QStringLiteral("fbk"), QStringLiteral("Adresse du fichier de sauvegarde"));
+    BitBtn1 = platform::button("BitBtn1", QStringLiteral("bdd"), QStringLiteral("Adresse de la base de donnée"));
+    BitBtn2 = platform::button("BitBtn2", QStringLiteral("fbk"), QStringLiteral("Adresse du fichier de sauvegarde"));
     bbSauvegarde =
-        button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
+        platform::button("bbSauvegarde", QStringLiteral("sauvegarde"), QStringLiteral("Sauvegarder la base de donnée"));
     bbRestauration =
-        button("bbRestauration", QStringLiteral("Restauration"), QStringLiteral("Restaurer la base de donnée"));
+        platform::button("bbRestauration", QStringLiteral("Restauration"), QStringLiteral("Restaurer la base de donnée"));
     bbSauvegarde->setVisible(backupShown_);
     bbRestauration->setVisible(restoreShown_);
     mLog = new QPlainTextEdit;

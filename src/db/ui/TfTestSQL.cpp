@@ -8,6 +8,7 @@
 #include "platform/desktop/FileDialogs.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
+#include "platform/dataware/WindowParts.h"
 #include "session/AppValues.h"
 #include "session/ui/WindowRegistry.h"
 
@@ -37,13 +38,6 @@ const QByteArray ConsoleDigest = QByteArrayLiteral(
     "024DF7254DB01C28B3488A88619164F29F8F589DABFA3506FEF1E6D1F7299D14"
     "27DF8C7516035E4F99D74E210142EA7CEF5371BB3D74DF3AF2684CA9AE70A61E");
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // Shows the failure of a statement: a sentence that says what failed, then the engine's own message.
 void runShowingError(const QString &failed, const std::function<void()> &work)
@@ -78,9 +72,9 @@ void TfTestSQL::buildControls()
     Memo1->setPlainText(QStringLiteral("select first 10 * from livraisons0 order by S_ID desc"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Memo1->setFont(mono);
-    bOpenDataset = button("bOpenDataset", QStringLiteral("Open Dataset"));
-    Button2 = button("Button2", QStringLiteral("Execute Query"));
-    bExportExcel = button("bExportExcel", QStringLiteral("ExportExcel"));
+    bOpenDataset = platform::button("bOpenDataset", QStringLiteral("Open Dataset"));
+    Button2 = platform::button("Button2", QStringLiteral("Execute Query"));
+    bExportExcel = platform::button("bExportExcel", QStringLiteral("ExportExcel"));
     eImages = named(new QLineEdit, "eImages");
     eImages->setPlaceholderText(QStringLiteral("Nom du champ Image"));
     ePassword = named(new QLineEdit, "ePassword");

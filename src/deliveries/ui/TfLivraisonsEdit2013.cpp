@@ -22,6 +22,7 @@
 #include "platform/recordset/Abort.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
+#include "platform/dataware/WindowParts.h"
 #include "pricing/CalculPrixSites.h"
 #include "pricing/TdmCalculTrans.h"
 #include "reference/TCDSEntreprises.h"
@@ -55,19 +56,7 @@ CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
 
 namespace {
 
-QLabel *caption(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // A grid of captions and controls in two columns of pairs.
 class FieldGrid : public QGridLayout
@@ -81,12 +70,12 @@ public:
     // One caption and its controls, on a row and a pair of columns (0 or 1), spanning `span` pairs.
     void add(int row, int pair, const QString &text, QWidget *control, int span = 1)
     {
-        addWidget(caption(text), row, pair * 2);
+        addWidget(platform::fieldCaption(text), row, pair * 2);
         addWidget(control, row, pair * 2 + 1, 1, span * 2 - 1);
     }
     void add(int row, int pair, const QString &text, QLayout *controls, int span = 1)
     {
-        addWidget(caption(text), row, pair * 2);
+        addWidget(platform::fieldCaption(text), row, pair * 2);
         addLayout(controls, row, pair * 2 + 1, 1, span * 2 - 1);
     }
 };
@@ -262,10 +251,10 @@ QWidget *TfLivraisonsEdit2013::buildClientsPage()
     dbiLogoClient->setDataField(QStringLiteral("LOGO"));
     dbiLogoClient->setReadOnly(true);
     dbiLogoClient->setFixedSize(120, 80);
-    bClients = named(button("bClients", QStringLiteral("Editer")), "bClients");
+    bClients = named(platform::button("bClients", QStringLiteral("Editer")), "bClients");
     bClients->setToolTip(QStringLiteral("Choisir le client qui paie le transport"));
     connect(bClients, &QPushButton::clicked, this, [this] { EditerClient(); });
-    bDocumentsClients = button("bDocumentsClients", QStringLiteral("Afficher les documents clients"));
+    bDocumentsClients = platform::button("bDocumentsClients", QStringLiteral("Afficher les documents clients"));
     bDocumentsClients->setCheckable(true);
     frDocumentsClients = named(new TfrOLEBD, "frDocumentsClients");
     frDocumentsClients->ChampBlob = QStringLiteral("DOCUMENT");
@@ -316,7 +305,7 @@ QWidget *TfLivraisonsEdit2013::buildAddressPage(const QString &p, const QString 
     grid->add(9, 0, QString(), edit(p + "INFOS_2", CDSLivraisonsEdit), 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    editButton = button(editName, QStringLiteral("Editer"));
+    editButton = platform::button(editName, QStringLiteral("Editer"));
     editButton->setToolTip(p == QLatin1String("R_") ? QStringLiteral("Choisir l'adresse de ramasse")
                                                     : QStringLiteral("Choisir l'adresse de livraison"));
     if (p == QLatin1String("R_"))
@@ -417,8 +406,8 @@ QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
         e->setMinimumWidth(90);
         return e;
     };
-    lPrixClient = named(caption(QString()), "lPrixClient");
-    lDevis = named(caption(QString()), "lDevis");
+    lPrixClient = named(platform::fieldCaption(QString()), "lPrixClient");
+    lDevis = named(platform::fieldCaption(QString()), "lDevis");
     int r = 0;
     grid->addWidget(lPrixClient, r, 0);
     grid->addWidget(amount("C_PORT_AVANCE"), r, 1);
@@ -439,27 +428,27 @@ QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
     lSansPrix->setStyleSheet(QStringLiteral("QLabel { color: #b71c1c; }"));
     lSansPrix->hide();
     grid->addWidget(lSansPrix, r++, 0, 1, 3);
-    grid->addWidget(caption(QStringLiteral("C.A. :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("C.A. :")), r, 0);
     grid->addWidget(amount("S_CA"), r, 1);
     auto *monnaieCa = currency("S_MONNAIE_CA");
     grid->addWidget(monnaieCa, r++, 2);
-    grid->addWidget(caption(QStringLiteral("Contre remboursement :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("Contre remboursement :")), r, 0);
     grid->addWidget(amount("C_REMBOURSEMENT"), r, 1);
     grid->addWidget(currency("C_MONNAIE_REMBOURSEMENT"), r++, 2);
-    grid->addWidget(caption(QStringLiteral("Marge :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("Marge :")), r, 0);
     grid->addWidget(amount("C_MARGE", true), r, 1);
     grid->addWidget(new QLabel(QStringLiteral("%")), r++, 2);
-    grid->addWidget(caption(QStringLiteral("Emetteur :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("Emetteur :")), r, 0);
     grid->addWidget(edit("S_NOM_EMETTEUR", CDSLivraisonsEdit), r++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Facture n° :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("Facture n° :")), r, 0);
     grid->addWidget(edit("S_FACTURE_NUM", CDSLivraisonsEdit, true), r++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Date :")), r, 0);
+    grid->addWidget(platform::fieldCaption(QStringLiteral("Date :")), r, 0);
     grid->addWidget(edit("S_FACTURE_DATE", CDSLivraisonsEdit, true), r++, 1, 1, 2);
 
-    bAidePort = button("bAidePort", QString());
-    bRecalculer = button("bRecalculer", QStringLiteral("Recalculer"));
+    bAidePort = platform::button("bAidePort", QString());
+    bRecalculer = platform::button("bRecalculer", QStringLiteral("Recalculer"));
     bRecalculer->setToolTip(QStringLiteral("Calculer le prix du transporteur choisi"));
-    bResetFacture = button("bResetFacture", QStringLiteral("Reset facture à zéro"));
+    bResetFacture = platform::button("bResetFacture", QStringLiteral("Reset facture à zéro"));
     connect(bAidePort, &QPushButton::clicked, this, [this] { AidePrixClient(); });
     connect(bRecalculer, &QPushButton::clicked, this, [this] { Recalculer(); });
     connect(bResetFacture, &QPushButton::clicked, this, [this] { ResetFacture(); });
@@ -594,8 +583,8 @@ void TfLivraisonsEdit2013::buildClientsWindow()
     fields->add(4, 0, QStringLiteral("Ville :"), edit("VILLE", CDSEntreprisesClients));
     fields->add(5, 0, QStringLiteral("Pays :"), edit("PAYS", CDSEntreprisesClients));
     fields->add(6, 0, QStringLiteral("Téléphone :"), edit("TELEPHONE", CDSEntreprisesClients));
-    bValiderClient = button("bValiderClient", QStringLiteral("Valider"));
-    bAbandonnerClient = button("bAbandonnerClient", QStringLiteral("Abandonner"));
+    bValiderClient = platform::button("bValiderClient", QStringLiteral("Valider"));
+    bAbandonnerClient = platform::button("bAbandonnerClient", QStringLiteral("Abandonner"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(cbTypeComptes);
     searchRow->addWidget(eClientSearch, 1);

@@ -15,6 +15,7 @@
 #include "platform/report/Report.h"
 #include "platform/widgets/TFloatingWindow.h"
 #include "platform/widgets/TwmzDBDateTimePicker.h"
+#include "platform/dataware/WindowParts.h"
 #include "printing/TdmPrint.h"
 #include "reference/TCDSChauffeurs.h"
 #include "reference/TCDSVehicules.h"
@@ -38,19 +39,7 @@ CADRELLE_WINDOW(livraison_etape, {.id = session::windows::Etape,
 
 namespace {
 
-QLabel *caption(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
-QPushButton *button(const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 } // namespace
 
@@ -75,7 +64,7 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
     dbnEtape->setVisibleButtons({platform::DataNavigator::Edit, platform::DataNavigator::Post,
                                  platform::DataNavigator::Cancel});
     bind(dbnEtape, cdsEtape);
-    bCMR = button("bCMR", QStringLiteral("CMR"));
+    bCMR = platform::button("bCMR", QStringLiteral("CMR"));
     bCMR->setToolTip(QStringLiteral("Imprimer la lettre de voiture de l'étape"));
     connect(bCMR, &QPushButton::clicked, this, [this] { ImprimerCMR(); });
     auto *top = new QHBoxLayout;
@@ -157,8 +146,8 @@ TFloatingWindow *TfLivraisonsEditEtapes::pickerWindow(const char *name, const QS
     grid = named(new platform::DataGrid, gridName);
     grid->setReadOnly(true);
     grid->setRowSelect(true);
-    ok = button(okName, QStringLiteral("Valide"));
-    abandon = button(abandonName, QStringLiteral("Abandonner"));
+    ok = platform::button(okName, QStringLiteral("Valide"));
+    abandon = platform::button(abandonName, QStringLiteral("Abandonner"));
     connect(abandon, &QPushButton::clicked, window, [window] { window->Hide(); });
     connect(grid, &QAbstractItemView::doubleClicked, ok, &QPushButton::click);
     auto *buttons = new QHBoxLayout;
@@ -190,7 +179,7 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
         e->setObjectName(QStringLiteral("db") + fieldName);
         bind(e, cdsEtape);
         e->setDataField(fieldName);
-        grid->addWidget(caption(text), row, pair * 2);
+        grid->addWidget(platform::fieldCaption(text), row, pair * 2);
         grid->addWidget(e, row, pair * 2 + 1, 1, span * 2 - 1);
         return e;
     };
@@ -214,13 +203,13 @@ QWidget *TfLivraisonsEditEtapes::addressPage(const QString &p, QPushButton *&edi
     date->setDataField(p == QLatin1String("R_") ? QStringLiteral("S_DATE_ENLEVEMENT") : QStringLiteral("S_DATE_LIVRAISON"));
     date->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
     date->setCalendarPopup(true);
-    grid->addWidget(caption(p == QLatin1String("R_") ? QStringLiteral("Ramasse le :") : QStringLiteral("Livraison le :")),
+    grid->addWidget(platform::fieldCaption(p == QLatin1String("R_") ? QStringLiteral("Ramasse le :") : QStringLiteral("Livraison le :")),
                     9, 0);
     grid->addWidget(date, 9, 1);
     grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    editButton = button(editName, QStringLiteral("Editer"));
+    editButton = platform::button(editName, QStringLiteral("Editer"));
     connect(editButton, &QPushButton::clicked, this, [this, p] {
         fwEditAdresses->setGeometry(10, 40, std::min(860, width() - 20), 330);
         fwEditAdresses->Ouvrir(cdsEtape, p, cdsEtape->field("P_ID_COURANT").asString());
@@ -244,7 +233,7 @@ QWidget *TfLivraisonsEditEtapes::transportPage()
         bind(e, cdsEtape);
         e->setDataField(QString::fromLatin1(fieldName));
         e->setReadOnly(readOnly);
-        grid->addWidget(caption(text), row, column);
+        grid->addWidget(platform::fieldCaption(text), row, column);
         grid->addWidget(e, row, column + 1);
         return e;
     };
@@ -260,9 +249,9 @@ QWidget *TfLivraisonsEditEtapes::transportPage()
                      QStringLiteral("Livrée")});
     bind(suivi, cdsEtape);
     suivi->setDataField(QStringLiteral("S_SUIVI"));
-    c->addWidget(caption(QStringLiteral("Suivi :")), 5, 0);
+    c->addWidget(platform::fieldCaption(QStringLiteral("Suivi :")), 5, 0);
     c->addWidget(suivi, 5, 1);
-    bTransporteurs = button("bTransporteurs", QStringLiteral("Transporteurs"));
+    bTransporteurs = platform::button("bTransporteurs", QStringLiteral("Transporteurs"));
     connect(bTransporteurs, &QPushButton::clicked, this, [this] { showPicker(fwTransporteurs); });
     c->addWidget(bTransporteurs, 6, 1, Qt::AlignLeft);
     c->setColumnStretch(1, 1);
@@ -274,7 +263,7 @@ QWidget *TfLivraisonsEditEtapes::transportPage()
     field(d, 1, 0, QStringLiteral("Nom :"), "D_NOM", true);
     field(d, 2, 0, QStringLiteral("Prénom :"), "D_PRENOM", true);
     field(d, 3, 0, QStringLiteral("Téléphone :"), "D_TELEPHONE", true);
-    bChauffeur = button("bChauffeur", QStringLiteral("Chauffeur"));
+    bChauffeur = platform::button("bChauffeur", QStringLiteral("Chauffeur"));
     connect(bChauffeur, &QPushButton::clicked, this, [this] { showPicker(fwChauffeurs); });
     d->addWidget(bChauffeur, 4, 1, Qt::AlignLeft);
     d->setColumnStretch(1, 1);
@@ -286,7 +275,7 @@ QWidget *TfLivraisonsEditEtapes::transportPage()
     field(v, 1, 0, QStringLiteral("Immatriculation :"), "V_IMMATRICULATION", true);
     field(v, 2, 0, QStringLiteral("Marque :"), "V_MARQUE", true);
     field(v, 3, 0, QStringLiteral("Modèle :"), "V_MODELE", true);
-    bCamions = button("bCamions", QStringLiteral("Camions"));
+    bCamions = platform::button("bCamions", QStringLiteral("Camions"));
     connect(bCamions, &QPushButton::clicked, this, [this] { showPicker(fwCamions); });
     v->addWidget(bCamions, 4, 1, Qt::AlignLeft);
     v->setColumnStretch(1, 1);

@@ -23,6 +23,7 @@
 #include "session/Navigation.h"
 #include "session/ui/WindowRegistry.h"
 #include "platform/dataware/DateEdit.h"
+#include "platform/dataware/WindowParts.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -55,10 +56,6 @@ namespace
 
 using platform::DataColumn;
 
-QLabel *caption(const QString &text)
-{
-    return new QLabel(text);
-}
 
 QLabel *note(const QString &text)
 {
@@ -197,16 +194,16 @@ void TfFacturesEdition::buildHeader(QWidget *area)
 
     auto *row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(caption(QStringLiteral("Facture n°")));
+    row->addWidget(platform::caption(QStringLiteral("Facture n°")));
     row->addWidget(dbeID);
     row->addSpacing(8);
-    row->addWidget(caption(QStringLiteral("Type :")));
+    row->addWidget(platform::caption(QStringLiteral("Type :")));
     row->addWidget(dbcbType);
     row->addSpacing(8);
-    row->addWidget(caption(QStringLiteral("Date de création :")));
+    row->addWidget(platform::caption(QStringLiteral("Date de création :")));
     row->addWidget(dbdtpDateCreation);
     row->addSpacing(8);
-    row->addWidget(caption(QStringLiteral("N° perso :")));
+    row->addWidget(platform::caption(QStringLiteral("N° perso :")));
     row->addWidget(dbeNoFactPerso);
     row->addWidget(bNoPerso);
     row->addWidget(bValiderFacture);
@@ -262,7 +259,7 @@ QWidget *TfFacturesEdition::buildTabs()
     auto *echeance = named(new platform::DBEdit, "dbeF_ECHEANCE");
     bind(echeance, cdsFacturesEditions);
     echeance->setDataField(QStringLiteral("F_ECHEANCE"));
-    grid->addWidget(caption(QStringLiteral("Code échéance :")), 0, 0);
+    grid->addWidget(platform::caption(QStringLiteral("Code échéance :")), 0, 0);
     grid->addWidget(echeance, 0, 1);
     grid->addWidget(note(QStringLiteral(
                         "(50 caractères pour définir  le mode de réglement ( ex: Traite à 30 jours fin de mois) )")),
@@ -273,10 +270,10 @@ QWidget *TfFacturesEdition::buildTabs()
         p->setDataField(QString::fromLatin1(field));
         return p;
     };
-    grid->addWidget(caption(QStringLiteral("Terme :")), 2, 0);
+    grid->addWidget(platform::caption(QStringLiteral("Terme :")), 2, 0);
     grid->addWidget(picker("dbdtpTerme", "F_TERME"), 2, 1);
     grid->addWidget(note(QStringLiteral("(Dernier jour  pour le paiement de la facture)")), 3, 1);
-    grid->addWidget(caption(QStringLiteral("Date de réglement :")), 4, 0);
+    grid->addWidget(platform::caption(QStringLiteral("Date de réglement :")), 4, 0);
     auto *paid = new QHBoxLayout;
     paid->addWidget(picker("dbdtpDateReglement", "F_DATE_REGLEMENT"));
     paid->addWidget(note(QStringLiteral("(réelle)")));
@@ -321,10 +318,10 @@ QWidget *TfFacturesEdition::buildTotals()
 
     int row = 0;
     auto line = [&](const QString &text, QWidget *control, const QString &unit = {}) {
-        grid->addWidget(caption(text), row, 0);
+        grid->addWidget(platform::caption(text), row, 0);
         grid->addWidget(control, row, 1);
         if (!unit.isEmpty())
-            grid->addWidget(caption(unit), row, 2);
+            grid->addWidget(platform::caption(unit), row, 2);
         ++row;
     };
     line(QStringLiteral("Prix total hors taxes :"), dbePrixHT);
@@ -522,7 +519,7 @@ QLayout *TfFacturesEdition::buildClientFields()
         auto *e = named(new platform::DBEdit, name);
         bind(e, CDSEntreprises20121);
         e->setDataField(QString::fromLatin1(field));
-        fields->addWidget(caption(QString::fromUtf8(label)), row, column);
+        fields->addWidget(platform::caption(QString::fromUtf8(label)), row, column);
         fields->addWidget(e, row, column + 1, 1, span);
     }
     fields->addWidget(dbnClients, 3, 2, 1, 2, Qt::AlignRight);
@@ -542,9 +539,9 @@ void TfFacturesEdition::buildImportWindows()
         from = datePicker(fromName);
         to = datePicker(toName);
         auto *dates = new QHBoxLayout;
-        dates->addWidget(caption(QStringLiteral("Entre")));
+        dates->addWidget(platform::caption(QStringLiteral("Entre")));
         dates->addWidget(from);
-        dates->addWidget(caption(QStringLiteral("et")));
+        dates->addWidget(platform::caption(QStringLiteral("et")));
         dates->addWidget(to);
         dates->addStretch();
         layout->addLayout(dates);

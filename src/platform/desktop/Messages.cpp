@@ -1,5 +1,7 @@
 #include "platform/desktop/Messages.h"
 
+#include "platform/Error.h"
+
 #include <QTextStream>
 #include <utility>
 
@@ -25,6 +27,7 @@ void ShowMessage(const QString &text) { dispatch(MessageKind::Information, text)
 void ShowWarning(const QString &text) { dispatch(MessageKind::Warning, text); }
 void ShowError(const QString &text) { dispatch(MessageKind::Error, text); }
 bool Confirm(const QString &text) { return dispatch(MessageKind::Confirmation, text); }
+void ShowRefusedWrite(const std::exception &refusal) { ShowWarning(QStringLiteral("erreur: ") + errorText(refusal)); }
 
 namespace {
 std::pair<QString, QString> &captions()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -17,6 +18,9 @@ void ShowMessage(const QString &text);        // plain information box ("Connect
 void ShowWarning(const QString &text);        // a refused operation ("erreur: …")
 void ShowError(const QString &text);          // the standard error box of an unexpected failure
 bool Confirm(const QString &text);            // yes/no question
+// A write the database refused (a post, a delete): "erreur: " and the database's reason, as a warning. The one
+// wording of every refused write, whether a store or a window meets it.
+void ShowRefusedWrite(const std::exception &refusal);
 // A question whose two answers have their own captions ("Recalculer" / "Garder le prix"); true for the first.
 bool Confirm(const QString &text, const QString &yesCaption, const QString &noCaption);
 // The captions of the question being asked (empty outside such a question): the dialog handler reads them.

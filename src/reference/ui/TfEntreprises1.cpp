@@ -14,6 +14,7 @@
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/widgets/TFloatingWindow.h"
+#include "platform/dataware/WindowParts.h"
 #include "pricing/ModelesTarifs.h"
 #include "pricing/TcdsTransporteurs.h"
 #include "pricing/TcdsTransporteursRegions.h"
@@ -222,7 +223,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
     return layout;
 }
 
-QLabel *caption(const QString &text) { return new QLabel(text); }
 } // namespace
 
 
@@ -283,7 +283,7 @@ QWidget *TfEntreprises1::buildEntreprisePage()
     form->addRow(QStringLiteral("E_Mail"), row({dbeEMail, bEnvoiMail}));
     form->addRow(QStringLiteral("Site Web"), row({dbeSiteWeb, bOuvrirSite}));
     auto *logo = new QVBoxLayout;
-    logo->addWidget(caption(QStringLiteral("Logo")));
+    logo->addWidget(platform::caption(QStringLiteral("Logo")));
     logo->addWidget(DBImage1);
     logo->addStretch(1);
     auto *layout = new QHBoxLayout(page);
@@ -322,10 +322,10 @@ QWidget *TfEntreprises1::buildAdressesPage()
 
     auto *page = new QWidget;
     auto *head = new QHBoxLayout;
-    head->addWidget(caption(QStringLiteral("Compte Client")));
+    head->addWidget(platform::caption(QStringLiteral("Compte Client")));
     head->addWidget(dbeAdrCompte);
     head->addSpacing(12);
-    head->addWidget(caption(QStringLiteral("Nom")));
+    head->addWidget(platform::caption(QStringLiteral("Nom")));
     head->addWidget(dbeAdrNom, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(head);
@@ -582,18 +582,18 @@ void TfEntreprises1::buildAddressWindow()
     tools->addWidget(bOk);
     tools->addWidget(bIgnore);
     auto *fields = new QGridLayout;
-    fields->addWidget(caption(QStringLiteral("Téléphone")), 0, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Téléphone")), 0, 0);
     fields->addWidget(dbeFwTelephone, 0, 1);
-    fields->addWidget(caption(QStringLiteral("Télécopie")), 0, 2);
+    fields->addWidget(platform::caption(QStringLiteral("Télécopie")), 0, 2);
     fields->addWidget(dbeFwTelecopie, 0, 3);
-    fields->addWidget(caption(QStringLiteral("E_Mail")), 1, 0);
+    fields->addWidget(platform::caption(QStringLiteral("E_Mail")), 1, 0);
     fields->addWidget(dbeFwEMail, 1, 1);
-    fields->addWidget(caption(QStringLiteral("Horaires")), 1, 2);
+    fields->addWidget(platform::caption(QStringLiteral("Horaires")), 1, 2);
     fields->addWidget(dbeFwHoraires, 1, 3);
-    fields->addWidget(caption(QStringLiteral("Rue")), 2, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Rue")), 2, 0);
     fields->addWidget(dbeFwRue1, 2, 1);
     fields->addWidget(dbeFwRue2, 2, 3);
-    fields->addWidget(caption(QStringLiteral("Infos")), 3, 0);
+    fields->addWidget(platform::caption(QStringLiteral("Infos")), 3, 0);
     fields->addWidget(dbeFwInfos1, 3, 1);
     fields->addWidget(dbeFwInfos2, 3, 3);
     auto *layout = new QVBoxLayout(fwEditAdresses);

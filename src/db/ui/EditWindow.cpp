@@ -1,0 +1,28 @@
+#include "db/ui/EditWindow.h"
+
+#include "db/TStore.h"
+#include "platform/dataware/DataAction.h"
+
+EditWindow::EditWindow(const WorkContext &context, QWidget *parent) : DataWindow(parent), context_(context) {}
+
+void EditWindow::attachStore(TStore *store, PendingEdit rule, OnClose onClose)
+{
+    store->SetUIBDatabase(context_.database);
+    addStore(store, rule, onClose);
+}
+
+bool EditWindow::openStores(std::initializer_list<TStore *> stores)
+{
+    return platform::runDataAction([&stores] {
+        for (TStore *store : stores)
+            store->open();
+    });
+}
+
+platform::DataNavigator *EditWindow::editBar(TStore *store, const char *name,
+                                             const QList<platform::DataNavigator::Button> &buttons)
+{
+    auto *bar = DataWindow::editBar(store, name, buttons);
+    bar->onRefresh = [store] { platform::runDataAction([store] { store->RefreshData(); }); };
+    return bar;
+}
