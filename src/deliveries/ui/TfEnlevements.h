@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QComboBox;
@@ -22,7 +22,7 @@ class DataNavigator;
 // "Enlèvements": the consignments that clients collect themselves at a site. One list at a time ("En cours",
 // "Prêtes", the "Ramassées" of a period, the "Problèmes" created in a period), edited in the grid; a new pickup
 // starts "Prête", today, at the current site, and its client is chosen in the floating window "Entreprises".
-class TfEnlevements : public platform::DataWindow
+class TfEnlevements : public EditWindow
 {
     Q_OBJECT
 public:
@@ -71,6 +71,4 @@ private:
     void newPickup();
     void stateChanged();
     void cityColumnEntered();
-
-    WorkContext context_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include <QDate>
@@ -36,7 +36,7 @@ class Report;
 // their dates are corrected, the carrier documents are printed and an order is sent to the partner's server.
 // Every change reloads the list from the database.
 // Reports go to the navigation's preview; "Ajouter" and "Editer" ask the navigation for the order window.
-class TfLivraisons : public platform::DataWindow
+class TfLivraisons : public EditWindow
 {
     Q_OBJECT
 public:
@@ -129,7 +129,6 @@ private:
     void DisconnectDatabase();
     void PeriodClosed();
 
-    WorkContext context_;
     bool followsSubWindow_ = false;
     QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

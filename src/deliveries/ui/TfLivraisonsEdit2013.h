@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include "deliveries/PremiereEtape.h"
@@ -43,7 +43,7 @@ class RecordSet;
 // carried, which carrier takes it, the prices (the engine's price for the carrier on "Recalculer"), the stages
 // and the attached documents. Saving is posting the order; the first save also makes the order's first stage.
 // Arguments: "S_ID" (the order to change; none: a new order).
-class TfLivraisonsEdit2013 : public platform::DataWindow
+class TfLivraisonsEdit2013 : public EditWindow
 {
     Q_OBJECT
 public:
@@ -153,7 +153,6 @@ private:
     qint64 orderId() const;
     TdmCalculTrans &engine();
 
-    WorkContext context_;
     std::unique_ptr<TdmCalculTrans> ownEngine_;
     bool hasStage_ = false;
     std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QLineEdit;
@@ -20,7 +20,7 @@ class DataNavigator;
 // "Editer une étape de livraisons (2013)": one stage of a transport order, its pickup and delivery addresses
 // (chosen as in the order window), its dates, carrier, driver and vehicle, and the consignment note (CMR) of
 // the stage. Arguments: "S_ID" (the order) and "ID" (the stage).
-class TfLivraisonsEditEtapes : public platform::DataWindow
+class TfLivraisonsEditEtapes : public EditWindow
 {
     Q_OBJECT
 public:
@@ -71,6 +71,4 @@ private:
                                   platform::DataGrid *&grid, const char *gridName, QPushButton *&ok, const char *okName,
                                   QPushButton *&abandon, const char *abandonName);
     void showPicker(TFloatingWindow *window);
-
-    WorkContext context_;
 };

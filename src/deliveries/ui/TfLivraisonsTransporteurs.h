@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include <QDate>
@@ -34,7 +34,7 @@ class DBCardList;
 // pickup and delivery dates corrected, their freight order, consignment notes and envelope printed, and their
 // invoice started. Every change reloads the orders from the database.
 // Opened with arguments "status" (a filter caption, "Livrée(s)") and "invoiced" ("oui", "non", "toutes").
-class TfLivraisonsTransporteurs : public platform::DataWindow
+class TfLivraisonsTransporteurs : public EditWindow
 {
     Q_OBJECT
 public:
@@ -136,6 +136,5 @@ private:
     void FocusOrders(); // the list of the page shown
     void SetWidth(int width);
 
-    WorkContext context_;
     QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/StatsTransport.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 class QCheckBox;
@@ -18,7 +18,7 @@ class RecordSet;
 
 // "CA Transporteur 2015": per carrier, for a year or one of its months, the transports, parcels or pallets,
 // weight, quotes and real costs, ranked by the chosen measure, as a table and a pie chart; printable.
-class TfCatransporteur0 : public platform::DataWindow
+class TfCatransporteur0 : public EditWindow
 {
     Q_OBJECT
 public:
@@ -51,6 +51,5 @@ private:
     void buildControls();
     void drawChart();
 
-    WorkContext context_;
     bool filling_ = false;
 };

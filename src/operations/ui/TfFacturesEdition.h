@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/ImpressionFacture.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <memory>
@@ -35,7 +35,7 @@ class DataNavigator;
 // "Edition d'une facture": a client invoice made from delivered transports. The header (number, type, date,
 // own number), the client, its billing address and terms in three tabs, the totals, the lines as an invoice or
 // as a listing, and three tool windows: the client's choice and the two imports of a period's transports.
-class TfFacturesEdition : public platform::DataWindow
+class TfFacturesEdition : public EditWindow
 {
     Q_OBJECT
 public:
@@ -140,7 +140,6 @@ private:
     void loadClientBilling();
     void invoiceMoved();
 
-    WorkContext context_;
     std::unique_ptr<operations::Facturation> facturation_;
     bool listing_ = false;
 };

@@ -148,8 +148,8 @@ QString joindre(const QStringList &morceaux)
 } // namespace
 
 TfGestionDesTournees::TfGestionDesTournees(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), CdsVueChauffeur(named(new platform::RecordSet(this), "CdsVueChauffeur")),
-      CdsVueTournee(named(new platform::RecordSet(this), "CdsVueTournee")), context_(context)
+    : EditWindow(context, parent), CdsVueChauffeur(named(new platform::RecordSet(this), "CdsVueChauffeur")),
+      CdsVueTournee(named(new platform::RecordSet(this), "CdsVueTournee"))
 {
     setObjectName(QStringLiteral("TfGestionDesTournees"));
     setWindowTitle(QStringLiteral("Gestion des tournées."));
@@ -163,7 +163,7 @@ TfGestionDesTournees::TfGestionDesTournees(const WorkContext &context, QWidget *
     // Opening: today, the open stages not yet assigned, the drivers (the first three available) and their lines.
     RefreshListeEtapes();
     try {
-        operations::ChargerChauffeurs(context_.db(), *CdsVueChauffeur);
+        operations::ChargerChauffeurs(context.db(), *CdsVueChauffeur);
     } catch (const std::exception &e) {
         platform::ShowError(platform::errorText(e));
     }
@@ -391,8 +391,8 @@ QDate TfGestionDesTournees::jour() const
 
 void TfGestionDesTournees::deconnecter()
 {
-    if (context_.database)
-        context_.database->setConnected(false);
+    if (context().database)
+        context().database->setConnected(false);
 }
 
 void TfGestionDesTournees::RefreshListeEtapes()
@@ -400,7 +400,7 @@ void TfGestionDesTournees::RefreshListeEtapes()
     const qint64 courante = CdsVueTournee->isEmpty() ? 0 : CdsVueTournee->field(QStringLiteral("S_ID")).asInt64();
     CdsVueTournee->disableControls();
     try {
-        operations::ChargerEtapesEnCours(context_.db(), *CdsVueTournee, filtre());
+        operations::ChargerEtapesEnCours(context().db(), *CdsVueTournee, filtre());
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("erreur: ") + platform::errorText(e));
     }
@@ -516,8 +516,8 @@ void TfGestionDesTournees::remplirTimeLine(TTimeLine &line)
     line.nbEvent = 0;
     try {
         for (operations::Passage passage : {operations::Passage::Ramasse, operations::Passage::Livraison}) {
-            const QList<operations::BlocTournee> blocs =
-                operations::GrouperEtapes(operations::EtapesDuJour(context_.db(), line.ID, day, passage), day, passage);
+            const QList<operations::BlocTournee> blocs = operations::GrouperEtapes(
+                operations::EtapesDuJour(context().db(), line.ID, day, passage), day, passage);
             for (const operations::BlocTournee &b : blocs) {
                 TVisuelEvent *bloc =
                     line.addEventDay1(b.ids, b.infos, b.debut, iconeTournee(),
@@ -582,7 +582,7 @@ void TfGestionDesTournees::changerHeure(operations::Passage passage)
     TKysDateTimePicker *picker = passage == operations::Passage::Ramasse ? KysDTPRamasse : KysDTPLivraison;
     const QDateTime heure = picker->DateTime();
     try {
-        operations::ChangerHeureEtape(context_.db(), etapeAffichee_, passage, heure);
+        operations::ChangerHeureEtape(context().db(), etapeAffichee_, passage, heure);
         const QString champ = passage == operations::Passage::Ramasse ? QStringLiteral("S_DATE_ENLEVEMENT")
                                                                       : QStringLiteral("S_DATE_LIVRAISON");
         CdsVueTournee->edit();
@@ -619,7 +619,7 @@ void TfGestionDesTournees::PlanDragDrop(QObject *sender, QObject *source, int, i
         return;
     const QString surnom = CdsVueChauffeur->field(QStringLiteral("SURNOM")).asString();
     try {
-        operations::AffecterChauffeur(context_.db(), etapeAffichee_, idChauffeur, surnom);
+        operations::AffecterChauffeur(context().db(), etapeAffichee_, idChauffeur, surnom);
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("erreur: ") + platform::errorText(e));
     }
@@ -647,7 +647,7 @@ void TfGestionDesTournees::BlocRelache(QObject *sender, int x, int y)
     const QDateTime heure = line->startTime().addSecs(qint64(minutes) * 60);
     QStringList infos;
     try {
-        infos = operations::DeplacerBloc(context_.db(), bloc->sl_ID, heure);
+        infos = operations::DeplacerBloc(context().db(), bloc->sl_ID, heure);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("TfGestionDesTournees.BlocRelache erreur: ") + platform::errorText(e));
     }
@@ -678,7 +678,7 @@ bool TfGestionDesTournees::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress)
         if (auto *bloc = qobject_cast<TVisuelEvent *>(static_cast<QWidget *>(watched)->parentWidget()))
             bloc->setProperty(kPressionBloc, bloc->x());
-    return DataWindow::eventFilter(watched, event);
+    return EditWindow::eventFilter(watched, event);
 }
 
 void TfGestionDesTournees::commencerGlisser()
@@ -696,7 +696,7 @@ void TfGestionDesTournees::commencerGlisser()
 
 void TfGestionDesTournees::resizeEvent(QResizeEvent *event)
 {
-    DataWindow::resizeEvent(event);
+    EditWindow::resizeEvent(event);
     // the stage panel stays inside the window
     if (fpEtape && fpEtape->isVisible()) {
         const int x = std::clamp(fpEtape->x(), 0, std::max(0, width() - fpEtape->width()));
@@ -712,7 +712,7 @@ void TfGestionDesTournees::ImprimerFeuille(int idChauffeur)
     const QString surnom = CdsVueChauffeur->field(QStringLiteral("SURNOM")).asString();
     try {
         const QList<operations::LigneFeuilleTournee> lignes =
-            operations::LignesFeuilleTournee(context_.db(), surnom, jour());
+            operations::LignesFeuilleTournee(context().db(), surnom, jour());
         deconnecter();
         auto report = operations::FeuilleTournee(lignes, surnom, jour());
         session::navigation().showReport(*report, this);

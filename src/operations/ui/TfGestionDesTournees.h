@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/Tournees.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <QList>
@@ -31,7 +31,7 @@ class RecordSet;
 // group of pickups and deliveries. A double click on a stage opens the stage panel, whose pickers set its times
 // and whose icon, dropped on a driver's line, assigns the stage to that driver. Blocks dragged along a line
 // move their stops to the new time. A driver's tour sheet prints from the context menu of his name.
-class TfGestionDesTournees : public platform::DataWindow
+class TfGestionDesTournees : public EditWindow
 {
     Q_OBJECT
 public:
@@ -113,7 +113,6 @@ private:
     QDate jour() const;
     void deconnecter();
 
-    WorkContext context_;
     QWidget *pLignes_ = nullptr;
     QVBoxLayout *lignes_ = nullptr;
     QList<QPointer<TTimeLine>> timeLines_;

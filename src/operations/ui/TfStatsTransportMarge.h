@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/StatsTransport.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 class QDateEdit;
@@ -17,7 +17,7 @@ class DataNavigator;
 
 // "Marges Transport": the transports of a period that have both an advanced carriage and a real cost, with what
 // the clients were charged, what was really paid, the gross margin and the markup on the real cost.
-class TfStatsTransportMarge : public platform::DataWindow
+class TfStatsTransportMarge : public EditWindow
 {
     Q_OBJECT
 public:
@@ -41,6 +41,4 @@ private:
     QLabel *lTotFact;
     QLabel *lMarge;
     QLabel *lPourcentage;
-
-    WorkContext context_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QComboBox;
@@ -11,7 +11,7 @@ class QDateTimeEdit;
 
 // "Gestion des retours des Europalettes": records pallets given back by a carrier without a transport, as a
 // delivered order of nature "Europalettes_" dated on the day of the return.
-class TfTransEuropaletteRetour : public platform::DataWindow
+class TfTransEuropaletteRetour : public EditWindow
 {
     Q_OBJECT
 public:
@@ -30,6 +30,4 @@ private:
     QDateTimeEdit *dtpJour;
     QPlainTextEdit *mCommentaires; // not stored
     QPushButton *btnValide;
-
-    WorkContext context_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/CompteEuropalettes.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ class DataNavigator;
 // "Europalettes par Transporteur": a carrier's euro-pallet movements over a period with the balance before it,
 // the pallets loaded and returned in it and the new balance; cancels a return, prints the account statement and
 // opens the return window.
-class TfTransEuropalettes : public platform::DataWindow
+class TfTransEuropalettes : public EditWindow
 {
     Q_OBJECT
 public:
@@ -60,6 +60,5 @@ private:
     std::optional<int> carrierId();
     TdmPrint &printModule();
 
-    WorkContext context_;
     std::unique_ptr<TdmPrint> ownPrint_; // when the program hands none
 };

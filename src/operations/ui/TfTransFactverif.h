@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QAction;
@@ -25,7 +25,7 @@ class RecordSet;
 // "Enregistrement de prix": the transports a carrier delivered over a period, where the user records what each
 // really cost (C.Réel) beside its quote and advanced carriage; beside the current transport, the prices paid
 // over the last 24 months for the same destination and weight, and for the same client.
-class TfTransFactverif : public platform::DataWindow
+class TfTransFactverif : public EditWindow
 {
     Q_OBJECT
 public:
@@ -75,6 +75,5 @@ private:
     void recordCosts(const QList<operations::CoutPropose> &costs, const operations::RapprochementFacture &matched);
     bool hasCurrent() const;
 
-    WorkContext context_;
     bool filling_ = false; // the delivery list is being loaded: its moves are not the user's
 };
