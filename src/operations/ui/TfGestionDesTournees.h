@@ -15,9 +15,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
-class QVBoxLayout;
-class TFloatingPanel;
-class TKysDateTimePicker;
+class DriverLines;
+class TourStagePanel;
 class TTimeLine;
 class TVisuelEvent;
 namespace platform
@@ -81,43 +80,17 @@ private:
     platform::DataGrid *dbgrdChauffeurs;
     // the drivers' rows
     QScrollArea *sbChauffeurs;
-    // the stage panel
-    TFloatingPanel *fpEtape;
-    QLabel *lClient;
-    QLabel *lID6EtapeFP;
-    QWidget *pRamasse;
-    TKysDateTimePicker *KysDTPRamasse;
-    QLabel *lRamasse;
-    QLabel *lR_HORAIRES;
-    QLabel *lR_INFOS_1;
-    QLabel *lR_INFOS_2;
-    QWidget *pLivraison;
-    TKysDateTimePicker *KysDTPLivraison;
-    QLabel *lLivraison;
-    QLabel *lL_HORAIRES;
-    QLabel *lL_INFOS_1;
-    QLabel *lL_INFOS_2;
-    QPushButton *bModifier;
-    QLabel *lDriver;
-    QLabel *imgAssignTournee;
-    QPushButton *bAnnulerEtape;
+    // the stage panel: the stage's times, its driver and the assignment icon
+    TourStagePanel *fpEtape;
 
     void buildControls();
-    QWidget *buildStagePanel();
-    QWidget *ligneChauffeur(int id, const QString &surnom, const QByteArray &photo);
     void remplirTimeLine(TTimeLine &line);
     void changerHeure(operations::Passage passage);
     void modifierEtape();
-    void commencerGlisser();
     operations::FiltreEtapes filtre() const;
     QDate jour() const;
     void deconnecter();
 
-    QWidget *pLignes_ = nullptr;
-    QVBoxLayout *lignes_ = nullptr;
-    QList<QPointer<TTimeLine>> timeLines_;
-    qint64 etapeAffichee_ = 0;
-    qint64 livraisonAffichee_ = 0;
-    QPoint pressionIcone_;
+    DriverLines *pLignes_ = nullptr; // the drivers' rows
     bool panelPlace_ = false;
 };
