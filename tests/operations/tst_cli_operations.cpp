@@ -82,9 +82,9 @@ private Q_SLOTS:
         QStringList window;
         {
             TfTransEuropalettes w(f.context);
-            w.dtpDebut->setDate(du);
-            window << w.lHoldSold->text() + '\t' + w.lnbCharge->text() + '\t' + w.lnbRendu->text() + '\t' +
-                          w.lNewSold->text();
+            w.control<QDateEdit>("dtpDebut")->setDate(du);
+            window << w.control<QLabel>("lHoldSold")->text() + '\t' + w.control<QLabel>("lnbCharge")->text() + '\t' +
+                          w.control<QLabel>("lnbRendu")->text() + '\t' + w.control<QLabel>("lNewSold")->text();
             for (w.cdsLivraisons->first(); !w.cdsLivraisons->eof(); w.cdsLivraisons->next())
                 window << w.cdsLivraisons->field("S_ID").asString();
         }
@@ -131,8 +131,8 @@ private Q_SLOTS:
         {
             TfCatransporteur0 w(f.context);
             w.show();
-            if (w.cbTous->isChecked() != all)
-                w.cbTous->click();
+            if (w.control<QCheckBox>("cbTous")->isChecked() != all)
+                w.control<QCheckBox>("cbTous")->click();
             w.findChild<QRadioButton *>(by == "devis"      ? "rbDevis"
                                         : by == "factures" ? "rbFactures"
                                                            : "rbPoids")
@@ -186,7 +186,9 @@ private Q_SLOTS:
             w.bCalculClick();
             window = QStringList{w.marge.totPA.toString(2, '.'), w.marge.totFact.toString(2, '.'),
                                  w.marge.marge().toString(2, '.'),
-                                 w.lPourcentage->text().isEmpty() ? QString() : w.marge.pourcentage()->toString(2, '.')}
+                                 w.control<QLabel>("lPourcentage")->text().isEmpty()
+                                     ? QString()
+                                     : w.marge.pourcentage()->toString(2, '.')}
                          .join('\t');
         }
         const CliRun run = runCli(f, {"margin", f.base.path(), "--du", day(today), "--au", day(today)});

@@ -98,12 +98,12 @@ private Q_SLOTS:
             std::sort(list.begin(), list.end());
             return list;
         };
-        QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));
-        QCOMPARE(w.lTelephone->text(), QString("04 78 00 00 10"));
-        QCOMPARE(w.dtpDebut->date(), first);
-        QCOMPARE(w.dtpFin->date(), QDate::currentDate());
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->currentText(), QString("Alpha Transports"));
+        QCOMPARE(w.control<QLabel>("lTelephone")->text(), QString("04 78 00 00 10"));
+        QCOMPARE(w.control<QDateEdit>("dtpDebut")->date(), first);
+        QCOMPARE(w.control<QDateEdit>("dtpFin")->date(), QDate::currentDate());
         QCOMPARE(sortedIds(), QList<qint64>({1, 6}));
-        w.dtpDebut->setDate(first.addDays(-3));
+        w.control<QDateEdit>("dtpDebut")->setDate(first.addDays(-3));
         QCOMPARE(sortedIds(), QList<qint64>({1, 2, 6}));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     }
@@ -120,8 +120,8 @@ private Q_SLOTS:
         TfTransFactverif w(f.context);
         QCOMPARE(ids(*w.cdsPoidsEtDep), QList<qint64>({3, 2, 1}));
         QCOMPARE(w.cdsPoidsEtDep->field("S_ID").asInt64(), qint64(1)); // the most recent is current
-        QCOMPARE(w.lPoidsEtDep->text(), QString("Derniers prix payés pour le 69100 par 120 Kg"));
-        QCOMPARE(w.DBGridPoidsEtDep->model()->rowCount(), 3);
+        QCOMPARE(w.control<QLabel>("lPoidsEtDep")->text(), QString("Derniers prix payés pour le 69100 par 120 Kg"));
+        QCOMPARE(w.control<platform::DataGrid>("DBGridPoidsEtDep")->model()->rowCount(), 3);
         // amounts with two decimals
         QCOMPARE(w.cdsPoidsEtDep->field("C_PRIX_CONVENU").displayText(), QString("110,00"));
     }
@@ -136,11 +136,11 @@ private Q_SLOTS:
         TfTransFactverif w(f.context);
         QCOMPARE(w.cdsLivraisons->field("S_ID").asInt64(), qint64(2));
         QCOMPARE(ids(*w.cdsParClient), QList<qint64>({3, 2}));
-        QCOMPARE(w.lParClient->text(), QString("Derniers Prix payés par Nom Cli0000000030"));
+        QCOMPARE(w.control<QLabel>("lParClient")->text(), QString("Derniers Prix payés par Nom Cli0000000030"));
         w.cdsLivraisons->next();
         QCOMPARE(w.cdsLivraisons->field("S_ID").asInt64(), qint64(1));
         QCOMPARE(ids(*w.cdsParClient), QList<qint64>({3, 2}));
-        QCOMPARE(w.lParClient->text(), QString("Derniers Prix payés par Nom Cli0000000030"));
+        QCOMPARE(w.control<QLabel>("lParClient")->text(), QString("Derniers Prix payés par Nom Cli0000000030"));
         // the destination history follows every transport
         QCOMPARE(ids(*w.cdsPoidsEtDep), QList<qint64>({1}));
     }
@@ -153,10 +153,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransFactverif w(f.context);
         w.show();
-        const int column = w.DBGrid1->columnOfField("C_PRIX_FACTURE");
+        const int column = w.control<platform::DataGrid>("DBGrid1")->columnOfField("C_PRIX_FACTURE");
         QVERIFY(column >= 0);
-        QVERIFY(w.DBGrid1->columns().at(w.DBGrid1->columnOfField("L_NOM")).readOnly);
-        QVERIFY(w.DBGrid1->model()->setData(w.DBGrid1->model()->index(0, column), "118,35"));
+        QVERIFY(w.control<platform::DataGrid>("DBGrid1")
+                    ->columns()
+                    .at(w.control<platform::DataGrid>("DBGrid1")->columnOfField("L_NOM"))
+                    .readOnly);
+        QVERIFY(w.control<platform::DataGrid>("DBGrid1")->model()->setData(
+            w.control<platform::DataGrid>("DBGrid1")->model()->index(0, column), "118,35"));
         w.cdsLivraisons->next(); // leaving the row posts it
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         auto tenThousandths = [&](const char *column, int sId) {
@@ -180,10 +184,10 @@ private Q_SLOTS:
         NavigationRecorder navigation;
         MessageRecorder messages;
         TfTransFactverif w(f.context);
-        w.aShowDetailLivraison->trigger();
+        w.control<QAction>("aShowDetailLivraison")->trigger();
         w.cdsPoidsEtDep->first();
-        w.aShowDetailsPoidsEtDep->trigger();
-        w.aShowDetailParClient->trigger();
+        w.control<QAction>("aShowDetailsPoidsEtDep")->trigger();
+        w.control<QAction>("aShowDetailParClient")->trigger();
         QCOMPARE(navigation.windows.size(), 3);
         const QList<qint64> expected{7, 8, 7}; // the client history stands on its most recent
         for (int i = 0; i < 3; ++i) {
@@ -200,7 +204,9 @@ private Q_SLOTS:
         NavigationRecorder navigation;
         MessageRecorder messages;
         TfTransFactverif w(f.context);
-        for (QAction *details : {w.aShowDetailLivraison, w.aShowDetailsPoidsEtDep, w.aShowDetailParClient})
+        for (QAction *details :
+             {w.control<QAction>("aShowDetailLivraison"), w.control<QAction>("aShowDetailsPoidsEtDep"),
+              w.control<QAction>("aShowDetailParClient")})
             details->trigger();
         QCOMPARE(messages.texts, QStringList(3, "Aucun enregistrement à montrer"));
         QVERIFY(navigation.windows.isEmpty());
@@ -232,7 +238,7 @@ private Q_SLOTS:
         const QString path = f.base.db().databaseName();
         f.base.db().setConnected(false);
         f.base.db().setDatabaseName(path + ".absente");
-        w.dtpDebut->setDate(w.dtpDebut->date().addDays(-1));
+        w.control<QDateEdit>("dtpDebut")->setDate(w.control<QDateEdit>("dtpDebut")->date().addDays(-1));
         f.base.db().setDatabaseName(path);
         QVERIFY(!messages.texts.isEmpty());
         for (const QString &text : messages.texts)

@@ -78,8 +78,8 @@ private Q_SLOTS:
         Demo demo;
         MessageRecorder messages;
         TfTransEuropalettes w(demo.context);
-        w.cbTransporteurs->setCurrentText("Palettes Express Lyonnais");
-        w.dtpDebut->setDate(QDate::currentDate().addMonths(-14));
+        w.control<QComboBox>("cbTransporteurs")->setCurrentText("Palettes Express Lyonnais");
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addMonths(-14));
         present(w);
         QVERIFY(w.cdsLivraisons->recordCount() >= 10);
         QVERIFY(everyGridExports(w));
@@ -87,8 +87,8 @@ private Q_SLOTS:
         SaveScreenshot(w, "europalettes");
 
         TfTransEuropaletteRetour retour(demo.context);
-        QVERIFY(retour.cbTransporteurs->count() >= 5);
-        retour.eQuantite->setText("6");
+        QVERIFY(retour.control<QComboBox>("cbTransporteurs")->count() >= 5);
+        retour.control<QLineEdit>("eQuantite")->setText("6");
         retour.resize(1024, 300);
         retour.show();
         SaveScreenshot(retour, "europalettes_retour");
@@ -99,8 +99,8 @@ private Q_SLOTS:
         Demo demo;
         MessageRecorder messages;
         TfTransFactverif w(demo.context);
-        w.cbTransporteurs->setCurrentText("Palettes Express Lyonnais");
-        w.dtpDebut->setDate(QDate::currentDate().addMonths(-6));
+        w.control<QComboBox>("cbTransporteurs")->setCurrentText("Palettes Express Lyonnais");
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addMonths(-6));
         present(w, 760);
         QVERIFY(w.cdsLivraisons->recordCount() >= 1);
         QVERIFY(everyGridExports(w));
@@ -113,9 +113,9 @@ private Q_SLOTS:
         Demo demo;
         MessageRecorder messages;
         TfCatransporteur0 w(demo.context);
-        QVERIFY(w.lbAnnee->count() >= 2);
+        QVERIFY(w.control<QListWidget>("lbAnnee")->count() >= 2);
         QVERIFY(w.cds1->recordCount() >= 5);
-        w.lbAnnee->setCurrentRow(w.lbAnnee->count() - 1); // this year
+        w.control<QListWidget>("lbAnnee")->setCurrentRow(w.control<QListWidget>("lbAnnee")->count() - 1); // this year
         QVERIFY(w.cds1->field("NBLIV").asInteger() > 0);
         present(w, 680);
         QVERIFY(everyGridExports(w));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         Demo demo;
         MessageRecorder messages;
         TfStatsTransportMarge w(demo.context);
-        w.dtpDebut->setDate(QDate::currentDate().addMonths(-14));
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addMonths(-14));
         w.bCalculClick();
         QVERIFY(w.cdsLivraisons->recordCount() >= 20);
         QVERIFY(w.marge.pourcentage().has_value());

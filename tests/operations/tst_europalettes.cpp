@@ -68,13 +68,14 @@ QStringList comboItems(QComboBox *combo)
 
 QStringList figures(TfTransEuropalettes &w)
 {
-    return {w.lHoldSold->text(), w.lnbCharge->text(), w.lnbRendu->text(), w.lNewSold->text()};
+    return {w.control<QLabel>("lHoldSold")->text(), w.control<QLabel>("lnbCharge")->text(),
+            w.control<QLabel>("lnbRendu")->text(), w.control<QLabel>("lNewSold")->text()};
 }
 
 void choosePeriod(TfTransEuropalettes &w, const QDate &du, const QDate &au)
 {
-    w.dtpDebut->setDate(du);
-    w.dtpFin->setDate(au);
+    w.control<QDateEdit>("dtpDebut")->setDate(du);
+    w.control<QDateEdit>("dtpFin")->setDate(au);
 }
 
 QDate firstOfMonth()
@@ -126,8 +127,8 @@ private Q_SLOTS:
         insertMovements(f, movements);
         MessageRecorder messages;
         TfTransEuropalettes w(f.context);
-        QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));
-        QVERIFY(w.pSoldes->isVisibleTo(&w));
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->currentText(), QString("Alpha Transports"));
+        QVERIFY(w.control<QFrame>("pSoldes")->isVisibleTo(&w));
         choosePeriod(w, firstOfMonth(), QDate::currentDate());
         QCOMPARE(figures(w), expected);
         QCOMPARE(w.cdsLivraisons->recordCount(), listed);
@@ -156,13 +157,13 @@ private Q_SLOTS:
         OperationsFixture f;
         insertMovements(f, {{10, todayAt(8), 3, 0}, {10, todayAt(11), 0, 2, true}, {10, todayAt(9), 4, 1}});
         TfTransEuropalettes w(f.context);
-        QCOMPARE(w.lTelephone->text(), QString("04 78 00 00 10")); // the carrier's, not the client's
+        QCOMPARE(w.control<QLabel>("lTelephone")->text(), QString("04 78 00 00 10")); // the carrier's, not the client's
         QStringList lots;
-        for (int row = 0; row < w.DBGrid1->model()->rowCount(); ++row)
-            lots << w.DBGrid1->model()->index(row, 0).data().toString();
+        for (int row = 0; row < w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(); ++row)
+            lots << w.control<platform::DataGrid>("DBGrid1")->model()->index(row, 0).data().toString();
         QCOMPARE(lots, QStringList({"502", "503", "501"}));
-        w.cbTransporteurs->setCurrentText("Beta Fret");
-        QCOMPARE(w.lTelephone->text(), QString("04 78 00 00 11"));
+        w.control<QComboBox>("cbTransporteurs")->setCurrentText("Beta Fret");
+        QCOMPARE(w.control<QLabel>("lTelephone")->text(), QString("04 78 00 00 11"));
         QCOMPARE(w.cdsLivraisons->recordCount(), 0);
     }
 
@@ -182,11 +183,11 @@ private Q_SLOTS:
         f.company(15, "Delta Express", "Transporteurs", "Tra0000000015", "OUI");
         if (returnWindow) {
             TfTransEuropaletteRetour w(f.context);
-            QCOMPARE(comboItems(w.cbTransporteurs), carriers);
-            QCOMPARE(w.cbTransporteurs->maxVisibleItems(), carriers.size());
+            QCOMPARE(comboItems(w.control<QComboBox>("cbTransporteurs")), carriers);
+            QCOMPARE(w.control<QComboBox>("cbTransporteurs")->maxVisibleItems(), carriers.size());
         } else {
             TfTransEuropalettes w(f.context);
-            QCOMPARE(comboItems(w.cbTransporteurs),
+            QCOMPARE(comboItems(w.control<QComboBox>("cbTransporteurs")),
                      QStringList({"Alpha Transports", "Beta Fret", "Delta Express", "Flotte Maison"}));
         }
     }
@@ -208,7 +209,7 @@ private Q_SLOTS:
         insertMovements(f, {{10, todayAt(9), returnRecord ? 0 : 6, 4, returnRecord}});
         MessageRecorder messages(answer);
         TfTransEuropalettes w(f.context);
-        QCOMPARE(w.lnbRendu->text(), QString("4"));
+        QCOMPARE(w.control<QLabel>("lnbRendu")->text(), QString("4"));
         QAction *remove = w.findChild<QAction *>("aSupprimerRetour");
         QVERIFY(remove);
         remove->trigger();
@@ -219,7 +220,7 @@ private Q_SLOTS:
         if (!answer) {
             QCOMPARE(rows.toInt(), 1);
             QCOMPARE(returned.toInt(), 4);
-            QCOMPARE(w.lnbRendu->text(), QString("4"));
+            QCOMPARE(w.control<QLabel>("lnbRendu")->text(), QString("4"));
         } else if (returnRecord) {
             QCOMPARE(rows.toInt(), 0);
             QCOMPARE(w.cdsLivraisons->recordCount(), 0);
@@ -227,9 +228,9 @@ private Q_SLOTS:
             QCOMPARE(rows.toInt(), 1);
             QCOMPARE(returned.toInt(), 0);
             QCOMPARE(f.scalar("select C_EUROP_CHARG from LIVRAISONS0 where S_ID = 501").toInt(), 6);
-            QCOMPARE(w.lnbRendu->text(), QString("0"));
+            QCOMPARE(w.control<QLabel>("lnbRendu")->text(), QString("0"));
         }
-        QCOMPARE(w.cbTransporteurs->currentText(), QString("Alpha Transports"));
+        QCOMPARE(w.control<QComboBox>("cbTransporteurs")->currentText(), QString("Alpha Transports"));
     }
 
     void aReturnIsRecordedAsADeliveredPseudoOrder()
@@ -240,12 +241,12 @@ private Q_SLOTS:
         account.show();
         TfTransEuropaletteRetour w(f.context);
         w.show();
-        w.cbTransporteurs->setCurrentText("Beta Fret");
+        w.control<QComboBox>("cbTransporteurs")->setCurrentText("Beta Fret");
         const QDateTime when(QDate::currentDate(), QTime(14, 20));
-        w.dtpJour->setDateTime(when);
-        w.mCommentaires->setPlainText("rendues au quai 2");
-        QTest::keyClicks(w.eQuantite, " 7 ");
-        QTest::mouseClick(w.btnValide, Qt::LeftButton);
+        w.control<QDateTimeEdit>("dtpJour")->setDateTime(when);
+        w.control<QPlainTextEdit>("mCommentaires")->setPlainText("rendues au quai 2");
+        QTest::keyClicks(w.control<QLineEdit>("eQuantite"), " 7 ");
+        QTest::mouseClick(w.control<QPushButton>("btnValide"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QVERIFY(!w.isVisible());
         const QVariant id = f.scalar("select S_ID from LIVRAISONS0");
@@ -258,8 +259,8 @@ private Q_SLOTS:
         QCOMPARE(f.scalar("select S_DATE_LIVRAISON from LIVRAISONS0").toDateTime(), when);
 
         // the account shows it when it is activated again
-        account.cbTransporteurs->setCurrentText("Beta Fret");
-        QCOMPARE(account.lnbRendu->text(), QString("7"));
+        account.control<QComboBox>("cbTransporteurs")->setCurrentText("Beta Fret");
+        QCOMPARE(account.control<QLabel>("lnbRendu")->text(), QString("7"));
     }
 
     void theAccountReadsAgainWhenActivated()
@@ -267,11 +268,11 @@ private Q_SLOTS:
         OperationsFixture f;
         TfTransEuropalettes account(f.context);
         account.show();
-        QCOMPARE(account.lnbRendu->text(), QString("0"));
+        QCOMPARE(account.control<QLabel>("lnbRendu")->text(), QString("0"));
         operations::EnregistrerRetour(f.base.db(), "Alpha Transports", 3, todayAt(10), 1);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&account, &activate);
-        QTRY_COMPARE(account.lnbRendu->text(), QString("3"));
+        QTRY_COMPARE(account.control<QLabel>("lnbRendu")->text(), QString("3"));
     }
 
     void aQuantityThatIsNotAWholeNumberWritesNothing_data()
@@ -289,7 +290,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransEuropaletteRetour w(f.context);
         w.show();
-        w.eQuantite->setText(quantity);
+        w.control<QLineEdit>("eQuantite")->setText(quantity);
         QCOMPARE(w.btnValideClick(), qint64(0));
         QCOMPARE(messages.texts, QStringList{"La quantité doit être un nombre entier"});
         QVERIFY(w.isVisible());
@@ -307,7 +308,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfTransEuropalettes w(f.context);
         choosePeriod(w, firstOfMonth(), QDate::currentDate());
-        QTest::mouseClick(w.bImprimer, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImprimer"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(navigation.reports, 1);
         const QString text = pdftools::text(pdf).simplified();

@@ -73,9 +73,9 @@ QStringList items(QListWidget *list)
 
 void selectYear(TfCatransporteur0 &w, int year)
 {
-    const auto found = w.lbAnnee->findItems(QString::number(year), Qt::MatchExactly);
+    const auto found = w.control<QListWidget>("lbAnnee")->findItems(QString::number(year), Qt::MatchExactly);
     QVERIFY(!found.isEmpty());
-    w.lbAnnee->setCurrentItem(found.first());
+    w.control<QListWidget>("lbAnnee")->setCurrentItem(found.first());
 }
 
 } // namespace
@@ -112,18 +112,20 @@ private Q_SLOTS:
         insertYear(f);
         TfCatransporteur0 w(f.context);
         w.show();
-        QVERIFY(w.cbTous->isChecked());
-        QVERIFY(w.rbDevis->isChecked());
+        QVERIFY(w.control<QCheckBox>("cbTous")->isChecked());
+        QVERIFY(w.control<QRadioButton>("rbDevis")->isChecked());
         if (!tous)
-            w.cbTous->click();
-        QCOMPARE(w.cbTous->isChecked(), tous);
+            w.control<QCheckBox>("cbTous")->click();
+        QCOMPARE(w.control<QCheckBox>("cbTous")->isChecked(), tous);
         selectYear(w, kYear);
         w.findChild<QRadioButton *>(radio)->click();
-        QCOMPARE(w.lbMois->currentItem()->text(), QString("Tous")); // a measure starts from the whole year
-        w.lbMois->setCurrentItem(w.lbMois->findItems(month, Qt::MatchExactly).value(0));
+        QCOMPARE(w.control<QListWidget>("lbMois")->currentItem()->text(),
+                 QString("Tous")); // a measure starts from the whole year
+        w.control<QListWidget>("lbMois")->setCurrentItem(
+            w.control<QListWidget>("lbMois")->findItems(month, Qt::MatchExactly).value(0));
         QCOMPARE(w.cds1->recNo(), 1); // the table shows its first row
         QCOMPARE(column(*w.cds1, "NOM"), names);
-        QCOMPARE(w.DBGrid1->model()->rowCount(), names.size());
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid1")->model()->rowCount(), names.size());
     }
 
     void theFiguresOfACarrier()
@@ -153,12 +155,12 @@ private Q_SLOTS:
         f.order(10, 10, {});                                                                // no creation date
         TfCatransporteur0 w(f.context);
         w.show();
-        QStringList years = items(w.lbAnnee);
+        QStringList years = items(w.control<QListWidget>("lbAnnee"));
         std::sort(years.begin(), years.end());
         QCOMPARE(years, QStringList({QString::number(kYear - 1), QString::number(kYear)}));
         selectYear(w, kYear);
-        QCOMPARE(items(w.lbMois), QStringList({"Tous", "Mars", "Juin"}));
-        QCOMPARE(w.lbMois->currentRow(), 0);
+        QCOMPARE(items(w.control<QListWidget>("lbMois")), QStringList({"Tous", "Mars", "Juin"}));
+        QCOMPARE(w.control<QListWidget>("lbMois")->currentRow(), 0);
     }
 
     void aDatabaseWithoutTransportsShowsNoYear()
@@ -167,8 +169,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfCatransporteur0 w(f.context);
         w.show();
-        QCOMPARE(w.lbAnnee->count(), 0);
-        QCOMPARE(items(w.lbMois), QStringList{"Tous"});
+        QCOMPARE(w.control<QListWidget>("lbAnnee")->count(), 0);
+        QCOMPARE(items(w.control<QListWidget>("lbMois")), QStringList{"Tous"});
         QCOMPARE(w.cds1->recordCount(), 0);
         QVERIFY(messages.texts.isEmpty());
     }
@@ -180,24 +182,26 @@ private Q_SLOTS:
         TfCatransporteur0 w(f.context);
         w.show();
         selectYear(w, kYear);
-        w.cbTous->click(); // carriers with transports only
+        w.control<QCheckBox>("cbTous")->click(); // carriers with transports only
         selectYear(w, kYear);
-        w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
-        w.rbPoids->click();
+        w.control<QListWidget>("lbMois")->setCurrentItem(
+            w.control<QListWidget>("lbMois")->findItems("Mars", Qt::MatchExactly).value(0));
+        w.control<QRadioButton>("rbPoids")->click();
         QCOMPARE(w.windowTitle(), QString("année "));
         QCOMPARE(w.chartTitle(), QString("Statistiques Transport pour l'année %1\n par Poids").arg(kYear));
-        QCOMPARE(w.Chart1->chart()->title(),
+        QCOMPARE(w.control<QChartView>("Chart1")->chart()->title(),
                  QString("Statistiques Transport pour l'année %1<br> par Poids").arg(kYear));
-        auto *series = qobject_cast<QPieSeries *>(w.Chart1->chart()->series().value(0));
+        auto *series = qobject_cast<QPieSeries *>(w.control<QChartView>("Chart1")->chart()->series().value(0));
         QVERIFY(series);
         QCOMPARE(series->count(), 2);
         QCOMPARE(series->slices().at(0)->label(), QString("Beta Fret"));
         QCOMPARE(series->slices().at(0)->value(), 2700.0);
-        w.lbMois->setCurrentItem(w.lbMois->findItems("Mars", Qt::MatchExactly).value(0));
+        w.control<QListWidget>("lbMois")->setCurrentItem(
+            w.control<QListWidget>("lbMois")->findItems("Mars", Qt::MatchExactly).value(0));
         QCOMPARE(w.chartTitle(),
                  QString("Statistiques Transport du mois de Mars pour l'année %1\n par Poids").arg(kYear));
-        w.rbDevis->click();
-        series = qobject_cast<QPieSeries *>(w.Chart1->chart()->series().value(0));
+        w.control<QRadioButton>("rbDevis")->click();
+        series = qobject_cast<QPieSeries *>(w.control<QChartView>("Chart1")->chart()->series().value(0));
         QCOMPARE(series->slices().at(0)->value(), 450.0); // Beta's quotes over the year
     }
 
@@ -213,7 +217,7 @@ private Q_SLOTS:
         TfCatransporteur0 w(f.context);
         w.show();
         selectYear(w, kYear);
-        QTest::mouseClick(w.bImprimer, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImprimer"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         const QString text = pdftools::text(pdf).simplified();
         for (const char *expected : {"Transporteur", "Pal/Colis", "Livraisons", "Poids", "Devis", "Facture",
@@ -273,13 +277,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfStatsTransportMarge w(f.context);
         w.show();
-        QVERIFY(!w.pChiffres->isVisibleTo(&w));
-        QTest::mouseClick(w.bCalcul, Qt::LeftButton);
+        QVERIFY(!w.control<QFrame>("pChiffres")->isVisibleTo(&w));
+        QTest::mouseClick(w.control<QPushButton>("bCalcul"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(w.cdsLivraisons->recordCount(), listed);
-        QCOMPARE(w.pChiffres->isVisibleTo(&w), !labels.isEmpty());
+        QCOMPARE(w.control<QFrame>("pChiffres")->isVisibleTo(&w), !labels.isEmpty());
         if (!labels.isEmpty()) {
-            QStringList shown{w.lTotPA->text(), w.lTotFact->text(), w.lMarge->text(), w.lPourcentage->text()};
+            QStringList shown{w.control<QLabel>("lTotPA")->text(), w.control<QLabel>("lTotFact")->text(),
+                              w.control<QLabel>("lMarge")->text(), w.control<QLabel>("lPourcentage")->text()};
             for (QString &text : shown) // thousands are grouped with a no-break space
                 text.replace(QChar(0x202F), ' ').replace(QChar(0xA0), ' ');
             QCOMPARE(shown, labels);
@@ -293,7 +298,7 @@ private Q_SLOTS:
         OperationsFixture f;
         TfStatsTransportMarge w(f.context);
         QStringList titles;
-        for (const platform::DataColumn &c : w.DBGrid1->columns())
+        for (const platform::DataColumn &c : w.control<platform::DataGrid>("DBGrid1")->columns())
             titles << c.title;
         QCOMPARE(titles, (QStringList{"Date", "Type ramasse", "Ramasse", "Ville ramasse", "Transporteur",
                                       "Type livraison", "Compte", "Destinataire", "Ville livraison", "Pays", "nb.",

@@ -3,14 +3,15 @@
 #include "deliveries/PrixConvenu.h"
 
 #include "db/DataFunctions.h"
-#include "deliveries/envelope/EnvelopeFret.h"
 #include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/envelope/EnvelopeFret.h"
 #include "platform/Error.h"
-#include "session/WorkContext.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DBCardList.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DateEdit.h"
+#include "platform/dataware/WindowParts.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
@@ -19,7 +20,7 @@
 #include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "printing/TdmPrint.h"
 #include "session/Navigation.h"
-#include "platform/dataware/DateEdit.h"
+#include "session/WorkContext.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -42,14 +43,6 @@ template <typename T> T *named(T *object, const char *name)
     return object;
 }
 } // namespace
-
-QPushButton *Button(const char *name, const QString &text, const QString &tip)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QDateEdit *PeriodPicker(const char *name)
 {
@@ -97,7 +90,7 @@ QFrame *LocatePanel(QWidget *owner, QLineEdit *&edit, QPushButton *&button, cons
     // an order number of ten digits shows whole
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("Localiser ID")) + 24);
     edit->setMaximumWidth(edit->minimumWidth() + 20);
-    button = Button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
+    button = platform::button("btnLocateID", QStringLiteral("Localiser ID"), QStringLiteral("Localiser ID"));
     QObject::connect(button, &QPushButton::clicked, owner, [locate] { locate(); });
     QObject::connect(edit, &QLineEdit::returnPressed, owner, [locate] { locate(); });
     panel->layout()->addWidget(edit);

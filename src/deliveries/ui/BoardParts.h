@@ -29,8 +29,6 @@ class RecordSet;
 // controls, the status menu, the order menu of both views, the sorting, the dates window and the freight order.
 namespace board {
 
-// A button that never takes the Enter key for itself.
-QPushButton *Button(const char *name, const QString &text, const QString &tip);
 // A period picker ("du", "au") on today, wide enough for a whole date.
 QDateEdit *PeriodPicker(const char *name);
 // A frameless row of controls.

@@ -44,6 +44,8 @@ CarrierPicker::CarrierPicker(fb::Database *db, QWidget *parent) : QWidget(parent
 
     connect(eNomTransportRecherche, &QLineEdit::textEdited, tTransporteur, qOverload<>(&QTimer::start));
     connect(tTransporteur, &QTimer::timeout, this, [this] { Rechercher(); });
+    connect(dbgTransporteurs, &QAbstractItemView::clicked, this, &CarrierPicker::carrierClicked);
+    connect(dbgTransporteurs, &QAbstractItemView::doubleClicked, this, &CarrierPicker::carrierDoubleClicked);
 }
 
 void CarrierPicker::Rechercher()

@@ -21,13 +21,21 @@ class CarrierPicker : public QWidget
 public:
     CarrierPicker(fb::Database *db, QWidget *parent = nullptr);
 
-    QLineEdit *eNomTransportRecherche;
-    platform::DataGrid *dbgTransporteurs;
-    QTimer *tTransporteur;
     TCDSEntreprises *CDSTransporteur;
 
     // Runs the search on the box's text now.
     void Rechercher();
     // Copies the listed carrier into T_ID, T_NOM and T_TELECOPIE of `target`; false without a carrier.
     bool CopierDans(platform::RecordSet &target) const;
+
+signals:
+    // A click, or a double click, on a carrier of the list.
+    void carrierClicked();
+    void carrierDoubleClicked();
+
+private:
+    // Controls: private; tests and other code find them by object name
+    QLineEdit *eNomTransportRecherche;
+    platform::DataGrid *dbgTransporteurs;
+    QTimer *tTransporteur;
 };

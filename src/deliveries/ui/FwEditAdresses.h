@@ -30,15 +30,6 @@ class FwEditAdresses : public TFloatingWindow
 public:
     FwEditAdresses(fb::Database *db, QWidget *parent);
 
-    QComboBox *cbTypeAdresses;
-    QLineEdit *eNomRecherche;
-    QLineEdit *eCpteRecherche;
-    QLineEdit *eSearchAdresses;
-    platform::DataGrid *dbgAdresses;
-    platform::DataNavigator *dbnAdresses;
-    QPushButton *bValiderAdresse;
-    QPushButton *bAbandonnerAdresse;
-    QTimer *tSearchAdresses; // the free search, 500 ms after the last key
     TcdsEntreprisesAdresses *cdsEntreprisesAdresses1;
     TCDSEntreprises *CDSEntreprises1; // makes the company of an address that has none
 
@@ -53,6 +44,17 @@ public:
     const QString &prefix() const { return prefix_; }
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QComboBox *cbTypeAdresses;
+    QLineEdit *eNomRecherche;
+    QLineEdit *eCpteRecherche;
+    QLineEdit *eSearchAdresses;
+    platform::DataGrid *dbgAdresses;
+    platform::DataNavigator *dbnAdresses;
+    QPushButton *bValiderAdresse;
+    QPushButton *bAbandonnerAdresse;
+    QTimer *tSearchAdresses; // the free search, 500 ms after the last key
+
     void searchByName();
     void searchByAccount();
     void freeSearch();

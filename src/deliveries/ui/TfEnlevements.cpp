@@ -62,16 +62,12 @@ DataColumn centred(const char *field, const QString &title, int width, bool read
 } // namespace
 
 TfEnlevements::TfEnlevements(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), CDSEnlevement1(named(new TCDSEnlevement(this), "CDSEnlevement1")),
-      cdsEntreprises(named(new TCDSEntreprises(this), "cdsEntreprises")), context_(context)
+    : EditWindow(context, parent), CDSEnlevement1(store(new TCDSEnlevement(this), "CDSEnlevement1", PendingEdit::Post)),
+      cdsEntreprises(store(new TCDSEntreprises(this), "cdsEntreprises", PendingEdit::Cancel))
 {
     setObjectName("TfEnlevements");
     setWindowTitle(QStringLiteral("Enlèvements"));
-    addStore(CDSEnlevement1, PendingEdit::Post);
-    addStore(cdsEntreprises, PendingEdit::Cancel);
-    CDSEnlevement1->SetUIBDatabase(context_.database);
     CDSEnlevement1->SetUIBdbConnected(false);
-    cdsEntreprises->SetUIBDatabase(context_.database);
     cdsEntreprises->SetUIBdbConnected(false);
 
     DBEnlevement = named(new platform::DataGrid, "DBEnlevement");
@@ -301,10 +297,10 @@ void TfEnlevements::newPickup()
         return;
     bComptes->show();
     ShowCompanies();
-    const int site = context_.app().aID_Sites;
+    const int site = context().app().aID_Sites;
     QString siteName;
-    if (context_.database)
-        platform::runDataAction([&] { siteName = TCDSEnlevement::SiteName(*context_.database, site); });
+    if (context().database)
+        platform::runDataAction([&] { siteName = TCDSEnlevement::SiteName(*context().database, site); });
     TCDSEnlevement &p = *CDSEnlevement1;
     p.field("R_TYPE").setAsString(QStringLiteral("CLIENTS"));
     p.field("S_ID_SITE").setAsInteger(site);
@@ -377,7 +373,7 @@ void TfEnlevements::cityColumnEntered()
         return;
     const QString postalCode = cdsEntreprises->field("CODE_POSTAL").asString();
     const QString country = cdsEntreprises->field("PAYS").asString();
-    if (postalCode.size() >= 5 && country.toUpper() == QStringLiteral("FRANCE") && context_.database)
-        platform::runDataAction([&] { ListCities(*context_.database, postalCode, country, cities); });
+    if (postalCode.size() >= 5 && country.toUpper() == QStringLiteral("FRANCE") && context().database)
+        platform::runDataAction([&] { ListCities(*context().database, postalCode, country, cities); });
     dbgEntreprises->recordSetModel()->setPickList(dbgEntreprises->columnOfField("VILLE"), cities);
 }

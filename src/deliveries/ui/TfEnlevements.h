@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QComboBox;
@@ -22,36 +22,15 @@ class DataNavigator;
 // "Enlèvements": the consignments that clients collect themselves at a site. One list at a time ("En cours",
 // "Prêtes", the "Ramassées" of a period, the "Problèmes" created in a period), edited in the grid; a new pickup
 // starts "Prête", today, at the current site, and its client is chosen in the floating window "Entreprises".
-class TfEnlevements : public platform::DataWindow
+class TfEnlevements : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfEnlevements(const WorkContext &context, QWidget *parent = nullptr);
 
     TCDSEnlevement *CDSEnlevement1;
-    platform::DataGrid *DBEnlevement;
-    QRadioButton *rbEncours;
-    QRadioButton *rbPrete;
-    QRadioButton *rbRamassees;
-    QRadioButton *rbProbleme;
-    QDateEdit *dtpDebut;
-    QDateEdit *dtpFin;
-    platform::DataNavigator *dbnvgr2;
-    QPushButton *BitBtn1; // "Rafraichir"
-    QPushButton *bComptes;
-    QStatusBar *stbEnlevement;
 
-    // The floating window that picks the client of a pickup.
-    TFloatingWindow *flEntreprises;
     TCDSEntreprises *cdsEntreprises;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eNumCompte;
-    QLineEdit *eNomComptes;
-    platform::DataGrid *dbgEntreprises;
-    platform::DataNavigator *dbnvgr1;
-    QPushButton *btnOK;
-    QPushButton *btnCancel;
-    QTimer *tKey;
 
     // Reloads the list the radio buttons choose (for the dated lists, over the period of the pickers).
     void FiltreCommandes();
@@ -64,11 +43,32 @@ public:
     void ShowCompanies();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataGrid *DBEnlevement;
+    QRadioButton *rbEncours;
+    QRadioButton *rbPrete;
+    QRadioButton *rbRamassees;
+    QRadioButton *rbProbleme;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *dbnvgr2;
+    QPushButton *BitBtn1; // "Rafraichir"
+    QPushButton *bComptes;
+    QStatusBar *stbEnlevement;
+    // The floating window that picks the client of a pickup.
+    TFloatingWindow *flEntreprises;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eNumCompte;
+    QLineEdit *eNomComptes;
+    platform::DataGrid *dbgEntreprises;
+    platform::DataNavigator *dbnvgr1;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+    QTimer *tKey;
+
     QWidget *buildFilterBar();
     void buildCompaniesWindow();
     void newPickup();
     void stateChanged();
     void cityColumnEntered();
-
-    WorkContext context_;
 };

@@ -4,21 +4,22 @@
 #include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisons2012.h"
 #include "deliveries/tcp/TdmTcpClient.h"
-#include "platform/desktop/ui/WorkInProgress.h"
 #include "deliveries/ui/BoardParts.h"
 #include "deliveries/ui/LivraisonCard.h"
-#include "platform/widgets/TFloatingWindow.h"
-#include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "platform/Error.h"
 #include "platform/dataware/DBCard.h"
 #include "platform/dataware/DBCardList.h"
 #include "platform/dataware/DataAction.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/WindowParts.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/Messages.h"
+#include "platform/desktop/ui/WorkInProgress.h"
 #include "platform/fb/Database.h"
 #include "platform/report/Report.h"
+#include "platform/widgets/TFloatingWindow.h"
+#include "platform/widgets/TwmzDBDateTimePicker.h"
 #include "pricing/TransporteursFavoris.h"
 #include "printing/TdmPrint.h"
 #include "session/AppValues.h"
@@ -55,17 +56,16 @@ CADRELLE_WINDOW(livraisons, {.id = "livraisons",
 
 namespace
 {
-using board::Button;
 using board::Panel;
 } // namespace
 
 TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsLivraisons1(named(new TcdsLivraisons2012(this), "cdsLivraisons1")), context_(context)
+    : EditWindow(context, parent),
+      // a corrected date is written when the board closes
+      cdsLivraisons1(store(new TcdsLivraisons2012(this), "cdsLivraisons1", PendingEdit::Post))
 {
     setObjectName("TfLivraisons");
     setWindowTitle(QStringLiteral("Livraisons 2011"));
-    addStore(cdsLivraisons1, PendingEdit::Post); // a corrected date is written when the board closes
-    cdsLivraisons1->SetUIBDatabase(context_.database);
     cdsLivraisons1->SetUIBdbConnected(false);
     board::ShowDays(*cdsLivraisons1);
 
@@ -83,7 +83,7 @@ TfLivraisons::TfLivraisons(const WorkContext &context, QWidget *parent)
     RefreshList();
     // an order saved or closed in its window shows here as it now is
     // (reading the changed order's row alone when the list is otherwise the same)
-    board::FollowOrderChanges(context_, this,
+    board::FollowOrderChanges(context, this,
                               [this](qint64 sId) { cdsLivraisons1->RefreshOrder(sId, [this] { RefreshList(); }); });
 }
 
@@ -157,10 +157,13 @@ QWidget *TfLivraisons::buildButtonBar()
     row->addWidget(DBnavLivraisons);
     row->addSpacing(12);
 
-    BitBtn1 = Button("BitBtn1", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
-    BitBtn2 = Button("BitBtn2", QStringLiteral("Editer"), QStringLiteral("Modifier la livraison sélectionnée"));
-    SpeedButton1 = Button("SpeedButton1", QStringLiteral("Imprimer"), QStringLiteral("Documents du transporteur"));
-    btnSendTCP = Button("btnSendTCP", QStringLiteral("Ordre TCP"), QStringLiteral("Envoyer l'ordre au partenaire"));
+    BitBtn1 = platform::button("BitBtn1", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
+    BitBtn2 =
+        platform::button("BitBtn2", QStringLiteral("Editer"), QStringLiteral("Modifier la livraison sélectionnée"));
+    SpeedButton1 =
+        platform::button("SpeedButton1", QStringLiteral("Imprimer"), QStringLiteral("Documents du transporteur"));
+    btnSendTCP =
+        platform::button("btnSendTCP", QStringLiteral("Ordre TCP"), QStringLiteral("Envoyer l'ordre au partenaire"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { AjouterClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { EditerClick(); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { ImprimerClick(); });
@@ -242,10 +245,10 @@ void TfLivraisons::FillTransporteurs()
     cbTransporteur->clear();
     cbTransporteur->addItem(TousLesTransporteurs);
     cbTransporteur->setCurrentIndex(0);
-    if (!context_.database)
+    if (!context().database)
         return;
     platform::runDataAction([this] {
-        for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(*context_.database))
+        for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(*context().database))
             cbTransporteur->addItem(carrier.NOM);
     });
 }
@@ -273,7 +276,7 @@ void TfLivraisons::RefreshList()
 void TfLivraisons::ApplyFilter()
 {
     TcdsLivraisons2012 &list = *cdsLivraisons1;
-    const int site = context_.app().aID_Sites;
+    const int site = context().app().aID_Sites;
     const QString carrier = cbTransporteur->currentText();
     const bool one = OneCarrier();
     const QDate debut = dtpDebut->date();
@@ -307,7 +310,10 @@ void TfLivraisons::UpdateCount()
     lNombre->setText(board::CountText(*cdsLivraisons1));
 }
 
-void TfLivraisons::DisconnectDatabase() { board::DisconnectDatabase(context_.database); }
+void TfLivraisons::DisconnectDatabase()
+{
+    board::DisconnectDatabase(context().database);
+}
 
 void TfLivraisons::TransporteurChanged()
 {
@@ -317,12 +323,12 @@ void TfLivraisons::TransporteurChanged()
 
 void TfLivraisons::ShowTelephone(const QString &carrier)
 {
-    if (!OneCarrier() || !context_.database) {
+    if (!OneCarrier() || !context().database) {
         pTelephone->hide();
         return;
     }
     QString telephone;
-    platform::runDataAction([&] { telephone = pricing::TelephoneTransporteur(*context_.database, carrier); });
+    platform::runDataAction([&] { telephone = pricing::TelephoneTransporteur(*context().database, carrier); });
     lTelephone->setText(telephone);
     pTelephone->show();
 }
@@ -397,7 +403,7 @@ void TfLivraisons::SendTCPClick()
 {
     if (!HasCurrentOrder())
         return;
-    TdmTcpClient *tcp = context_.partner;
+    TdmTcpClient *tcp = context().partner;
     if (!tcp) {
         platform::ShowError(QStringLiteral("Le module de transmission n'est pas chargé."));
         return;
@@ -438,49 +444,48 @@ void TfLivraisons::Present(platform::report::Report &report, const std::function
 
 void TfLivraisons::PrintOrdreFret(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !context_.print)
+    if (!HasCurrentOrder() || !context().print)
         return;
     const qint64 sId = CurrentOrderId();
-    if (!board::AcceptPriceForPrint(context_.database, sId))
+    if (!board::AcceptPriceForPrint(context().database, sId))
         return;
-    const bool prepared = platform::runDataAction(
-        [&] {
-            deliveries::PrepareOrdreFret(*context_.print, sId, context_.app().aID_Sites, context_.app().aLogin,
-                                         document == PrintDocument::OrdreFret);
-        });
+    const bool prepared = platform::runDataAction([&] {
+        deliveries::PrepareOrdreFret(*context().print, sId, context().app().aID_Sites, context().app().aLogin,
+                                     document == PrintDocument::OrdreFret);
+    });
     if (prepared)
-        board::PrintFreightOrder(*context_.print, *cdsLivraisons1, sId, document, this);
+        board::PrintFreightOrder(*context().print, *cdsLivraisons1, sId, document, this);
     else
-        context_.print->CloseAll();
+        context().print->CloseAll();
     RefreshList();
 }
 
 void TfLivraisons::PrintMessagerie(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !context_.print || !OneCarrier())
+    if (!HasCurrentOrder() || !context().print || !OneCarrier())
         return;
     const bool waybill = document == PrintDocument::BordereauMessagerie;
     platform::runDataAction([&] {
-        deliveries::PrepareMessagerie(*context_.print, cbTransporteur->currentText(), context_.app().aID_Sites,
-                                      context_.app().aLogin, waybill);
-        auto report = context_.print->BuildReport(document);
+        deliveries::PrepareMessagerie(*context().print, cbTransporteur->currentText(), context().app().aID_Sites,
+                                      context().app().aLogin, waybill);
+        auto report = context().print->BuildReport(document);
         Present(*report);
     });
-    context_.print->CloseAll();
+    context().print->CloseAll();
     RefreshList();
 }
 
 void TfLivraisons::PrintEtiquette(PrintDocument document)
 {
-    if (!HasCurrentOrder() || !context_.print)
+    if (!HasCurrentOrder() || !context().print)
         return;
     const qint64 sId = CurrentOrderId();
     platform::runDataAction([&] {
-        deliveries::PrepareEtiquette(*context_.print, sId, context_.app().aID_Sites);
-        auto report = context_.print->BuildReport(document);
+        deliveries::PrepareEtiquette(*context().print, sId, context().app().aID_Sites);
+        auto report = context().print->BuildReport(document);
         Present(*report);
     });
-    context_.print->CloseAll();
+    context().print->CloseAll();
     RefreshList();
 }
 

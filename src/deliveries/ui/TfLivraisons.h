@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include <QDate>
@@ -36,7 +36,7 @@ class Report;
 // their dates are corrected, the carrier documents are printed and an order is sent to the partner's server.
 // Every change reloads the list from the database.
 // Reports go to the navigation's preview; "Ajouter" and "Editer" ask the navigation for the order window.
-class TfLivraisons : public platform::DataWindow
+class TfLivraisons : public EditWindow
 {
     Q_OBJECT
 public:
@@ -44,8 +44,39 @@ public:
 
     explicit TfLivraisons(const WorkContext &context, QWidget *parent = nullptr);
 
-    // ---- Store and controls ----
+    // ---- Store ----
     TcdsLivraisons2012 *cdsLivraisons1;
+
+    // ---- Operations ----
+    // Reloads the checked status group for the chosen carrier and period; the current order stays current
+    // when it is still listed.
+    void RefreshList();
+    // The status menu: the current order takes the status ("Ramassée" stamps a missing pickup date).
+    void ChangeSuivi(const QString &status);
+    // Every listed order becomes "Ramassée".
+    void ToutesRamassees();
+    void AjouterClick();
+    void EditerClick();
+    void ImprimerClick(); // opens the print menu below its button when an order is current
+    void SendTCPClick();
+    void ShowDates();
+    // "Localiser ID": makes the typed order number current, or says "Enregistrement non trouvé".
+    void LocaliserID();
+
+    void PrintOrdreFret(PrintDocument document);  // OrdreFret or OrdreFretTete
+    void PrintMessagerie(PrintDocument document); // OrdreMessagerie or BordereauMessagerie
+    void PrintEtiquette(PrintDocument document);  // EtiquetteDemiA4 or EtiquetteA4
+    void PrintEnveloppe();
+
+    QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void windowClosing() override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     QRadioButton *rbPretes;
     QRadioButton *rbCommandees;
     QRadioButton *rbramassees;
@@ -78,35 +109,6 @@ public:
     TwmzDBDateTimePicker *dtpDateRamasse;
     TwmzDBDateTimePicker *dtpDateCreation;
 
-    // ---- Operations ----
-    // Reloads the checked status group for the chosen carrier and period; the current order stays current
-    // when it is still listed.
-    void RefreshList();
-    // The status menu: the current order takes the status ("Ramassée" stamps a missing pickup date).
-    void ChangeSuivi(const QString &status);
-    // Every listed order becomes "Ramassée".
-    void ToutesRamassees();
-    void AjouterClick();
-    void EditerClick();
-    void ImprimerClick(); // opens the print menu below its button when an order is current
-    void SendTCPClick();
-    void ShowDates();
-    // "Localiser ID": makes the typed order number current, or says "Enregistrement non trouvé".
-    void LocaliserID();
-
-    void PrintOrdreFret(PrintDocument document);  // OrdreFret or OrdreFretTete
-    void PrintMessagerie(PrintDocument document); // OrdreMessagerie or BordereauMessagerie
-    void PrintEtiquette(PrintDocument document);  // EtiquetteDemiA4 or EtiquetteA4
-    void PrintEnveloppe();
-
-    QSize sizeHint() const override;
-
-protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void windowClosing() override;
-
-private:
     QWidget *buildFilterBar();
     QWidget *buildButtonBar();
     QWidget *buildPages();
@@ -127,7 +129,6 @@ private:
     void DisconnectDatabase();
     void PeriodClosed();
 
-    WorkContext context_;
     bool followsSubWindow_ = false;
     QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

@@ -93,32 +93,23 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchOf = 0)
 } // namespace
 
 TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVariantMap &args, QWidget *parent)
-    : DataWindow(parent), context_(context)
+    : EditWindow(context, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edition des livraisons 2013"));
-    fb::Database *db = context_.database;
+    fb::Database *db = context.database;
 
-    CDSLivraisonsEdit = named(new TcdsLivraisons2013(this), "CDSLivraisonsEdit");
-    CDSLivraisonsEdit->SetUIBDatabase(db);
-    CDSEntreprisesClients = named(new TCDSEntreprises(this), "CDSEntreprisesClients");
-    CDSEntreprisesClients->SetUIBDatabase(db);
+    CDSLivraisonsEdit = store(new TcdsLivraisons2013(this), "CDSLivraisonsEdit", PendingEdit::Post);
+    CDSEntreprisesClients = store(new TCDSEntreprises(this), "CDSEntreprisesClients", PendingEdit::Cancel);
     CDSEntreprisesClients->TypeCompte = QStringLiteral("Clients");
-    CDSClientsDetails = named(new TCDSEntreprises2012(this), "CDSClientsDetails");
-    CDSClientsDetails->SetUIBDatabase(db);
+    CDSClientsDetails = store(new TCDSEntreprises2012(this), "CDSClientsDetails", PendingEdit::Cancel);
     CDSClientsDetails->SetOdAfterPostNil(true);
-    cdsEntreprisesDocuments1 = named(new TcdsEntreprisesDocuments(this), "cdsEntreprisesDocuments1");
-    cdsEntreprisesDocuments1->SetUIBDatabase(db);
-    cdsLivraisonsDocs1 = named(new TcdsLivraisonsDocs(this), "cdsLivraisonsDocs1");
-    cdsLivraisonsDocs1->SetUIBDatabase(db);
-    cdsLivraisonsEtapes1 = named(new TcdsLivraisonsEtapes(this), "cdsLivraisonsEtapes1");
-    cdsLivraisonsEtapes1->SetUIBDatabase(db);
+    cdsEntreprisesDocuments1 =
+        store(new TcdsEntreprisesDocuments(this), "cdsEntreprisesDocuments1", PendingEdit::Cancel);
+    cdsLivraisonsDocs1 = store(new TcdsLivraisonsDocs(this), "cdsLivraisonsDocs1", PendingEdit::Post);
+    cdsLivraisonsEtapes1 = store(new TcdsLivraisonsEtapes(this), "cdsLivraisonsEtapes1", PendingEdit::Cancel);
     cdsPriceDetails = named(new platform::RecordSet(this), "cdsPriceDetails");
     pricing::PreparerResultatPrix(*cdsPriceDetails);
-    addStore(CDSLivraisonsEdit, PendingEdit::Post);
-    addStore(CDSEntreprisesClients, PendingEdit::Cancel);
-    addStore(cdsLivraisonsDocs1, PendingEdit::Post);
-    addStore(cdsLivraisonsEtapes1, PendingEdit::Cancel);
 
     tClientDetails = named(new QTimer(this), "tClientDetails");
     tClientDetails->setSingleShot(true);
@@ -126,10 +117,9 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     connect(tClientDetails, &QTimer::timeout, this, [this] { RechargerDetailsClient(); });
 
     // ---- Layout ----
-    DBnLivraisonsEdit = named(new platform::DataNavigator, "DBnLivraisonsEdit");
-    DBnLivraisonsEdit->setVisibleButtons({platform::DataNavigator::Delete, platform::DataNavigator::Edit,
-                                          platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    bind(DBnLivraisonsEdit, CDSLivraisonsEdit);
+    DBnLivraisonsEdit = editBar(CDSLivraisonsEdit, "DBnLivraisonsEdit",
+                                {platform::DataNavigator::Delete, platform::DataNavigator::Edit,
+                                 platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     auto *top = new QHBoxLayout;
     top->addWidget(DBnLivraisonsEdit);
     top->addStretch();
@@ -342,8 +332,8 @@ QWidget *TfLivraisonsEdit2013::buildLogistiquePage()
     cbSuivi->setDataField(QStringLiteral("S_SUIVI"));
     cbNature = named(new platform::DBComboBox, "cbNature");
     QStringList natures;
-    if (context_.database)
-        platform::runDataAction([&] { ListRecentNatures(*context_.database, natures); });
+    if (context().database)
+        platform::runDataAction([&] { ListRecentNatures(*context().database, natures); });
     cbNature->addItems(natures);
     bind(cbNature, CDSLivraisonsEdit);
     cbNature->setDataField(QStringLiteral("C_NATURE"));
@@ -406,8 +396,8 @@ QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
         e->setMinimumWidth(90);
         return e;
     };
-    lPrixClient = platform::fieldCaption(QString());
-    lDevis = platform::fieldCaption(QString());
+    lPrixClient = named(platform::fieldCaption(QString()), "lPrixClient");
+    lDevis = named(platform::fieldCaption(QString()), "lDevis");
     int r = 0;
     grid->addWidget(lPrixClient, r, 0);
     grid->addWidget(amount("C_PORT_AVANCE"), r, 1);
@@ -478,11 +468,11 @@ QWidget *TfLivraisonsEdit2013::buildTransportPage()
     grid->setRowStretch(5, 1);
     chosen->setFixedWidth(330);
     auto *choose = new QGroupBox(QStringLiteral("Choisir transporteur"));
-    carriers = new CarrierPicker(context_.database, choose);
+    carriers = new CarrierPicker(context().database, choose);
     carriers->setObjectName(QStringLiteral("carriers"));
     auto *chooseLayout = new QVBoxLayout(choose);
     chooseLayout->addWidget(carriers);
-    connect(carriers->dbgTransporteurs, &QAbstractItemView::clicked, this, [this] { ChoisirTransporteur(); });
+    connect(carriers, &CarrierPicker::carrierClicked, this, [this] { ChoisirTransporteur(); });
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(chosen);
     layout->addWidget(choose, 1);
@@ -505,10 +495,13 @@ QWidget *TfLivraisonsEdit2013::buildStagesPage()
                            {"D_SURNOM", QStringLiteral("Chauffeur"), 90},
                            {"V_NOM", QStringLiteral("Véhicule"), 110}});
     bind(dbgEtapes, cdsLivraisonsEtapes1);
-    mEtapes = new QMenu(this);
-    aRelireEtapes = mEtapes->addAction(QStringLiteral("Relire les étapes"), this, [this] { RelireEtapes(); });
-    aModifierEtape = mEtapes->addAction(QStringLiteral("Modifier"), this, [this] { ModifierEtape(); });
-    aAjouterEtape = mEtapes->addAction(QStringLiteral("Ajouter une étape"), this, [this] { AjouterEtape(); });
+    mEtapes = named(new QMenu(this), "mEtapes");
+    aRelireEtapes = named(mEtapes->addAction(QStringLiteral("Relire les étapes"), this, [this] { RelireEtapes(); }),
+                          "aRelireEtapes");
+    aModifierEtape =
+        named(mEtapes->addAction(QStringLiteral("Modifier"), this, [this] { ModifierEtape(); }), "aModifierEtape");
+    aAjouterEtape = named(mEtapes->addAction(QStringLiteral("Ajouter une étape"), this, [this] { AjouterEtape(); }),
+                          "aAjouterEtape");
     dbgEtapes->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgEtapes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         aAjouterEtape->setVisible(hasStage_);
@@ -567,11 +560,9 @@ void TfLivraisonsEdit2013::buildClientsWindow()
                             {"CODE_POSTAL", QStringLiteral("Code Postal"), 80},
                             {"VILLE", QStringLiteral("Ville"), 140}});
     bind(dbgClients, CDSEntreprisesClients);
-    auto *clientNavigator = named(new platform::DataNavigator, "dbnClients");
-    clientNavigator->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Post,
-                                        platform::DataNavigator::Cancel});
-    clientNavigator->setInsertAppends(true);
-    bind(clientNavigator, CDSEntreprisesClients);
+    auto *clientNavigator =
+        editBar(CDSEntreprisesClients, "dbnClients",
+                {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     auto *fields = new FieldGrid;
     fields->add(0, 0, QStringLiteral("Nom :"), edit("NOM", CDSEntreprisesClients));
     fields->add(1, 0, QStringLiteral("Rue :"), edit("RUE_1", CDSEntreprisesClients));
@@ -605,7 +596,7 @@ void TfLivraisonsEdit2013::buildClientsWindow()
 
     CDSEntreprisesClients->onNewRecord = [this](platform::RecordSet &company) {
         company.field("CATEGORIES").setAsString(cbTypeComptes->currentText());
-        company.field("PAYS").setAsString(DefaultCountry(context_.database));
+        company.field("PAYS").setAsString(DefaultCountry(context().database));
     };
     connect(eClientSearch, &QLineEdit::textEdited, this, [this] { RechercherClient(); });
     connect(cbTypeComptes, &QComboBox::currentTextChanged, this, [this](const QString &category) {
@@ -635,10 +626,10 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
     QStringList natures;
     for (int i = 0; i < cbNature->count(); ++i)
         natures << cbNature->itemText(i);
-    livraisons::DefautsNouvelleLivraison(order, context_.app().aLogin, context_.app().aID_Sites,
-                                         QDate::currentDate(), natures.value(0));
+    livraisons::DefautsNouvelleLivraison(order, context().app().aLogin, context().app().aID_Sites, QDate::currentDate(),
+                                         natures.value(0));
     // the money columns start in the company's currency
-    const QString monnaie = context_.app().aMonnaie.isEmpty() ? QStringLiteral("€") : context_.app().aMonnaie;
+    const QString monnaie = context().app().aMonnaie.isEmpty() ? QStringLiteral("€") : context().app().aMonnaie;
     for (const char *name : {"C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE", "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",
                              "C_MONNAIE_VALEUR", "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA"})
         order.field(QString::fromLatin1(name)).setAsString(monnaie.left(order.field(QString::fromLatin1(name)).size()));
@@ -649,11 +640,11 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
 void TfLivraisonsEdit2013::beforeSave()
 {
     stageBefore_ = {};
-    if (!context_.database)
+    if (!context().database)
         return;
     try {
         if (CDSLivraisonsEdit->state() == platform::RecordSet::State::Edit)
-            stageBefore_ = livraisons::LirePremiereEtape(*context_.database, orderId());
+            stageBefore_ = livraisons::LirePremiereEtape(*context().database, orderId());
         if (!computedFor_)
             offerRecalculation();
     } catch (const std::exception &e) {
@@ -668,7 +659,7 @@ void TfLivraisonsEdit2013::offerRecalculation()
     const platform::Field &agreed = order.field("C_PRIX_CONVENU");
     const platform::Currency prix = agreed.isNull() ? platform::Currency() : agreed.asCurrency();
     const QStringList changes =
-        livraisons::PrixPerime(*context_.database, orderId(), prix, livraisons::BasePrix::De(order));
+        livraisons::PrixPerime(*context().database, orderId(), prix, livraisons::BasePrix::De(order));
     if (changes.isEmpty() || platform::stopRequested())
         return;
     if (!platform::Confirm(livraisons::QuestionPrixPerime(prix, changes, QStringLiteral("Recalculer le prix ?")),
@@ -691,10 +682,10 @@ void TfLivraisonsEdit2013::warnTransmitted()
 
 void TfLivraisonsEdit2013::afterSave()
 {
-    if (!context_.database)
+    if (!context().database)
         return;
     try {
-        livraisons::CreerPremiereEtape(*context_.database, *CDSLivraisonsEdit);
+        livraisons::CreerPremiereEtape(*context().database, *CDSLivraisonsEdit);
         followFirstStage();
     } catch (const std::exception &e) {
         platform::ShowError(QStringLiteral("Création étape de livraison KO"));
@@ -705,7 +696,7 @@ void TfLivraisonsEdit2013::afterSave()
     }
     noteComputedPrice();
     QTimer::singleShot(0, this, [this] { pageShown(); });
-    emit context_.orderEvents->orderChanged(orderId());
+    emit context().orderEvents->orderChanged(orderId());
 }
 
 // The first stage follows the order while it holds the order's values; changed on its own, it takes the order's
@@ -723,7 +714,7 @@ void TfLivraisonsEdit2013::followFirstStage()
                                QStringLiteral("Mettre à jour l'étape"), QStringLiteral("Laisser l'étape")))
             return;
     }
-    livraisons::MettreAJourPremiereEtape(*context_.database, before.id, *CDSLivraisonsEdit);
+    livraisons::MettreAJourPremiereEtape(*context().database, before.id, *CDSLivraisonsEdit);
 }
 
 // What "Recalculer" priced is noted with the saved order, so that a later change of it is seen.
@@ -735,7 +726,7 @@ void TfLivraisonsEdit2013::noteComputedPrice()
         return;
     const platform::Field &agreed = CDSLivraisonsEdit->field("C_PRIX_CONVENU");
     try {
-        livraisons::NoterPrixCalcule(*context_.database, id,
+        livraisons::NoterPrixCalcule(*context().database, id,
                                      agreed.isNull() ? platform::Currency() : agreed.asCurrency(), *base);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("TfLivraisonsEdit2013.noteComputedPrice erreur: ") + platform::errorText(e));
@@ -793,13 +784,15 @@ void TfLivraisonsEdit2013::reloadDocuments()
 void TfLivraisonsEdit2013::RechargerDetailsClient()
 {
     tClientDetails->stop();
-    if (!context_.database || CDSLivraisonsEdit->field("P_ID").isNull() || CDSLivraisonsEdit->field("P_ID").asInt64() <= 0) {
+    if (!context().database || CDSLivraisonsEdit->field("P_ID").isNull() ||
+        CDSLivraisonsEdit->field("P_ID").asInt64() <= 0) {
         if (CDSClientsDetails->isActive())
             CDSClientsDetails->emptyDataSet();
         return;
     }
     platform::runDataAction([this] {
-        livraisons::ChargerEntreprise(*CDSClientsDetails, *context_.database, CDSLivraisonsEdit->field("P_ID").asInt64());
+        livraisons::ChargerEntreprise(*CDSClientsDetails, *context().database,
+                                      CDSLivraisonsEdit->field("P_ID").asInt64());
     });
 }
 
@@ -882,16 +875,16 @@ void TfLivraisonsEdit2013::ChoisirTransporteur()
 
 TdmCalculTrans &TfLivraisonsEdit2013::engine()
 {
-    if (context_.prices)
-        return *context_.prices;
+    if (context().prices)
+        return *context().prices;
     if (!ownEngine_)
-        ownEngine_ = std::make_unique<TdmCalculTrans>(context_.database);
+        ownEngine_ = std::make_unique<TdmCalculTrans>(context().database);
     return *ownEngine_;
 }
 
 void TfLivraisonsEdit2013::Recalculer()
 {
-    if (!context_.database)
+    if (!context().database)
         return;
     QString raison;
     platform::runDataAction([&] {
@@ -905,8 +898,8 @@ void TfLivraisonsEdit2013::Recalculer()
 // kept until the order is saved. False without a carrier.
 bool TfLivraisonsEdit2013::priceOrder(QString *raisonSansPrix)
 {
-    if (!livraisons::RecalculerPrix(engine(), *context_.database, *CDSLivraisonsEdit, *cdsPriceDetails,
-                                    context_.app().aID_Sites, raisonSansPrix))
+    if (!livraisons::RecalculerPrix(engine(), *context().database, *CDSLivraisonsEdit, *cdsPriceDetails,
+                                    context().app().aID_Sites, raisonSansPrix))
         return false;
     computedFor_ = livraisons::BasePrix::De(*CDSLivraisonsEdit);
     return true;
@@ -946,19 +939,19 @@ void TfLivraisonsEdit2013::ResetFacture()
             CDSLivraisonsEdit->cancel(); // an invoiced order keeps what it has
     });
     const qint64 id = orderId();
-    if (id <= 0 || !context_.database)
+    if (id <= 0 || !context().database)
         return;
     const platform::Field &number = CDSLivraisonsEdit->field("S_FACTURE_NUM");
     const bool invoiced = !number.isNull() && number.asInt64() > 0;
     platform::ShowMessage(invoiced ? QStringLiteral("Suppression des infos de facturation")
                                    : QStringLiteral("Ajout d'info facturation"));
     const bool done =
-        platform::runDataAction([&] { livraisons::BasculerFacturation(*context_.database, id, invoiced); });
+        platform::runDataAction([&] { livraisons::BasculerFacturation(*context().database, id, invoiced); });
     if (done)
         platform::ShowMessage(invoiced ? QStringLiteral("Infos de facturation effacées")
                                        : QStringLiteral("Info facturation OK"));
     platform::runDataAction([this] { CDSLivraisonsEdit->RefreshData(); });
-    emit context_.orderEvents->orderChanged(id);
+    emit context().orderEvents->orderChanged(id);
 }
 
 // ---- Stages ----
@@ -980,7 +973,7 @@ void TfLivraisonsEdit2013::ModifierEtape()
 
 void TfLivraisonsEdit2013::AjouterEtape()
 {
-    if (!hasStage_ || !context_.database || !Enregistrer() || orderId() <= 0)
+    if (!hasStage_ || !context().database || !Enregistrer() || orderId() <= 0)
         return;
     platform::runDataAction([this] {
         cdsLivraisonsEtapes1->UpdateDatas(*CDSLivraisonsEdit);
@@ -999,15 +992,15 @@ void TfLivraisonsEdit2013::closeEvent(QCloseEvent *event)
     const bool clientless = order.field("P_ID").asInt64() <= 0 && order.field("P_NOM").asString().trimmed().isEmpty();
     if (order.state() == platform::RecordSet::State::Insert && clientless)
         order.cancel();
-    DataWindow::closeEvent(event);
+    EditWindow::closeEvent(event);
 }
 
 void TfLivraisonsEdit2013::windowClosing()
 {
     const qint64 id = orderId();
-    if (context_.database && !CDSLivraisonsEdit->UIBdbConnected())
-        context_.database->disconnect();
-    emit context_.orderEvents->orderChanged(id);
+    if (context().database && !CDSLivraisonsEdit->UIBdbConnected())
+        context().database->disconnect();
+    emit context().orderEvents->orderChanged(id);
 }
 
 QSize TfLivraisonsEdit2013::sizeHint() const { return {1010, 740}; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include "deliveries/PremiereEtape.h"
@@ -43,7 +43,7 @@ class RecordSet;
 // carried, which carrier takes it, the prices (the engine's price for the carrier on "Recalculer"), the stages
 // and the attached documents. Saving is posting the order; the first save also makes the order's first stage.
 // Arguments: "S_ID" (the order to change; none: a new order).
-class TfLivraisonsEdit2013 : public platform::DataWindow
+class TfLivraisonsEdit2013 : public EditWindow
 {
     Q_OBJECT
 public:
@@ -58,48 +58,6 @@ public:
     TcdsLivraisonsDocs *cdsLivraisonsDocs1;
     TcdsLivraisonsEtapes *cdsLivraisonsEtapes1;
     platform::RecordSet *cdsPriceDetails; // Site, Transporteur, PrixTHT, Détails: positive prices, cheapest first
-
-    // ---- Controls ----
-    platform::DataNavigator *DBnLivraisonsEdit;
-    QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
-    QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
-    QPushButton *bClients;
-    QPushButton *bDocumentsClients;
-    TfrOLEBD *frDocumentsClients;
-    platform::DBImage *dbiLogoClient;
-    QPushButton *bRamasse;
-    QPushButton *AdvSBEditLivraison;
-    TwmzDBDateTimePicker *dtpDateCreation;
-    TwmzDBDateTimePicker *dtpDateRamasse;
-    TwmzDBDateTimePicker *dtpDateLivraison;
-    platform::DBComboBox *cbSuivi;
-    platform::DBComboBox *cbNature;
-    QLabel *lPrixClient;  // "Prix Client HT :"
-    QLabel *lDevis;       // "Devis Affrêté : "
-    QLabel *lSansPrix;    // why "Recalculer" found no price
-    QPushButton *bAidePort;
-    QPushButton *bRecalculer;
-    QPushButton *bResetFacture;
-    CarrierPicker *carriers;
-    platform::DataGrid *dbgEtapes;
-    QMenu *mEtapes;
-    QAction *aRelireEtapes;
-    QAction *aModifierEtape;
-    QAction *aAjouterEtape;
-    platform::DataGrid *dbgDocuments;
-    platform::DataNavigator *dbnDocuments;
-    TfrOLEBD *frDocuments;
-    QTimer *tClientDetails;
-
-    // "Edition clients"
-    TFloatingWindow *fwEditionClients;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eClientSearch;
-    platform::DataGrid *dbgClients;
-    QPushButton *bValiderClient;
-    QPushButton *bAbandonnerClient;
-    // "Edition adresse de ramasse" / "… de livraison"
-    FwEditAdresses *fwEditAdresses;
 
     // ---- Operations ----
     void EditerClient();
@@ -125,6 +83,47 @@ protected:
     void windowClosing() override;
 
 private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataNavigator *DBnLivraisonsEdit;
+    QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
+    QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
+    QPushButton *bClients;
+    QPushButton *bDocumentsClients;
+    TfrOLEBD *frDocumentsClients;
+    platform::DBImage *dbiLogoClient;
+    QPushButton *bRamasse;
+    QPushButton *AdvSBEditLivraison;
+    TwmzDBDateTimePicker *dtpDateCreation;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+    platform::DBComboBox *cbSuivi;
+    platform::DBComboBox *cbNature;
+    QLabel *lPrixClient; // "Prix Client HT :"
+    QLabel *lDevis;      // "Devis Affrêté : "
+    QLabel *lSansPrix;   // why "Recalculer" found no price
+    QPushButton *bAidePort;
+    QPushButton *bRecalculer;
+    QPushButton *bResetFacture;
+    CarrierPicker *carriers;
+    platform::DataGrid *dbgEtapes;
+    QMenu *mEtapes;
+    QAction *aRelireEtapes;
+    QAction *aModifierEtape;
+    QAction *aAjouterEtape;
+    platform::DataGrid *dbgDocuments;
+    platform::DataNavigator *dbnDocuments;
+    TfrOLEBD *frDocuments;
+    QTimer *tClientDetails;
+    // "Edition clients"
+    TFloatingWindow *fwEditionClients;
+    QComboBox *cbTypeComptes;
+    QLineEdit *eClientSearch;
+    platform::DataGrid *dbgClients;
+    QPushButton *bValiderClient;
+    QPushButton *bAbandonnerClient;
+    // "Edition adresse de ramasse" / "… de livraison"
+    FwEditAdresses *fwEditAdresses;
+
     QWidget *buildClientsPage();
     QWidget *buildAddressPage(const QString &prefix, const QString &nameCaption, QPushButton *&editButton,
                               const char *editName);
@@ -154,9 +153,8 @@ private:
     qint64 orderId() const;
     TdmCalculTrans &engine();
 
-    WorkContext context_;
     std::unique_ptr<TdmCalculTrans> ownEngine_;
     bool hasStage_ = false;
     std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
-    livraisons::PremiereEtape stageBefore_;            // the first stage and the stored order, read before a save
+    livraisons::PremiereEtape stageBefore_;           // the first stage and the stored order, read before a save
 };

@@ -44,25 +44,20 @@ namespace {
 } // namespace
 
 TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const QVariantMap &args, QWidget *parent)
-    : DataWindow(parent), context_(context)
+    : EditWindow(context, parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Editer une étape de livraisons (2013)"));
-    fb::Database *db = context_.database;
-    cdsEtape = named(new TcdsLivraisonsEtapes(this), "cdsEtape");
-    cdsEtape->SetUIBDatabase(db);
-    CDSChauffeurs = named(new TCDSChauffeurs(this), "CDSChauffeurs");
-    CDSChauffeurs->SetUIBDatabase(db);
+    fb::Database *db = context.database;
+    cdsEtape = store(new TcdsLivraisonsEtapes(this), "cdsEtape", PendingEdit::Post);
+    CDSChauffeurs = store(new TCDSChauffeurs(this), "CDSChauffeurs", PendingEdit::Cancel);
     CDSChauffeurs->UpdateBase = false; // picked from, never changed here
-    CDSVehicules = named(new TCDSVehicules(this), "CDSVehicules");
-    CDSVehicules->SetUIBDatabase(db);
+    CDSVehicules = store(new TCDSVehicules(this), "CDSVehicules", PendingEdit::Cancel);
     CDSVehicules->UpdateBase = false;
     addStore(cdsEtape, PendingEdit::Post);
 
-    dbnEtape = named(new platform::DataNavigator, "dbnEtape");
-    dbnEtape->setVisibleButtons({platform::DataNavigator::Edit, platform::DataNavigator::Post,
-                                 platform::DataNavigator::Cancel});
-    bind(dbnEtape, cdsEtape);
+    dbnEtape = editBar(cdsEtape, "dbnEtape",
+                       {platform::DataNavigator::Edit, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     bCMR = platform::button("bCMR", QStringLiteral("CMR"));
     bCMR->setToolTip(QStringLiteral("Imprimer la lettre de voiture de l'étape"));
     connect(bCMR, &QPushButton::clicked, this, [this] { ImprimerCMR(); });
@@ -88,7 +83,7 @@ TfLivraisonsEditEtapes::TfLivraisonsEditEtapes(const WorkContext &context, const
     carriers->setObjectName(QStringLiteral("carriers"));
     (new QVBoxLayout(fwTransporteurs))->addWidget(carriers);
     fwTransporteurs->hide();
-    connect(carriers->dbgTransporteurs, &QAbstractItemView::doubleClicked, this, [this] { ChoisirTransporteur(); });
+    connect(carriers, &CarrierPicker::carrierDoubleClicked, this, [this] { ChoisirTransporteur(); });
 
     fwChauffeurs = pickerWindow("fwChauffeurs", QStringLiteral("Chauffeur"), eSurnom, "eSurnom", dbgChauffeurs,
                                 "dbgChauffeurs", bValideChauffeur, "bValideChauffeur", bAbandonChauffeur,
@@ -336,7 +331,7 @@ void TfLivraisonsEditEtapes::ChoisirTransporteur()
 
 void TfLivraisonsEditEtapes::ImprimerCMR()
 {
-    TdmPrint *print = context_.print;
+    TdmPrint *print = context().print;
     if (!print || cdsEtape->isEmpty())
         return;
     platform::runDataAction([&] {
@@ -349,14 +344,14 @@ void TfLivraisonsEditEtapes::ImprimerCMR()
         session::navigation().showReport(*report, this);
     });
     print->CloseAll();
-    if (context_.database)
-        context_.database->disconnect();
+    if (context().database)
+        context().database->disconnect();
 }
 
 void TfLivraisonsEditEtapes::windowClosing()
 {
-    if (context_.database)
-        context_.database->disconnect();
+    if (context().database)
+        context().database->disconnect();
 }
 
 QSize TfLivraisonsEditEtapes::sizeHint() const { return {900, 520}; }

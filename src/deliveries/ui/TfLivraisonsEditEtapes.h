@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QLineEdit;
@@ -20,7 +20,7 @@ class DataNavigator;
 // "Editer une étape de livraisons (2013)": one stage of a transport order, its pickup and delivery addresses
 // (chosen as in the order window), its dates, carrier, driver and vehicle, and the consignment note (CMR) of
 // the stage. Arguments: "S_ID" (the order) and "ID" (the stage).
-class TfLivraisonsEditEtapes : public platform::DataWindow
+class TfLivraisonsEditEtapes : public EditWindow
 {
     Q_OBJECT
 public:
@@ -31,6 +31,18 @@ public:
     TCDSChauffeurs *CDSChauffeurs;
     TCDSVehicules *CDSVehicules;
 
+    void ValiderChauffeur();
+    void ValiderVehicule();
+    void ChoisirTransporteur();
+    void ImprimerCMR();
+
+    QSize sizeHint() const override;
+
+protected:
+    void windowClosing() override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     platform::DataNavigator *dbnEtape;
     QTabWidget *pcEtape; // "Ramasses", "Livraisons", "Transport"
     QPushButton *bEditRamasse;
@@ -53,23 +65,10 @@ public:
     QPushButton *bValideVehicule;
     QPushButton *bAbandonVehicule;
 
-    void ValiderChauffeur();
-    void ValiderVehicule();
-    void ChoisirTransporteur();
-    void ImprimerCMR();
-
-    QSize sizeHint() const override;
-
-protected:
-    void windowClosing() override;
-
-private:
     QWidget *addressPage(const QString &prefix, QPushButton *&editButton, const char *editName);
     QWidget *transportPage();
     TFloatingWindow *pickerWindow(const char *name, const QString &title, QLineEdit *&search, const char *searchName,
-                                  platform::DataGrid *&grid, const char *gridName, QPushButton *&ok,
-                                  const char *okName, QPushButton *&abandon, const char *abandonName);
+                                  platform::DataGrid *&grid, const char *gridName, QPushButton *&ok, const char *okName,
+                                  QPushButton *&abandon, const char *abandonName);
     void showPicker(TFloatingWindow *window);
-
-    WorkContext context_;
 };

@@ -14,6 +14,7 @@
 #include "platform/dataware/DataNavigator.h"
 #include "platform/dataware/GridMenu.h"
 #include "platform/dataware/RecordSetModel.h"
+#include "platform/dataware/WindowParts.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/report/Report.h"
@@ -73,17 +74,16 @@ CADRELLE_WINDOW(livraisons_transporteurs,
 
 TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context, const QVariantMap &args,
                                                      QWidget *parent)
-    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2012(this), "cdsLivraisons")),
-      CDSTransporteur(named(new TCDSEntreprises(this), "CDSTransporteur")), context_(context)
+    : EditWindow(context, parent),
+      // a corrected date is written when the window closes
+      cdsLivraisons(store(new TcdsLivraisons2012(this), "cdsLivraisons", PendingEdit::Post)),
+      CDSTransporteur(store(new TCDSEntreprises(this), "CDSTransporteur", PendingEdit::Cancel))
 {
     setObjectName("TfLivraisonsTransporteurs");
     setWindowTitle(QStringLiteral("Livraisons par transporteurs"));
-    addStore(cdsLivraisons, PendingEdit::Post); // a corrected date is written when the window closes
-    cdsLivraisons->SetUIBDatabase(context_.database);
     cdsLivraisons->SetUIBdbConnected(false);
     board::ShowDays(*cdsLivraisons);
 
-    CDSTransporteur->SetUIBDatabase(context_.database);
     CDSTransporteur->TypeCompte = kTransporteurs;
     CDSTransporteur->UpdateBase = false; // the carriers are only read here
     CDSTransporteur->open();
@@ -116,7 +116,7 @@ TfLivraisonsTransporteurs::TfLivraisonsTransporteurs(const WorkContext &context,
     connect(cdsLivraisons, &platform::RecordSet::viewReset, this, [this] { UpdateState(); });
     connect(cdsLivraisons, &platform::RecordSet::currentChanged, this, [this] { UpdateState(); });
     // an order saved or closed in its window shows here as it now is
-    board::FollowOrderChanges(context_, this, [this] { RefreshList(); });
+    board::FollowOrderChanges(context, this, [this] { RefreshList(); });
     // back to this window: the orders are read again (other windows and workstations change them)
     platform::WhenActivatedAgain(this, [this] { RefreshList(); });
     UpdateState();
@@ -174,7 +174,7 @@ QWidget *TfLivraisonsTransporteurs::buildFilters()
     radios->setContentsMargins(8, 2, 8, 2);
     radios->setVerticalSpacing(0);
     radios->setHorizontalSpacing(14);
-    filtres = new QButtonGroup(this);
+    filtres = named(new QButtonGroup(this), "filtres");
     for (int i = 0; i < int(std::size(kFiltres)); ++i) {
         auto *rb = named(new QRadioButton(QString::fromUtf8(kFiltres[i].second)), kFiltres[i].first);
         filtres->addButton(rb, i);
@@ -223,10 +223,10 @@ QWidget *TfLivraisonsTransporteurs::buildButtonBar()
     row->addWidget(DBNavigator1);
     row->addSpacing(12);
 
-    bAjout = board::Button("bAjout", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
-    bPrint = board::Button("bPrint", QStringLiteral("Imprimer Documents"),
-                           QStringLiteral("Ordre de transport, lettres de voiture CMR, enveloppe"));
-    bFacturer = board::Button("bFacturer", QStringLiteral("Facturer"), QStringLiteral("Facturer la livraison"));
+    bAjout = platform::button("bAjout", QStringLiteral("Ajouter"), QStringLiteral("Nouvelle livraison"));
+    bPrint = platform::button("bPrint", QStringLiteral("Imprimer Documents"),
+                              QStringLiteral("Ordre de transport, lettres de voiture CMR, enveloppe"));
+    bFacturer = platform::button("bFacturer", QStringLiteral("Facturer"), QStringLiteral("Facturer la livraison"));
     connect(bAjout, &QPushButton::clicked, this, [this] { AjouterClick(); });
     connect(bPrint, &QPushButton::clicked, this, [this] { ImprimerClick(); });
     connect(bFacturer, &QPushButton::clicked, this, [this] { FacturerClick(); });
@@ -390,7 +390,7 @@ void TfLivraisonsTransporteurs::ChercherTransporteurs()
     const QString text = eNomRecherche->text().trimmed();
     if (text.size() < 3) {
         CDSTransporteur->emptyDataSet();
-    } else if (context_.database) {
+    } else if (context().database) {
         platform::runDataAction(
             [&] { CDSTransporteur->FiltreEntreprises(text, TTypeSqlEntreprises::fSelectByCpteOrNom); });
         CDSTransporteur->first();
@@ -413,10 +413,10 @@ void TfLivraisonsTransporteurs::RefreshList()
 
 void TfLivraisonsTransporteurs::ApplyFilter()
 {
-    if (!context_.database)
+    if (!context().database)
         return;
     TcdsLivraisons2012 &list = *cdsLivraisons;
-    const int site = context_.app().aID_Sites;
+    const int site = context().app().aID_Sites;
     const QString carrier = CurrentCarrier();
     const bool one = HasCurrentCarrier();
     const QDate debut = dtpDebut->date();
@@ -470,7 +470,10 @@ void TfLivraisonsTransporteurs::PeriodClosed()
 
 void TfLivraisonsTransporteurs::PostPending() { board::PostPending(*cdsLivraisons); }
 
-void TfLivraisonsTransporteurs::DisconnectDatabase() { board::DisconnectDatabase(context_.database); }
+void TfLivraisonsTransporteurs::DisconnectDatabase()
+{
+    board::DisconnectDatabase(context().database);
+}
 
 void TfLivraisonsTransporteurs::FocusOrders()
 {
@@ -489,12 +492,12 @@ void TfLivraisonsTransporteurs::LocaliserID()
 
 void TfLivraisonsTransporteurs::ChangeSuivi(const QString &status)
 {
-    if (!HasCurrentOrder() || !context_.database)
+    if (!HasCurrentOrder() || !context().database)
         return;
     const qint64 sId = CurrentOrderId();
     // a date being corrected goes first: the status is written after it, never overwritten by it
     PostPending();
-    platform::runDataAction([&] { livraisons::EcrireSuivi(*context_.database, sId, status); });
+    platform::runDataAction([&] { livraisons::EcrireSuivi(*context().database, sId, status); });
     RefreshList();
 }
 
@@ -507,13 +510,13 @@ void TfLivraisonsTransporteurs::DetailsClick()
 
 void TfLivraisonsTransporteurs::Dupliquer()
 {
-    if (!HasCurrentOrder() || !context_.database)
+    if (!HasCurrentOrder() || !context().database)
         return;
     const qint64 source = CurrentOrderId();
     PostPending();
     qint64 copy = 0;
     try {
-        copy = livraisons::DupliquerLivraison(*context_.database, source, context_.app().aLogin);
+        copy = livraisons::DupliquerLivraison(*context().database, source, context().app().aLogin);
     } catch (const std::exception &e) {
         // nothing was written: no order to open
         platform::ShowWarning(QStringLiteral(" Duplication impossible erreur = ") + platform::errorText(e));
@@ -546,15 +549,15 @@ void TfLivraisonsTransporteurs::PrintOrdreFret()
         platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
         return;
     }
-    if (!context_.print)
+    if (!context().print)
         return;
-    TdmPrint &print = *context_.print;
+    TdmPrint &print = *context().print;
     const qint64 sId = CurrentOrderId();
-    if (!board::AcceptPriceForPrint(context_.database, sId))
+    if (!board::AcceptPriceForPrint(context().database, sId))
         return;
     bool prepared = false;
     try {
-        print.SelectSite(context_.app().aID_Sites);
+        print.SelectSite(context().app().aID_Sites);
         deliveries::SelectLivraison(print, sId);
         try {
             // any carrier of that name, favourite or not; without it the order still prints
@@ -563,8 +566,8 @@ void TfLivraisonsTransporteurs::PrintOrdreFret()
             platform::ShowWarning(platform::errorText(e));
         }
         print.SetVariables({{QStringLiteral("TITRE"), QStringLiteral("Ordre de transport")},
-                            {QStringLiteral("PIED_DE_PAGE"), context_.app().aLogin},
-                            {QStringLiteral("L_EMETTEUR"), context_.app().aLogin},
+                            {QStringLiteral("PIED_DE_PAGE"), context().app().aLogin},
+                            {QStringLiteral("L_EMETTEUR"), context().app().aLogin},
                             {QStringLiteral("L_DATE_JOUR"), QDate::currentDate()}});
         prepared = true;
     } catch (const std::exception &e) {
@@ -584,9 +587,9 @@ void TfLivraisonsTransporteurs::PrintCMR(bool sansFond)
         platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
         return;
     }
-    if (!context_.print)
+    if (!context().print)
         return;
-    TdmPrint &print = *context_.print;
+    TdmPrint &print = *context().print;
     const qint64 sId = CurrentOrderId();
     platform::runDataAction([&] {
         deliveries::PrepareCMRLivraison(print, sId);

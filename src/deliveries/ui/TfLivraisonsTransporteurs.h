@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 #include <QDate>
@@ -34,7 +34,7 @@ class DBCardList;
 // pickup and delivery dates corrected, their freight order, consignment notes and envelope printed, and their
 // invoice started. Every change reloads the orders from the database.
 // Opened with arguments "status" (a filter caption, "Livrée(s)") and "invoiced" ("oui", "non", "toutes").
-class TfLivraisonsTransporteurs : public platform::DataWindow
+class TfLivraisonsTransporteurs : public EditWindow
 {
     Q_OBJECT
 public:
@@ -44,43 +44,11 @@ public:
     // The status groups of "Filtres livraisons", in the order of their captions.
     enum Filtre { Pretes, Ramassees, Reclamations, Commandees, Livrees, DixDernieres, Toutes, Transmises };
 
-    // ---- Stores and controls ----
+    // ---- Stores ----
     TcdsLivraisons2012 *cdsLivraisons;
     TCDSEntreprises *CDSTransporteur;
-    QLineEdit *eNomRecherche;
-    platform::DataGrid *DBGrid1; // the carriers found
-    QTimer *tTransChange;
-    QLineEdit *eLocateID;
-    QPushButton *btnLocateID;
-    QGroupBox *rgFiltres;
-    QButtonGroup *filtres; // ids: Filtre
-    QGroupBox *rgfacture;
-    QRadioButton *rbFactureOui;
-    QRadioButton *rbFactureNon;
-    QRadioButton *rbFactureToutes;
-    QFrame *pDates;
-    QDateEdit *dtpDebut;
-    QDateEdit *dtpFin;
-    platform::DataNavigator *DBNavigator1;
-    QPushButton *bAjout;
-    QPushButton *bPrint;
-    QPushButton *bFacturer;
-    QLabel *lNombre; // "n livraison(s)"
-    QTabWidget *PageControl1;
-    QWidget *tsSimple;
-    QWidget *tsDetails;
-    platform::DataGrid *dbgrdLivraisons;
-    platform::DBCardList *DBCtrlGrid1;
-    QMenu *mmDBGrille;
-    QMenu *mSuivi;
-    QMenu *ppPrint;
-    QMenu *ppFenetre; // "Réduire la fenêtre", "Agrandir la fenêtre"
-    TFloatingWindow *fwDate;
-    TwmzDBDateTimePicker *dtpDateRamasse;
-    TwmzDBDateTimePicker *dtpDateLivraison;
 
-    // The radio button of a status group.
-    QRadioButton *filtreButton(Filtre filtre) const;
+    // The status group checked.
     Filtre filtre() const;
     // "oui", "non" or "toutes".
     QString facture() const;
@@ -118,6 +86,41 @@ protected:
     void windowClosing() override;
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QLineEdit *eNomRecherche;
+    platform::DataGrid *DBGrid1; // the carriers found
+    QTimer *tTransChange;
+    QLineEdit *eLocateID;
+    QPushButton *btnLocateID;
+    QGroupBox *rgFiltres;
+    QButtonGroup *filtres; // ids: Filtre
+    QGroupBox *rgfacture;
+    QRadioButton *rbFactureOui;
+    QRadioButton *rbFactureNon;
+    QRadioButton *rbFactureToutes;
+    QFrame *pDates;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *DBNavigator1;
+    QPushButton *bAjout;
+    QPushButton *bPrint;
+    QPushButton *bFacturer;
+    QLabel *lNombre; // "n livraison(s)"
+    QTabWidget *PageControl1;
+    QWidget *tsSimple;
+    QWidget *tsDetails;
+    platform::DataGrid *dbgrdLivraisons;
+    platform::DBCardList *DBCtrlGrid1;
+    QMenu *mmDBGrille;
+    QMenu *mSuivi;
+    QMenu *ppPrint;
+    QMenu *ppFenetre; // "Réduire la fenêtre", "Agrandir la fenêtre"
+    TFloatingWindow *fwDate;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+
+    // The radio button of a status group.
+    QRadioButton *filtreButton(Filtre filtre) const;
     QWidget *buildCarrierPanel();
     QWidget *buildFilters();
     QWidget *buildButtonBar();
@@ -133,6 +136,5 @@ private:
     void FocusOrders(); // the list of the page shown
     void SetWidth(int width);
 
-    WorkContext context_;
     QPair<QDate, QDate> loadedPeriod_; // the period of the list as last read
 };

@@ -23,6 +23,8 @@ public:
 
 private:
     operations::RapprochementFacture rapprochement_;
+
+    // Controls: private; tests and other code find them by object name
     QLabel *lFacture;
     QTableWidget *tbCouts;
     QPlainTextEdit *mNonRapprochees;

@@ -97,7 +97,7 @@ QChart *makeChart(platform::RecordSet &set, operations::MesureStats mesure, cons
 } // namespace
 
 TfCatransporteur0::TfCatransporteur0(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cds1(named(new platform::RecordSet(this), "cds1")), context_(context)
+    : EditWindow(context, parent), cds1(named(new platform::RecordSet(this), "cds1"))
 {
     setObjectName(QStringLiteral("TfCatransporteur0"));
     setWindowTitle(QStringLiteral("CA Transporteur 2015"));
@@ -219,7 +219,7 @@ void TfCatransporteur0::FillYears()
     filling_ = true;
     lbAnnee->clear();
     platform::runDataAction([this] {
-        for (int year : operations::AnneesStats(context_.db()))
+        for (int year : operations::AnneesStats(context().db()))
             lbAnnee->addItem(QString::number(year));
     });
     if (lbAnnee->count() > 0)
@@ -235,7 +235,7 @@ void TfCatransporteur0::FillMonths()
     lbMois->addItem(kTous);
     if (annee() > 0)
         platform::runDataAction([this] {
-            for (int month : operations::MoisStats(context_.db(), annee()))
+            for (int month : operations::MoisStats(context().db(), annee()))
                 lbMois->addItem(operations::NomMois(month));
         });
     lbMois->setCurrentRow(0);
@@ -248,7 +248,7 @@ void TfCatransporteur0::Compute()
     QList<operations::LigneStats> rows;
     if (annee() > 0)
         platform::runDataAction([&] {
-            rows = operations::StatsTransporteurs(context_.db(), annee(), mois(), cbTous->isChecked(), mesure());
+            rows = operations::StatsTransporteurs(context().db(), annee(), mois(), cbTous->isChecked(), mesure());
         });
     operations::FillStats(*cds1, rows, mesure());
     drawChart();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/StatsTransport.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 class QCheckBox;
@@ -18,21 +18,12 @@ class RecordSet;
 
 // "CA Transporteur 2015": per carrier, for a year or one of its months, the transports, parcels or pallets,
 // weight, quotes and real costs, ranked by the chosen measure, as a table and a pie chart; printable.
-class TfCatransporteur0 : public platform::DataWindow
+class TfCatransporteur0 : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfCatransporteur0(const WorkContext &context, QWidget *parent = nullptr);
 
-    QPushButton *bImprimer;
-    QRadioButton *rbDevis;
-    QRadioButton *rbFactures;
-    QRadioButton *rbPoids;
-    QCheckBox *cbTous;
-    QListWidget *lbAnnee;
-    QListWidget *lbMois;
-    platform::DataGrid *DBGrid1;
-    QChartView *Chart1;
     platform::RecordSet *cds1;
 
     operations::MesureStats mesure() const;
@@ -46,9 +37,19 @@ public:
     void ImprimerClick();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QPushButton *bImprimer;
+    QRadioButton *rbDevis;
+    QRadioButton *rbFactures;
+    QRadioButton *rbPoids;
+    QCheckBox *cbTous;
+    QListWidget *lbAnnee;
+    QListWidget *lbMois;
+    platform::DataGrid *DBGrid1;
+    QChartView *Chart1;
+
     void buildControls();
     void drawChart();
 
-    WorkContext context_;
     bool filling_ = false;
 };

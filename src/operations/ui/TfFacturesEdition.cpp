@@ -79,36 +79,28 @@ QDateEdit *datePicker(const char *name)
 } // namespace
 
 TfFacturesEdition::TfFacturesEdition(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsFacturesEditions(named(new TcdsFactures(this), "cdsFacturesEditions")),
-      cdsFactureDetails1(named(new TcdsFactureDetails(this), "cdsFactureDetails1")),
-      CDSEntreprises20121(named(new TCDSEntreprises2012(this), "CDSEntreprises20121")),
-      cdsEntreprisesFacturation1(named(new TcdsEntreprisesFacturation(this), "cdsEntreprisesFacturation1")),
-      context_(context)
+    : EditWindow(context, parent),
+      cdsFacturesEditions(store(new TcdsFactures(this), "cdsFacturesEditions", PendingEdit::Post)),
+      cdsFactureDetails1(store(new TcdsFactureDetails(this), "cdsFactureDetails1", PendingEdit::Post)),
+      CDSEntreprises20121(store(new TCDSEntreprises2012(this), "CDSEntreprises20121", PendingEdit::Cancel)),
+      cdsEntreprisesFacturation1(
+          store(new TcdsEntreprisesFacturation(this), "cdsEntreprisesFacturation1", PendingEdit::Post))
 {
     setObjectName(QStringLiteral("TfFacturesEdition"));
     setWindowTitle(QStringLiteral("Edition d'une facture"));
-
-    cdsFacturesEditions->SetUIBDatabase(context_.database);
     cdsFacturesEditions->addCalculatedField(QStringLiteral("ID_Fact_Client"), platform::FieldType::String, 20);
     cdsFacturesEditions->onCalcFields = [](platform::RecordSet &set) {
         set.field(QStringLiteral("ID_Fact_Client"))
             .setAsString(operations::NumeroFactureClient(set.field(QStringLiteral("F_ID")).asString(),
                                                          set.field(QStringLiteral("ID")).asInt64()));
     };
-    cdsFactureDetails1->SetUIBDatabase(context_.database);
     cdsFactureDetails1->setIndexFieldNames(QStringLiteral("ID_GROUPE_TRI;ID_TRI"));
     for (const char *money : {"PRIX_UNITAIRE", "PRIX_TOTAL"})
         cdsFactureDetails1->field(QLatin1String(money)).setDisplayFormat(QStringLiteral("0.00"));
-    CDSEntreprises20121->SetUIBDatabase(context_.database);
     CDSEntreprises20121->SetOdAfterPostNil(true);
-    cdsEntreprisesFacturation1->SetUIBDatabase(context_.database);
-    addStore(cdsFacturesEditions, PendingEdit::Post);
-    addStore(cdsFactureDetails1, PendingEdit::Post);
-    addStore(CDSEntreprises20121, PendingEdit::Cancel);
-    addStore(cdsEntreprisesFacturation1, PendingEdit::Post);
 
-    facturation_ = std::make_unique<operations::Facturation>(context_.db(), *cdsFacturesEditions, *cdsFactureDetails1,
-                                                             context_.app().aID_Sites, context_.app().aMonnaie);
+    facturation_ = std::make_unique<operations::Facturation>(context.db(), *cdsFacturesEditions, *cdsFactureDetails1,
+                                                             context.app().aID_Sites, context.app().aMonnaie);
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QWidget;
@@ -142,7 +134,7 @@ void TfFacturesEdition::closeEvent(QCloseEvent *event)
     if (cdsFacturesEditions->state() == platform::RecordSet::State::Insert &&
         cdsFacturesEditions->field(QStringLiteral("C_ID_CLIENT")).isNull())
         cdsFacturesEditions->cancel();
-    DataWindow::closeEvent(event);
+    EditWindow::closeEvent(event);
 }
 
 void TfFacturesEdition::buildHeader(QWidget *area)
@@ -499,14 +491,12 @@ void TfFacturesEdition::buildClientsWindow()
 // fields are typed below the list and the navigator's post writes it with its own code.
 QLayout *TfFacturesEdition::buildClientFields()
 {
-    dbnClients = named(new platform::DataNavigator, "dbnClients");
-    dbnClients->setVisibleButtons(
-        {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    dbnClients->setInsertAppends(true);
-    bind(dbnClients, CDSEntreprises20121);
+    dbnClients =
+        editBar(CDSEntreprises20121, "dbnClients",
+                {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     CDSEntreprises20121->onNewRecord = [this](platform::RecordSet &company) {
         company.field(QStringLiteral("CATEGORIES")).setAsString(QStringLiteral("Clients"));
-        company.field(QStringLiteral("PAYS")).setAsString(DefaultCountry(context_.database));
+        company.field(QStringLiteral("PAYS")).setAsString(DefaultCountry(context().database));
     };
     auto *fields = new QGridLayout;
     const std::tuple<const char *, const char *, const char *, int, int, int> edits[] = {
@@ -687,9 +677,9 @@ void TfFacturesEdition::Imprimer(operations::ImpressionFacture kind)
         platform::report::Report report;
         QImage logo;
         if (kind == operations::ImpressionFacture::AvecLogo)
-            logo = operations::LogoDuSite(context_.db(), context_.app().aID_Sites);
+            logo = operations::LogoDuSite(context().db(), context().app().aID_Sites);
         operations::PreparerImpressionFacture(report, *cdsFacturesEditions, *cdsFactureDetails1, kind, logo,
-                                              operations::CompteBancaireSociete(context_.db()));
+                                              operations::CompteBancaireSociete(context().db()));
         session::navigation().showReport(report, this);
     } catch (const std::exception &e) {
         if (kind != operations::ImpressionFacture::Listing)
@@ -713,7 +703,7 @@ void TfFacturesEdition::ExporterFacturX()
                                                         QStringLiteral("Facture %1.pdf").arg(numero));
         if (path.isEmpty())
             return;
-        operations::ExporterFactureElectronique(context_.db(), *cdsFacturesEditions, *cdsFactureDetails1, path);
+        operations::ExporterFactureElectronique(context().db(), *cdsFacturesEditions, *cdsFactureDetails1, path);
         platform::ShowMessage(QStringLiteral("La facture électronique %1 est écrite dans « %2 ».").arg(numero, path));
     } catch (const std::exception &e) {
         platform::ShowWarning(platform::errorText(e));
@@ -737,7 +727,7 @@ void TfFacturesEdition::ClientClick()
 
 void TfFacturesEdition::searchClients(const QString &text)
 {
-    platform::runDataAction([&] { operations::ChercherClients(context_.db(), *CDSEntreprises20121, text); });
+    platform::runDataAction([&] { operations::ChercherClients(context().db(), *CDSEntreprises20121, text); });
 }
 
 // The billing data of the client under the cursor, while its tab shows.

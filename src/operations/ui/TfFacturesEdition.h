@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/ImpressionFacture.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <memory>
@@ -35,7 +35,7 @@ class DataNavigator;
 // "Edition d'une facture": a client invoice made from delivered transports. The header (number, type, date,
 // own number), the client, its billing address and terms in three tabs, the totals, the lines as an invoice or
 // as a listing, and three tool windows: the client's choice and the two imports of a period's transports.
-class TfFacturesEdition : public platform::DataWindow
+class TfFacturesEdition : public EditWindow
 {
     Q_OBJECT
 public:
@@ -50,6 +50,31 @@ public:
     // Shows an existing invoice and its lines.
     void OuvrirFacture(qint64 idFacture);
 
+    TcdsFactures *cdsFacturesEditions;
+    TcdsFactureDetails *cdsFactureDetails1;
+    TCDSEntreprises2012 *CDSEntreprises20121;
+    TcdsEntreprisesFacturation *cdsEntreprisesFacturation1;
+
+    operations::Facturation &facturation() { return *facturation_; }
+
+    void ClientClick();
+    void AjouterALaFactureClick();
+    void AjouterEnTetesClick();
+    void CalculFactureClick();
+    void SupprimerDetailClick();
+    void CommencerImportClick();
+    void ImporterJBClick(bool nonFactures);
+    void AffichageClick();
+    // The chosen print, in the report preview.
+    void Imprimer(operations::ImpressionFacture kind);
+    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
+    void ExporterFacturX();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Controls: private; tests and other code find them by object name
     // header
     platform::DBEdit *dbeID;
     platform::DBComboBox *dbcbType;
@@ -94,7 +119,6 @@ public:
     QDateEdit *dtpFinJB;
     QPushButton *bImporterTout;
     QPushButton *bImporterNonFacture;
-
     QAction *aPrefixageFacture;
     QAction *aImporterDetails;
     QAction *aImporterDetailsJB;
@@ -104,30 +128,6 @@ public:
     QAction *aImprimerListing;
     QAction *aExporterFacturX;
 
-    TcdsFactures *cdsFacturesEditions;
-    TcdsFactureDetails *cdsFactureDetails1;
-    TCDSEntreprises2012 *CDSEntreprises20121;
-    TcdsEntreprisesFacturation *cdsEntreprisesFacturation1;
-
-    operations::Facturation &facturation() { return *facturation_; }
-
-    void ClientClick();
-    void AjouterALaFactureClick();
-    void AjouterEnTetesClick();
-    void CalculFactureClick();
-    void SupprimerDetailClick();
-    void CommencerImportClick();
-    void ImporterJBClick(bool nonFactures);
-    void AffichageClick();
-    // The chosen print, in the report preview.
-    void Imprimer(operations::ImpressionFacture kind);
-    // The invoice as a Factur-X PDF, in a file the user chooses; the reason when it cannot be one.
-    void ExporterFacturX();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void buildHeader(QWidget *area);
     QWidget *buildTabs();
     QWidget *buildTotals();
@@ -140,7 +140,6 @@ private:
     void loadClientBilling();
     void invoiceMoved();
 
-    WorkContext context_;
     std::unique_ptr<operations::Facturation> facturation_;
     bool listing_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/Tournees.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <QList>
@@ -15,9 +15,8 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
-class QVBoxLayout;
-class TFloatingPanel;
-class TKysDateTimePicker;
+class DriverLines;
+class TourStagePanel;
 class TTimeLine;
 class TVisuelEvent;
 namespace platform
@@ -31,46 +30,12 @@ class RecordSet;
 // group of pickups and deliveries. A double click on a stage opens the stage panel, whose pickers set its times
 // and whose icon, dropped on a driver's line, assigns the stage to that driver. Blocks dragged along a line
 // move their stops to the new time. A driver's tour sheet prints from the context menu of his name.
-class TfGestionDesTournees : public platform::DataWindow
+class TfGestionDesTournees : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfGestionDesTournees(const WorkContext &context, QWidget *parent = nullptr);
     ~TfGestionDesTournees() override;
-
-    // header
-    QDateEdit *dtpTournee;
-    QGroupBox *gbLivraisons;
-    QRadioButton *rbR_NonAffectee;
-    QRadioButton *rbR_Affectee;
-    QRadioButton *rbR_Toutes;
-    QPushButton *bRefreshChauffeur;
-    // the two lists
-    QTabWidget *pcVues;
-    platform::DataGrid *dbLivEtapes;
-    platform::DataGrid *dbgrdChauffeurs;
-    // the drivers' rows
-    QScrollArea *sbChauffeurs;
-    // the stage panel
-    TFloatingPanel *fpEtape;
-    QLabel *lClient;
-    QLabel *lID6EtapeFP;
-    QWidget *pRamasse;
-    TKysDateTimePicker *KysDTPRamasse;
-    QLabel *lRamasse;
-    QLabel *lR_HORAIRES;
-    QLabel *lR_INFOS_1;
-    QLabel *lR_INFOS_2;
-    QWidget *pLivraison;
-    TKysDateTimePicker *KysDTPLivraison;
-    QLabel *lLivraison;
-    QLabel *lL_HORAIRES;
-    QLabel *lL_INFOS_1;
-    QLabel *lL_INFOS_2;
-    QPushButton *bModifier;
-    QLabel *lDriver;
-    QLabel *imgAssignTournee;
-    QPushButton *bAnnulerEtape;
 
     platform::RecordSet *CdsVueChauffeur;
     platform::RecordSet *CdsVueTournee;
@@ -101,23 +66,31 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Controls: private; tests and other code find them by object name
+    // header
+    QDateEdit *dtpTournee;
+    QGroupBox *gbLivraisons;
+    QRadioButton *rbR_NonAffectee;
+    QRadioButton *rbR_Affectee;
+    QRadioButton *rbR_Toutes;
+    QPushButton *bRefreshChauffeur;
+    // the two lists
+    QTabWidget *pcVues;
+    platform::DataGrid *dbLivEtapes;
+    platform::DataGrid *dbgrdChauffeurs;
+    // the drivers' rows
+    QScrollArea *sbChauffeurs;
+    // the stage panel: the stage's times, its driver and the assignment icon
+    TourStagePanel *fpEtape;
+
     void buildControls();
-    QWidget *buildStagePanel();
-    QWidget *ligneChauffeur(int id, const QString &surnom, const QByteArray &photo);
     void remplirTimeLine(TTimeLine &line);
     void changerHeure(operations::Passage passage);
     void modifierEtape();
-    void commencerGlisser();
     operations::FiltreEtapes filtre() const;
     QDate jour() const;
     void deconnecter();
 
-    WorkContext context_;
-    QWidget *pLignes_ = nullptr;
-    QVBoxLayout *lignes_ = nullptr;
-    QList<QPointer<TTimeLine>> timeLines_;
-    qint64 etapeAffichee_ = 0;
-    qint64 livraisonAffichee_ = 0;
-    QPoint pressionIcone_;
+    DriverLines *pLignes_ = nullptr; // the drivers' rows
     bool panelPlace_ = false;
 };

@@ -27,13 +27,12 @@ CADRELLE_WINDOW(marge_transport, {.id = "marge-transport",
                                   .single = true})
 
 TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)
+    : EditWindow(context, parent),
+      cdsLivraisons(store(new TcdsLivraisons2013(this), "cdsLivraisons", PendingEdit::Cancel))
 {
     setObjectName(QStringLiteral("TfStatsTransportMarge"));
     setWindowTitle(QStringLiteral("Marges Transport"));
-    cdsLivraisons->SetUIBDatabase(context_.database);
     cdsLivraisons->SetUpdateBase(false);
-    addStore(cdsLivraisons, PendingEdit::Cancel);
 
     const QDate today = QDate::currentDate();
     auto picker = [&](const char *name) {
@@ -46,10 +45,9 @@ TfStatsTransportMarge::TfStatsTransportMarge(const WorkContext &context, QWidget
     dtpFin = picker("dtpFin");
     bCalcul = named(new QPushButton(QStringLiteral("Calcul")), "bCalcul");
     bCalcul->setDefault(true);
-    DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
-    DBNavigator1->setVisibleButtons({platform::DataNavigator::First, platform::DataNavigator::Prior,
-                                     platform::DataNavigator::Next, platform::DataNavigator::Last});
-    bind(DBNavigator1, cdsLivraisons);
+    DBNavigator1 = editBar(cdsLivraisons, "DBNavigator1",
+                           {platform::DataNavigator::First, platform::DataNavigator::Prior,
+                            platform::DataNavigator::Next, platform::DataNavigator::Last});
     DBGrid1 = named(new platform::DataGrid, "DBGrid1");
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
@@ -107,7 +105,7 @@ void TfStatsTransportMarge::bCalculClick()
             pChiffres->hide();
             return;
         }
-        marge = operations::CalculerMarge(context_.db(), dtpDebut->date(), dtpFin->date());
+        marge = operations::CalculerMarge(context().db(), dtpDebut->date(), dtpFin->date());
         lTotPA->setText(marge.totPA.format(QStringLiteral("#,##0.00")));
         lTotFact->setText(marge.totFact.format(QStringLiteral("#,##0.00")));
         lMarge->setText(marge.marge().format(QStringLiteral("#,##0.00")));
@@ -117,6 +115,6 @@ void TfStatsTransportMarge::bCalculClick()
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("Connexion impossible :") + platform::errorText(e));
     }
-    if (context_.database)
-        context_.database->setConnected(false);
+    if (context().database)
+        context().database->setConnected(false);
 }

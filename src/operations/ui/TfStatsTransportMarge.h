@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/StatsTransport.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 class QDateEdit;
@@ -17,12 +17,20 @@ class DataNavigator;
 
 // "Marges Transport": the transports of a period that have both an advanced carriage and a real cost, with what
 // the clients were charged, what was really paid, the gross margin and the markup on the real cost.
-class TfStatsTransportMarge : public platform::DataWindow
+class TfStatsTransportMarge : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfStatsTransportMarge(const WorkContext &context, QWidget *parent = nullptr);
 
+    TcdsLivraisons2013 *cdsLivraisons;
+
+    operations::MargeTransport marge; // the figures last computed
+
+    void bCalculClick();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
     QPushButton *bCalcul;
@@ -33,12 +41,4 @@ public:
     QLabel *lTotFact;
     QLabel *lMarge;
     QLabel *lPourcentage;
-    TcdsLivraisons2013 *cdsLivraisons;
-
-    operations::MargeTransport marge; // the figures last computed
-
-    void bCalculClick();
-
-private:
-    WorkContext context_;
 };

@@ -24,7 +24,7 @@ CADRELLE_WINDOW(europalettes_retour, {.id = TfTransEuropaletteRetour::WindowId,
                                       .placement = platform::ChildPlacement::Centred})
 
 TfTransEuropaletteRetour::TfTransEuropaletteRetour(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), context_(context)
+    : EditWindow(context, parent)
 {
     setObjectName(QStringLiteral("TfTransEuropaletteRetour"));
     setWindowTitle(QStringLiteral("Gestion des retours des Europalettes"));
@@ -55,8 +55,8 @@ TfTransEuropaletteRetour::TfTransEuropaletteRetour(const WorkContext &context, Q
     connect(btnValide, &QPushButton::clicked, this, [this] { btnValideClick(); });
     connect(eQuantite, &QLineEdit::returnPressed, this, [this] { btnValideClick(); });
 
-    platform::runDataAction([this] {
-        cbTransporteurs->addItems(operations::TransporteursRetourEuropalettes(context_.db()));
+    platform::runDataAction([this, &context] {
+        cbTransporteurs->addItems(operations::TransporteursRetourEuropalettes(context.db()));
         cbTransporteurs->setMaxVisibleItems(qBound(1, cbTransporteurs->count(), 10));
     });
     resize(460, 260);
@@ -69,14 +69,14 @@ qint64 TfTransEuropaletteRetour::btnValideClick()
         const int quantite = operations::LireQuantite(eQuantite->text());
         if (cbTransporteurs->currentText().isEmpty())
             throw platform::Error(QStringLiteral("Choisissez un transporteur."));
-        sId = operations::EnregistrerRetour(context_.db(), cbTransporteurs->currentText(), quantite,
-                                            dtpJour->dateTime(), context_.app().aID_Sites);
+        sId = operations::EnregistrerRetour(context().db(), cbTransporteurs->currentText(), quantite,
+                                            dtpJour->dateTime(), context().app().aID_Sites);
     } catch (const std::exception &e) {
         platform::ShowWarning(platform::errorText(e));
         eQuantite->setFocus();
         return 0;
     }
-    context_.db().setConnected(false);
+    context().db().setConnected(false);
     close();
     return sId;
 }

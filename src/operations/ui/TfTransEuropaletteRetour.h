@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QComboBox;
@@ -11,7 +11,7 @@ class QDateTimeEdit;
 
 // "Gestion des retours des Europalettes": records pallets given back by a carrier without a transport, as a
 // delivered order of nature "Europalettes_" dated on the day of the return.
-class TfTransEuropaletteRetour : public platform::DataWindow
+class TfTransEuropaletteRetour : public EditWindow
 {
     Q_OBJECT
 public:
@@ -19,16 +19,15 @@ public:
 
     explicit TfTransEuropaletteRetour(const WorkContext &context, QWidget *parent = nullptr);
 
-    QComboBox *cbTransporteurs;
-    QLineEdit *eQuantite;
-    QDateTimeEdit *dtpJour;
-    QPlainTextEdit *mCommentaires; // not stored
-    QPushButton *btnValide;
-
     // Records the return and closes the window; a quantity that is not a whole number is told and nothing is
     // written. Returns the number of the recorded return, 0 when nothing was written.
     qint64 btnValideClick();
 
 private:
-    WorkContext context_;
+    // Controls: private; tests and other code find them by object name
+    QComboBox *cbTransporteurs;
+    QLineEdit *eQuantite;
+    QDateTimeEdit *dtpJour;
+    QPlainTextEdit *mCommentaires; // not stored
+    QPushButton *btnValide;
 };

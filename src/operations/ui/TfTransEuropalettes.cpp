@@ -34,19 +34,18 @@ CADRELLE_WINDOW(europalettes, {.id = "europalettes",
                                }})
 
 TfTransEuropalettes::TfTransEuropalettes(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2013(this), "cdsLivraisons")), context_(context)
+    : EditWindow(context, parent),
+      cdsLivraisons(store(new TcdsLivraisons2013(this), "cdsLivraisons", PendingEdit::Cancel))
 {
     setObjectName(QStringLiteral("TfTransEuropalettes"));
     setWindowTitle(QStringLiteral("Europalettes par Transporteur"));
-    cdsLivraisons->SetUIBDatabase(context_.database);
-    addStore(cdsLivraisons, PendingEdit::Cancel);
     buildControls();
     resize(960, 600);
 
     // Opening: today's movements of the first carrier.
-    platform::runDataAction([this] {
+    platform::runDataAction([this, &context] {
         const QSignalBlocker block(cbTransporteurs);
-        cbTransporteurs->addItems(operations::TransporteursEuropalettes(context_.db()));
+        cbTransporteurs->addItems(operations::TransporteursEuropalettes(context.db()));
         cbTransporteurs->setMaxVisibleItems(qBound(1, cbTransporteurs->count(), 10));
     });
     carrierChanged();
@@ -89,10 +88,9 @@ void TfTransEuropalettes::buildControls()
         ->setObjectName(QStringLiteral("aSupprimerRetour"));
     platform::AddExcelExport(DBGrid1, QStringLiteral("europalettes.xlsx"));
 
-    DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
-    DBNavigator1->setVisibleButtons({platform::DataNavigator::First, platform::DataNavigator::Prior,
-                                     platform::DataNavigator::Next, platform::DataNavigator::Last});
-    bind(DBNavigator1, cdsLivraisons);
+    DBNavigator1 = editBar(cdsLivraisons, "DBNavigator1",
+                           {platform::DataNavigator::First, platform::DataNavigator::Prior,
+                            platform::DataNavigator::Next, platform::DataNavigator::Last});
     bImprimer = named(new QPushButton(QStringLiteral("Imprimer")), "bImprimer");
     bImprimer->setToolTip(QStringLiteral("Imprimer"));
     bRetour = named(new QPushButton(QStringLiteral("Retour europalettes")), "bRetour");
@@ -152,10 +150,10 @@ void TfTransEuropalettes::buildControls()
 
 TdmPrint &TfTransEuropalettes::printModule()
 {
-    if (context_.print)
-        return *context_.print;
+    if (context().print)
+        return *context().print;
     if (!ownPrint_)
-        ownPrint_ = std::make_unique<TdmPrint>(context_.database, nullptr);
+        ownPrint_ = std::make_unique<TdmPrint>(context().database, nullptr);
     return *ownPrint_;
 }
 
@@ -163,13 +161,14 @@ std::optional<int> TfTransEuropalettes::carrierId()
 {
     if (cbTransporteurs->currentText().isEmpty())
         return std::nullopt;
-    return operations::IdTransporteur(context_.db(), cbTransporteurs->currentText());
+    return operations::IdTransporteur(context().db(), cbTransporteurs->currentText());
 }
 
 void TfTransEuropalettes::carrierChanged()
 {
-    platform::runDataAction(
-        [this] { lTelephone->setText(pricing::TelephoneTransporteur(context_.db(), cbTransporteurs->currentText())); });
+    platform::runDataAction([this] {
+        lTelephone->setText(pricing::TelephoneTransporteur(context().db(), cbTransporteurs->currentText()));
+    });
     Refresh();
 }
 
@@ -186,7 +185,7 @@ void TfTransEuropalettes::Refresh()
         for (const char *date : {"S_DATE_ENLEVEMENT", "S_DATE_LIVRAISON"})
             if (platform::Field *field = cdsLivraisons->findField(QString::fromLatin1(date)))
                 field->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        soldes = id ? operations::CalculerSoldes(context_.db(), *id, du, au) : operations::SoldesEuropalettes{};
+        soldes = id ? operations::CalculerSoldes(context().db(), *id, du, au) : operations::SoldesEuropalettes{};
         lHoldSold->setText(QString::number(soldes.ancien));
         lnbCharge->setText(QString::number(soldes.charges));
         lnbRendu->setText(QString::number(soldes.rendues));
@@ -195,8 +194,8 @@ void TfTransEuropalettes::Refresh()
     });
     cdsLivraisons->enableControls();
     cdsLivraisons->first();
-    if (context_.database)
-        context_.database->setConnected(false);
+    if (context().database)
+        context().database->setConnected(false);
 }
 
 void TfTransEuropalettes::SupprimerRetourClick()
@@ -218,7 +217,7 @@ void TfTransEuropalettes::SupprimerRetourClick()
                      .arg(sId);
     if (!platform::Confirm(question))
         return;
-    platform::runDataAction([&] { operations::SupprimerRetour(context_.db(), sId, nature); });
+    platform::runDataAction([&] { operations::SupprimerRetour(context().db(), sId, nature); });
     Refresh();
 }
 
@@ -230,7 +229,7 @@ void TfTransEuropalettes::ImprimerClick()
         if (!id)
             throw platform::Error(QStringLiteral("Choisissez un transporteur."));
         operations::PreparerReleveEuropalettes(print, *id, dtpDebut->date(), dtpFin->date(), soldes,
-                                               context_.app().aLogin);
+                                               context().app().aLogin);
         auto report = print.BuildReport(PrintDocument::Europalettes);
         session::navigation().showReport(*report, this);
     } catch (const std::exception &e) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/ui/EditWindow.h"
 #include "operations/CompteEuropalettes.h"
-#include "platform/dataware/DataWindow.h"
 #include "session/WorkContext.h"
 
 #include <memory>
@@ -22,13 +22,25 @@ class DataNavigator;
 // "Europalettes par Transporteur": a carrier's euro-pallet movements over a period with the balance before it,
 // the pallets loaded and returned in it and the new balance; cancels a return, prints the account statement and
 // opens the return window.
-class TfTransEuropalettes : public platform::DataWindow
+class TfTransEuropalettes : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfTransEuropalettes(const WorkContext &context, QWidget *parent = nullptr);
     ~TfTransEuropalettes() override;
 
+    TcdsLivraisons2013 *cdsLivraisons; // the movements of the period
+
+    // The balances last shown.
+    operations::SoldesEuropalettes soldes;
+
+    void Refresh();
+    void SupprimerRetourClick();
+    void ImprimerClick();
+    void RetourClick();
+
+private:
+    // Controls: private; tests and other code find them by object name
     QComboBox *cbTransporteurs;
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;
@@ -42,22 +54,11 @@ public:
     QLabel *lnbCharge;
     QLabel *lnbRendu;
     QLabel *lNewSold;
-    TcdsLivraisons2013 *cdsLivraisons; // the movements of the period
 
-    // The balances last shown.
-    operations::SoldesEuropalettes soldes;
-
-    void Refresh();
-    void SupprimerRetourClick();
-    void ImprimerClick();
-    void RetourClick();
-
-private:
     void buildControls();
     void carrierChanged();
     std::optional<int> carrierId();
     TdmPrint &printModule();
 
-    WorkContext context_;
     std::unique_ptr<TdmPrint> ownPrint_; // when the program hands none
 };

@@ -89,33 +89,29 @@ QList<DataColumn> deliveryColumns(bool withCarrier, bool editable)
 } // namespace
 
 TfTransFactverif::TfTransFactverif(const WorkContext &context, QWidget *parent)
-    : DataWindow(parent), cdsLivraisons(named(new TcdsLivraisons2012(this), "cdsLivraisons")),
-      cdsPoidsEtDep(named(new TcdsLivraisons2013(this), "cdsPoidsEtDep")),
-      cdsParClient(named(new TcdsLivraisons2013(this), "cdsParClient")), context_(context)
+    : EditWindow(context, parent),
+      cdsLivraisons(store(new TcdsLivraisons2012(this), "cdsLivraisons", PendingEdit::Post)),
+      cdsPoidsEtDep(store(new TcdsLivraisons2013(this), "cdsPoidsEtDep", PendingEdit::Cancel)),
+      cdsParClient(store(new TcdsLivraisons2013(this), "cdsParClient", PendingEdit::Cancel))
 {
     setObjectName(QStringLiteral("TfTransFactverif"));
     setWindowTitle(QStringLiteral("Enregistrement de prix"));
-    for (TcdsLivraisonsBase *store :
+    for (TcdsLivraisonsBase *list :
          {static_cast<TcdsLivraisonsBase *>(cdsLivraisons), static_cast<TcdsLivraisonsBase *>(cdsPoidsEtDep),
-          static_cast<TcdsLivraisonsBase *>(cdsParClient)}) {
-        store->SetUIBDatabase(context_.database);
-        store->SetLoadFailurePrefix(QStringLiteral("Requète non exécutée :")); // the lists' loads, in its words
-    }
+          static_cast<TcdsLivraisonsBase *>(cdsParClient)})
+        list->SetLoadFailurePrefix(QStringLiteral("Requète non exécutée :")); // the lists' loads, in its words
     // a pallet return recorded without a transport is a delivered order too, but it has no cost to record
     cdsLivraisons->setFilter(QStringLiteral("C_NATURE <> 'Europalettes_'"));
     cdsLivraisons->setFiltered(true);
     // the histories are read-only
     cdsPoidsEtDep->SetUpdateBase(false);
     cdsParClient->SetUpdateBase(false);
-    addStore(cdsLivraisons, PendingEdit::Post);
-    addStore(cdsPoidsEtDep, PendingEdit::Cancel);
-    addStore(cdsParClient, PendingEdit::Cancel);
     buildControls();
     resize(1180, 720);
 
-    platform::runDataAction([this] {
+    platform::runDataAction([this, &context] {
         const QSignalBlocker block(cbTransporteurs);
-        for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(context_.db()))
+        for (const pricing::TransporteurFavori &carrier : pricing::ListeTransporteursFavoris(context.db()))
             cbTransporteurs->addItem(carrier.NOM);
         cbTransporteurs->setCurrentIndex(cbTransporteurs->count() > 0 ? 0 : -1);
     });
@@ -191,12 +187,10 @@ void TfTransFactverif::buildControls()
                            QStringLiteral("prix_client.xlsx"));
     DBGridParClient->setReadOnly(true);
 
-    DBNavigator1 = named(new platform::DataNavigator, "DBNavigator1");
-    DBNavigator1->setVisibleButtons({platform::DataNavigator::First, platform::DataNavigator::Prior,
-                                     platform::DataNavigator::Next, platform::DataNavigator::Last,
-                                     platform::DataNavigator::Edit, platform::DataNavigator::Post,
-                                     platform::DataNavigator::Cancel});
-    bind(DBNavigator1, cdsLivraisons);
+    DBNavigator1 = editBar(cdsLivraisons, "DBNavigator1",
+                           {platform::DataNavigator::First, platform::DataNavigator::Prior,
+                            platform::DataNavigator::Next, platform::DataNavigator::Last, platform::DataNavigator::Edit,
+                            platform::DataNavigator::Post, platform::DataNavigator::Cancel});
 
     lLivraisons = named(new QLabel(QStringLiteral("Transports livrés du transporteur sur la période")), "lLivraisons");
     lPoidsEtDep = named(new QLabel(PoidsEtDepTitle), "lPoidsEtDep");
@@ -257,8 +251,9 @@ void TfTransFactverif::buildControls()
 
 void TfTransFactverif::carrierChanged()
 {
-    platform::runDataAction(
-        [this] { lTelephone->setText(pricing::TelephoneTransporteur(context_.db(), cbTransporteurs->currentText())); });
+    platform::runDataAction([this] {
+        lTelephone->setText(pricing::TelephoneTransporteur(context().db(), cbTransporteurs->currentText()));
+    });
     aFiltreLivraisons->trigger();
 }
 
@@ -277,7 +272,7 @@ void TfTransFactverif::aFiltreLivraisonsExecute()
             if (cdsLivraisons->isActive())
                 cdsLivraisons->emptyDataSet();
         } else {
-            cdsLivraisons->FiltresUTLivLivree(context_.app().aID_Sites, cbTransporteurs->currentText(),
+            cdsLivraisons->FiltresUTLivLivree(context().app().aID_Sites, cbTransporteurs->currentText(),
                                               dtpDebut->date(), dtpFin->date());
             cdsLivraisons->first();
         }
@@ -385,7 +380,7 @@ void TfTransFactverif::ImporterFacture()
     try {
         const operations::FactureLue facture = operations::LireFichierFacture(path);
         const operations::RapprochementFacture matched =
-            operations::RapprocherFactureTransporteur(context_.db(), facture);
+            operations::RapprocherFactureTransporteur(context().db(), facture);
         if (matched.propositions.isEmpty()) {
             platform::ShowWarning(QStringLiteral("Aucune ligne de la facture %1 ne désigne un transport de %2 :\n")
                                       .arg(facture.numero, matched.transporteur) +
@@ -408,7 +403,7 @@ void TfTransFactverif::recordCosts(const QList<operations::CoutPropose> &costs,
 {
     int written = 0;
     try {
-        written = operations::EnregistrerCoutsReels(context_.db(), costs);
+        written = operations::EnregistrerCoutsReels(context().db(), costs);
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("Les coûts réels n'ont pas été enregistrés : ") + platform::errorText(e));
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
 class QAction;
@@ -25,37 +25,15 @@ class RecordSet;
 // "Enregistrement de prix": the transports a carrier delivered over a period, where the user records what each
 // really cost (C.Réel) beside its quote and advanced carriage; beside the current transport, the prices paid
 // over the last 24 months for the same destination and weight, and for the same client.
-class TfTransFactverif : public platform::DataWindow
+class TfTransFactverif : public EditWindow
 {
     Q_OBJECT
 public:
     explicit TfTransFactverif(const WorkContext &context, QWidget *parent = nullptr);
 
-    QComboBox *cbTransporteurs;
-    QLabel *lTelephone;
-    QDateEdit *dtpDebut;
-    QDateEdit *dtpFin;
-    platform::DataNavigator *DBNavigator1;
-    QLabel *lLivraisons;         // heading of the delivered transports
-    platform::DataGrid *DBGrid1; // the carrier's delivered transports
-    QLabel *lPoidsEtDep;         // heading of the same-destination history
-    platform::DataGrid *DBGridPoidsEtDep;
-    QLabel *lParClient; // heading of the same-client history
-    platform::DataGrid *DBGridParClient;
-
     TcdsLivraisons2012 *cdsLivraisons;
     TcdsLivraisons2013 *cdsPoidsEtDep;
     TcdsLivraisons2013 *cdsParClient;
-
-    QAction *aFiltreLivraisons;
-    QAction *aFiltrePoidsEtDep;
-    QAction *aFiltreParClients;
-    QAction *aShowDetailLivraison;
-    QAction *aShowDetailsPoidsEtDep;
-    QAction *aShowDetailParClient;
-    QAction *aFormatMonnaie;
-    QAction *aImporterFacture; // "Importer une facture transporteur"
-    QPushButton *bImporterFacture;
 
     void aFiltreLivraisonsExecute();
     void aFiltrePoidsEtDepExecute();
@@ -68,6 +46,28 @@ public:
     void ImporterFacture();
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QComboBox *cbTransporteurs;
+    QLabel *lTelephone;
+    QDateEdit *dtpDebut;
+    QDateEdit *dtpFin;
+    platform::DataNavigator *DBNavigator1;
+    QLabel *lLivraisons;         // heading of the delivered transports
+    platform::DataGrid *DBGrid1; // the carrier's delivered transports
+    QLabel *lPoidsEtDep;         // heading of the same-destination history
+    platform::DataGrid *DBGridPoidsEtDep;
+    QLabel *lParClient; // heading of the same-client history
+    platform::DataGrid *DBGridParClient;
+    QAction *aFiltreLivraisons;
+    QAction *aFiltrePoidsEtDep;
+    QAction *aFiltreParClients;
+    QAction *aShowDetailLivraison;
+    QAction *aShowDetailsPoidsEtDep;
+    QAction *aShowDetailParClient;
+    QAction *aFormatMonnaie;
+    QAction *aImporterFacture; // "Importer une facture transporteur"
+    QPushButton *bImporterFacture;
+
     void buildControls();
     void carrierChanged();
     void currentTransportChanged();
@@ -75,6 +75,5 @@ private:
     void recordCosts(const QList<operations::CoutPropose> &costs, const operations::RapprochementFacture &matched);
     bool hasCurrent() const;
 
-    WorkContext context_;
     bool filling_ = false; // the delivery list is being loaded: its moves are not the user's
 };

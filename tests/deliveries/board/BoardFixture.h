@@ -92,18 +92,18 @@ struct BoardFixture : OrdersBoardFixture {
 
     void chooseCarrier(const QString &name)
     {
-        const int index = window->cbTransporteur->findText(name);
+        const int index = window->control<QComboBox>("cbTransporteur")->findText(name);
         QVERIFY2(index >= 0, qPrintable(name));
-        window->cbTransporteur->setCurrentIndex(index);
+        window->control<QComboBox>("cbTransporteur")->setCurrentIndex(index);
     }
 
     // Clicks the order's line on the compact page, which makes it current.
     void selectOrder(int id)
     {
-        window->PageControl1->setCurrentWidget(window->DBGrid2);
+        window->control<QTabWidget>("PageControl1")->setCurrentWidget(window->control<platform::DataGrid>("DBGrid2"));
         const int row = listed().indexOf(id);
         QVERIFY2(row >= 0, qPrintable(QString("order %1 not listed").arg(id)));
-        platform::DataGrid *grid = window->DBGrid2;
+        platform::DataGrid *grid = window->control<platform::DataGrid>("DBGrid2");
         const QRect cell = grid->visualRect(grid->model()->index(row, 1));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(window->cdsLivraisons1->field("S_ID").asInt64(), qint64(id));
@@ -112,17 +112,17 @@ struct BoardFixture : OrdersBoardFixture {
     // Opens the print menu as the button does and picks an item.
     void printItem(const QString &text)
     {
-        QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
-        QAction *action = menuItem(window->ppImprimer, text);
+        QTest::mouseClick(window->control<QPushButton>("SpeedButton1"), Qt::LeftButton);
+        QAction *action = menuItem(window->control<QMenu>("ppImprimer"), text);
         QVERIFY(action && action->isVisible());
-        window->ppImprimer->hide();
+        window->control<QMenu>("ppImprimer")->hide();
         action->trigger();
     }
 
     QStringList visiblePrintItems()
     {
         QStringList texts;
-        for (QAction *action : window->ppImprimer->actions())
+        for (QAction *action : window->control<QMenu>("ppImprimer")->actions())
             if (action->isVisible())
                 texts << action->text();
         return texts;

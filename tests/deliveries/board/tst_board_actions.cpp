@@ -42,20 +42,20 @@ private Q_SLOTS:
         TfLivraisons &w = f.open();
         const QStringList always{"Ordre d'Affrètement", "Ordre d'Affrètement+En-tête", "Enveloppe Fret",
                                  "Etiquettes 1/2 A4", "Etiquettes A4"};
-        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
-        QVERIFY(w.ppImprimer->isVisible());
+        QTest::mouseClick(w.control<QPushButton>("SpeedButton1"), Qt::LeftButton);
+        QVERIFY(w.control<QMenu>("ppImprimer")->isVisible());
         QCOMPARE(f.visiblePrintItems(), always);
-        w.ppImprimer->hide();
+        w.control<QMenu>("ppImprimer")->hide();
 
         f.chooseCarrier("Alpha");
-        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("SpeedButton1"), Qt::LeftButton);
         QCOMPARE(f.visiblePrintItems(), QStringList({"Ordre de Messagerie", "Bordereau de Messagerie"}) + always);
-        w.ppImprimer->hide();
+        w.control<QMenu>("ppImprimer")->hide();
 
-        QTest::mouseClick(w.rbramassees, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbramassees"), Qt::LeftButton);
         f.chooseCarrier(BoardFixture::Express); // an empty list: no menu
-        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
-        QVERIFY(!w.ppImprimer->isVisible());
+        QTest::mouseClick(w.control<QPushButton>("SpeedButton1"), Qt::LeftButton);
+        QVERIFY(!w.control<QMenu>("ppImprimer")->isVisible());
     }
 
     void freightOrderOrdersAReadyOrder_data()
@@ -216,7 +216,7 @@ private Q_SLOTS:
             partner = f.print->cdsLivraisonsBis->field("S_IDPartenaire").asInt64();
         };
         TfLivraisons &w = f.open();
-        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbToutes"), Qt::LeftButton);
         f.selectOrder(109);
         f.printItem(item);
         QCOMPARE(f.printedOrders, IdList{109});
@@ -272,7 +272,7 @@ private Q_SLOTS:
         f.partner = &tcp;
         TfLivraisons &w = f.open();
         f.selectOrder(101);
-        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         QCOMPARE(f.messages.texts, QStringList{"Odre de transpor envoyé"});
         QCOMPARE(f.column(101, "S_ID_PARTENAIRE").toLongLong(), 4711);
         QCOMPARE(f.status(101), QStringLiteral("TCPok"));
@@ -280,11 +280,11 @@ private Q_SLOTS:
         QVERIFY(w.findChild<QRadioButton *>("rbTransmises")->isChecked());
         QCOMPARE(f.listed(), (IdList{109, 101}));
 
-        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
-        w.dtpDebut->setDate(f.today.addDays(-3));
-        QTest::keyClick(w.dtpDebut, Qt::Key_Return);
+        QTest::mouseClick(w.control<QRadioButton>("rbToutes"), Qt::LeftButton);
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-3));
+        QTest::keyClick(w.control<QDateEdit>("dtpDebut"), Qt::Key_Return);
         f.selectOrder(101);
-        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         QCOMPARE(f.messages.last(), QStringLiteral("L'ordre TCP a déjà été envoyé."));
         QCOMPARE(partner.orders().size(), 1);
     }
@@ -305,7 +305,7 @@ private Q_SLOTS:
         f.partner = &tcp;
         TfLivraisons &w = f.open();
         f.selectOrder(101);
-        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         QVERIFY2(f.messages.last().startsWith("Odre pas envoyé : "), qPrintable(f.messages.texts.join('|')));
         QVERIFY2(f.messages.last().size() > QString("Odre pas envoyé : ").size(), qPrintable(f.messages.last()));
         QCOMPARE(f.status(101), QStringLiteral("Prête"));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(listening);
         f.messages.clear();
         f.selectOrder(101);
-        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         const int received = server->orders().size();
         QMetaObject::invokeMethod(server, [&] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
@@ -363,7 +363,7 @@ private Q_SLOTS:
             }
         });
         cancelLater.start(1000);
-        QTest::mouseClick(w.btnSendTCP, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("btnSendTCP"), Qt::LeftButton);
         QVERIFY(dialogSeen);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(ticks > 20, qPrintable(QString::number(ticks)));
@@ -428,14 +428,15 @@ private Q_SLOTS:
         QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
         QVERIFY(sub);
         auto *board = qobject_cast<TfLivraisons *>(sub->widget());
-        QTest::mouseClick(board->rbToutes, Qt::LeftButton); // the period pickers show
+        QTest::mouseClick(board->control<QRadioButton>("rbToutes"), Qt::LeftButton); // the period pickers show
         QTRY_VERIFY(board->cdsLivraisons1->recordCount() > 0);
-        QTRY_VERIFY(board->DBCtrlGrid1->card(0));
+        QTRY_VERIFY(board->control<platform::DBCardList>("DBCtrlGrid1")->card(0));
         Settle(main);
         SaveScreenshot(main, "livraisons-ouverture");
-        QCOMPARE(board->DBCtrlGrid1->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(board->DBCtrlGrid1->card(0)->width() <= board->DBCtrlGrid1->viewport()->width());
-        for (QDateEdit *picker : {board->dtpDebut, board->dtpFin}) {
+        QCOMPARE(board->control<platform::DBCardList>("DBCtrlGrid1")->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(board->control<platform::DBCardList>("DBCtrlGrid1")->card(0)->width() <=
+                board->control<platform::DBCardList>("DBCtrlGrid1")->viewport()->width());
+        for (QDateEdit *picker : {board->control<QDateEdit>("dtpDebut"), board->control<QDateEdit>("dtpFin")}) {
             const QString shown = picker->date().toString("dd/MM/yyyy");
             QVERIFY2(picker->width() >= picker->fontMetrics().horizontalAdvance(shown + "  ") +
                                            picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent),

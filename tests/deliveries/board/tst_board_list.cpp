@@ -24,20 +24,20 @@ private Q_SLOTS:
         BoardFixture f;
         TfLivraisons &w = f.open();
         QCOMPARE(w.windowTitle(), QStringLiteral("Livraisons 2011"));
-        QVERIFY(w.rbPretes->isChecked());
+        QVERIFY(w.control<QRadioButton>("rbPretes")->isChecked());
         QStringList carriers;
-        for (int i = 0; i < w.cbTransporteur->count(); ++i)
-            carriers << w.cbTransporteur->itemText(i);
+        for (int i = 0; i < w.control<QComboBox>("cbTransporteur")->count(); ++i)
+            carriers << w.control<QComboBox>("cbTransporteur")->itemText(i);
         // favourites by name, without the collection by the client
         QCOMPARE(carriers, (QStringList{"Tous les transporteurs", "Alpha", BoardFixture::Express}));
-        QCOMPARE(w.dtpDebut->date(), f.today);
-        QCOMPARE(w.dtpFin->date(), f.today);
+        QCOMPARE(w.control<QDateEdit>("dtpDebut")->date(), f.today);
+        QCOMPARE(w.control<QDateEdit>("dtpFin")->date(), f.today);
         QCOMPARE(f.listed(), (IdList{102, 101, 103}));
-        QCOMPARE(w.DBCtrlGrid1->cardCount(), 3);
-        QCOMPARE(w.DBGrid2->model()->rowCount(), 3);
-        QCOMPARE(w.lNombre->text(), QStringLiteral("3 livraison(s)"));
-        QVERIFY(!w.pDates->isVisibleTo(&w));
-        QVERIFY(!w.pTelephone->isVisibleTo(&w));
+        QCOMPARE(w.control<platform::DBCardList>("DBCtrlGrid1")->cardCount(), 3);
+        QCOMPARE(w.control<platform::DataGrid>("DBGrid2")->model()->rowCount(), 3);
+        QCOMPARE(w.control<QLabel>("lNombre")->text(), QStringLiteral("3 livraison(s)"));
+        QVERIFY(!w.control<QFrame>("pDates")->isVisibleTo(&w));
+        QVERIFY(!w.control<QFrame>("pTelephone")->isVisibleTo(&w));
         QVERIFY(f.messages.texts.isEmpty());
     }
 
@@ -82,12 +82,12 @@ private Q_SLOTS:
         f.chooseCarrier(carrier);
         QTest::mouseClick(w.findChild<QRadioButton *>(group), Qt::LeftButton);
         if (fromDays > 0) {
-            w.dtpDebut->setDate(f.today.addDays(-fromDays));
-            QTest::keyClick(w.dtpDebut, Qt::Key_Return); // closing the picker reloads
+            w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-fromDays));
+            QTest::keyClick(w.control<QDateEdit>("dtpDebut"), Qt::Key_Return); // closing the picker reloads
         }
         QCOMPARE(f.listed(), expected);
-        QCOMPARE(w.DBCtrlGrid1->cardCount(), expected.size());
-        QCOMPARE(w.pDates->isVisibleTo(&w), periodShown);
+        QCOMPARE(w.control<platform::DBCardList>("DBCtrlGrid1")->cardCount(), expected.size());
+        QCOMPARE(w.control<QFrame>("pDates")->isVisibleTo(&w), periodShown);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
@@ -96,12 +96,12 @@ private Q_SLOTS:
         BoardFixture f;
         TfLivraisons &w = f.open();
         f.chooseCarrier(BoardFixture::Express); // the quote in the name is bound, not spliced into the SQL
-        QVERIFY(w.pTelephone->isVisibleTo(&w));
-        QCOMPARE(w.lTelephone->text(), QStringLiteral("05 61 00 00 19"));
+        QVERIFY(w.control<QFrame>("pTelephone")->isVisibleTo(&w));
+        QCOMPARE(w.control<QLabel>("lTelephone")->text(), QStringLiteral("05 61 00 00 19"));
         f.chooseCarrier("Alpha");
-        QCOMPARE(w.lTelephone->text(), QStringLiteral("04 72 00 00 18"));
+        QCOMPARE(w.control<QLabel>("lTelephone")->text(), QStringLiteral("04 72 00 00 18"));
         f.chooseCarrier(TfLivraisons::TousLesTransporteurs);
-        QVERIFY(!w.pTelephone->isVisibleTo(&w));
+        QVERIFY(!w.control<QFrame>("pTelephone")->isVisibleTo(&w));
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         f.db.exec("update LIVRAISONS0 set P_TYPE = 'Clients', C_NOMBRE_COLIS = 4, C_POIDS = 1250, "
                   "C_PRIX_CONVENU = 310.5, C_MONNAIE_CONVENU = '€', L_VILLE = 'Annecy' where S_ID = 101");
         TfLivraisons &w = f.open();
-        platform::DBCard *card = w.DBCtrlGrid1->card(f.listed().indexOf(101));
+        platform::DBCard *card = w.control<platform::DBCardList>("DBCtrlGrid1")->card(f.listed().indexOf(101));
         QVERIFY(card);
         QCOMPARE(card->fieldLabel("S_ID")->text(), QStringLiteral("101"));
         QCOMPARE(card->fieldLabel("S_SUIVI")->text(), QStringLiteral("Prête"));
@@ -120,7 +120,8 @@ private Q_SLOTS:
         QCOMPARE(card->fieldLabel("C_POIDS")->text(), QStringLiteral("1250"));
         QCOMPARE(card->fieldLabel("C_PRIX_CONVENU")->text(), QStringLiteral("310,50"));
         QCOMPARE(card->fieldLabel("S_DATE_CREATION")->text(), f.today.addDays(-2).toString("dd/MM/yyyy"));
-        const QModelIndex details = w.DBGrid2->model()->index(f.listed().indexOf(101), 4);
+        const QModelIndex details =
+            w.control<platform::DataGrid>("DBGrid2")->model()->index(f.listed().indexOf(101), 4);
         QCOMPARE(details.data().toString(), QStringLiteral("4 Palette(s)/colis-1250 kgs"));
     }
 
@@ -129,13 +130,14 @@ private Q_SLOTS:
         BoardFixture f;
         TfLivraisons &w = f.open();
         QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(102));
-        QLabel *name = w.DBCtrlGrid1->card(f.listed().indexOf(101))->fieldLabel("R_NOM");
+        QLabel *name =
+            w.control<platform::DBCardList>("DBCtrlGrid1")->card(f.listed().indexOf(101))->fieldLabel("R_NOM");
         QContextMenuEvent click(QContextMenuEvent::Mouse, name->rect().center(),
                                 name->mapToGlobal(name->rect().center()));
         QCoreApplication::sendEvent(name, &click);
         QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
-        QVERIFY(w.mmDBGrille->isVisible());
-        w.mmDBGrille->hide();
+        QVERIFY(w.control<QMenu>("mmDBGrille")->isVisible());
+        w.control<QMenu>("mmDBGrille")->hide();
     }
 
     void statusMenuChangesTheCurrentOrder_data()
@@ -157,7 +159,7 @@ private Q_SLOTS:
         TfLivraisons &w = f.open();
         f.selectOrder(101);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        f.menuItem(w.mSuivi, status)->trigger();
+        f.menuItem(w.control<QMenu>("mSuivi"), status)->trigger();
         QCOMPARE(f.status(101), status);
         QCOMPARE(!f.column(101, "S_DATE_ENLEVEMENT").isNull(), stamped);
         if (stamped)
@@ -174,7 +176,7 @@ private Q_SLOTS:
         TfLivraisons &w = f.open();
         QCOMPARE(f.listed(), (IdList{102, 101, 103}));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        f.menuItem(w.mSuivi, QStringLiteral("Toutes Ramassées"))->trigger();
+        f.menuItem(w.control<QMenu>("mSuivi"), QStringLiteral("Toutes Ramassées"))->trigger();
         for (int id : {101, 102, 103})
             QCOMPARE(f.status(id), QStringLiteral("Ramassée"));
         QVERIFY(f.column(101, "S_DATE_ENLEVEMENT").toDateTime() >= before);
@@ -203,8 +205,8 @@ private Q_SLOTS:
         QFETCH(IdList, expected);
         BoardFixture f;
         TfLivraisons &w = f.open();
-        w.PageControl1->setCurrentWidget(w.DBGrid2);
-        QHeaderView *header = w.DBGrid2->horizontalHeader();
+        w.control<QTabWidget>("PageControl1")->setCurrentWidget(w.control<platform::DataGrid>("DBGrid2"));
+        QHeaderView *header = w.control<platform::DataGrid>("DBGrid2")->horizontalHeader();
         const QPoint title(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                            header->height() / 2);
         for (int i = 0; i < clicks; ++i)
@@ -217,14 +219,14 @@ private Q_SLOTS:
         BoardFixture f;
         TfLivraisons &w = f.open();
         f.selectOrder(102);
-        QVERIFY(!w.fwDate->isVisible());
-        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
-        QVERIFY(w.fwDate->isVisible());
-        QCOMPARE(w.fwDate->Caption(), QStringLiteral("Gestion des dates"));
-        QCOMPARE(w.dtpDateCreation->date(), f.today.addDays(-1));
-        QVERIFY(w.dtpDateLivraison->isBlank());
-        w.dtpDateLivraison->setDate(f.today.addDays(3));
-        w.fwDate->Hide();
+        QVERIFY(!w.control<TFloatingWindow>("fwDate")->isVisible());
+        f.menuItem(w.control<QMenu>("mmDBGrille"), QStringLiteral("dates"))->trigger();
+        QVERIFY(w.control<TFloatingWindow>("fwDate")->isVisible());
+        QCOMPARE(w.control<TFloatingWindow>("fwDate")->Caption(), QStringLiteral("Gestion des dates"));
+        QCOMPARE(w.control<TwmzDBDateTimePicker>("dtpDateCreation")->date(), f.today.addDays(-1));
+        QVERIFY(w.control<TwmzDBDateTimePicker>("dtpDateLivraison")->isBlank());
+        w.control<TwmzDBDateTimePicker>("dtpDateLivraison")->setDate(f.today.addDays(3));
+        w.control<TFloatingWindow>("fwDate")->Hide();
         QCOMPARE(f.column(102, "S_DATE_LIVRAISON").toDateTime().date(), f.today.addDays(3));
         QCOMPARE(f.status(102), QStringLiteral("Prête"));
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
@@ -238,18 +240,18 @@ private Q_SLOTS:
         TfLivraisons &w = f.open();
         w.layout()->setSizeConstraint(QLayout::SetNoConstraint); // narrower than its bars ask: the cards overflow
         w.setMinimumSize(0, 0);
-        w.resize(w.DBCtrlGrid1->widget()->minimumSizeHint().width() - 150, 420);
-        QScrollBar *sideways = w.DBCtrlGrid1->horizontalScrollBar();
+        w.resize(w.control<platform::DBCardList>("DBCtrlGrid1")->widget()->minimumSizeHint().width() - 150, 420);
+        QScrollBar *sideways = w.control<platform::DBCardList>("DBCtrlGrid1")->horizontalScrollBar();
         QTRY_VERIFY2(sideways->maximum() > 40, qPrintable(QString::number(sideways->maximum())));
         sideways->setValue(4); // (a card wider than the view used to be centred: half the range)
         const int left = sideways->value();
-        platform::DBCard *other = w.DBCtrlGrid1->card(f.listed().indexOf(101));
+        platform::DBCard *other = w.control<platform::DBCardList>("DBCtrlGrid1")->card(f.listed().indexOf(101));
         QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(other->width() / 2, 4));
         QCOMPARE(w.cdsLivraisons1->field("S_ID").asInt64(), qint64(101));
         QCOMPARE(sideways->value(), left);
-        QTest::mouseClick(w.rbToutes, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbToutes"), Qt::LeftButton);
         QCOMPARE(sideways->value(), left);
-        QTest::mouseClick(w.rbPretes, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbPretes"), Qt::LeftButton);
         QCOMPARE(sideways->value(), left);
     }
 
@@ -305,8 +307,8 @@ private Q_SLOTS:
                   " where S_ID in (101, 102)");
         TfLivraisons &w = f.open();
         f.selectOrder(102);
-        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
-        auto *picker = w.fwDate->findChild<TwmzDBDateTimePicker *>(pickerName);
+        f.menuItem(w.control<QMenu>("mmDBGrille"), QStringLiteral("dates"))->trigger();
+        auto *picker = w.control<TFloatingWindow>("fwDate")->findChild<TwmzDBDateTimePicker *>(pickerName);
         QVERIFY(picker);
         QVERIFY(picker->isBlank());
         if (!QTest::qWaitForWindowExposed(picker))
@@ -323,7 +325,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!calendar->isVisible());
         // and again, on another order without a date
         f.selectOrder(101);
-        f.menuItem(w.mmDBGrille, QStringLiteral("dates"))->trigger();
+        f.menuItem(w.control<QMenu>("mmDBGrille"), QStringLiteral("dates"))->trigger();
         QVERIFY(picker->isBlank());
         QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
         QTRY_VERIFY(calendar->isVisible());
@@ -333,7 +335,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!calendar->isVisible());
         f.selectOrder(102);
         QVERIFY(picker->isBlank());
-        w.fwDate->Hide();
+        w.control<TFloatingWindow>("fwDate")->Hide();
         QCOMPARE(f.column(102, "S_DATE_LIVRAISON").toString(), f.column(102, "S_DATE_ENLEVEMENT").toString());
         QCOMPARE(f.status(102), QStringLiteral("Prête")); // nothing written
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
@@ -354,20 +356,21 @@ private Q_SLOTS:
         };
         TfLivraisons &w = f.open();
         f.selectOrder(101);
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
-        f.menuItem(w.mmDBGrille, QStringLiteral("Détails"))->trigger();
+        QTest::mouseClick(w.control<QPushButton>("BitBtn2"), Qt::LeftButton);
+        f.menuItem(w.control<QMenu>("mmDBGrille"), QStringLiteral("Détails"))->trigger();
         QCOMPARE(opened(), (IdList{101, 101}));
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(opened(), (IdList{101, 101, 0}));
-        const QRect cell = w.DBGrid2->visualRect(w.DBGrid2->model()->index(f.listed().indexOf(101), 1));
-        QTest::mouseDClick(w.DBGrid2->viewport(), Qt::LeftButton, {}, cell.center());
+        const QRect cell = w.control<platform::DataGrid>("DBGrid2")->visualRect(
+            w.control<platform::DataGrid>("DBGrid2")->model()->index(f.listed().indexOf(101), 1));
+        QTest::mouseDClick(w.control<platform::DataGrid>("DBGrid2")->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(opened(), (IdList{101, 101, 0, 101}));
 
         f.chooseCarrier("Alpha");
-        QTest::mouseClick(w.rbramassees, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbramassees"), Qt::LeftButton);
         f.chooseCarrier(BoardFixture::Express); // nothing picked up for this carrier
         QVERIFY(f.listed().isEmpty());
-        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("BitBtn2"), Qt::LeftButton);
         QCOMPARE(f.messages.texts, QStringList{"Il n'y a pas d'enregistrement à modifier"});
         QCOMPARE(opened().size(), 4);
     }

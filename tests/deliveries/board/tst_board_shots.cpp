@@ -54,14 +54,15 @@ private Q_SLOTS:
         w.resize(1024, 700);
         shot("detaillees-1024");
         w.resize(1280, 800);
-        w.PageControl1->setCurrentWidget(w.DBGrid2);
+        w.control<QTabWidget>("PageControl1")->setCurrentWidget(w.control<platform::DataGrid>("DBGrid2"));
         shot("simplifiees");
-        w.cbTransporteur->setCurrentIndex(w.cbTransporteur->findText("Transports Martin Europe"));
-        w.rbToutes->setChecked(true);
-        w.dtpDebut->setDate(QDate::currentDate().addDays(-30));
+        w.control<QComboBox>("cbTransporteur")
+            ->setCurrentIndex(w.control<QComboBox>("cbTransporteur")->findText("Transports Martin Europe"));
+        w.control<QRadioButton>("rbToutes")->setChecked(true);
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addDays(-30));
         w.RefreshList();
         shot("toutes-grille");
-        w.PageControl1->setCurrentWidget(w.DBCtrlGrid1);
+        w.control<QTabWidget>("PageControl1")->setCurrentWidget(w.control<platform::DBCardList>("DBCtrlGrid1"));
         w.ShowDates();
         shot("toutes-dates");
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));

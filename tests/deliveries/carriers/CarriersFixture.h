@@ -7,6 +7,7 @@
 #include "reference/TCDSEntreprises.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -104,11 +105,11 @@ struct CarriersFixture : OrdersBoardFixture {
     // Types into the search box and lets the delayed search run.
     void search(const QString &text)
     {
-        QLineEdit *box = window->eNomRecherche;
+        QLineEdit *box = window->control<QLineEdit>("eNomRecherche");
         box->clear();
         if (!text.isEmpty())
             QTest::keyClicks(box, text);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->tTransChange->isActive(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->control<QTimer>("tTransChange")->isActive(), 3000);
         QCoreApplication::processEvents();
     }
 
@@ -117,22 +118,22 @@ struct CarriersFixture : OrdersBoardFixture {
     {
         const int row = carriersListed().indexOf(name);
         QVERIFY2(row >= 0, qPrintable(name));
-        platform::DataGrid *grid = window->DBGrid1;
+        platform::DataGrid *grid = window->control<platform::DataGrid>("DBGrid1");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
     }
 
     void chooseFiltre(TfLivraisonsTransporteurs::Filtre filtre)
     {
-        QTest::mouseClick(window->filtreButton(filtre), Qt::LeftButton);
+        QTest::mouseClick(window->control<QButtonGroup>("filtres")->button(filtre), Qt::LeftButton);
     }
 
     // Clicks the order's line on the simple view, which makes it current.
     void selectOrder(qint64 id)
     {
-        window->PageControl1->setCurrentWidget(window->tsSimple);
+        window->control<QTabWidget>("PageControl1")->setCurrentWidget(window->control<QWidget>("tsSimple"));
         const int row = listed().indexOf(id);
         QVERIFY2(row >= 0, qPrintable(QString("order %1 not listed").arg(id)));
-        platform::DataGrid *grid = window->dbgrdLivraisons;
+        platform::DataGrid *grid = window->control<platform::DataGrid>("dbgrdLivraisons");
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 1)).center());
         QCOMPARE(window->cdsLivraisons->field("S_ID").asInt64(), id);
     }
@@ -141,8 +142,8 @@ struct CarriersFixture : OrdersBoardFixture {
     // them (QTest's own double click does not reach this grid's viewport here).
     void doubleClickOrder(qint64 id)
     {
-        window->PageControl1->setCurrentWidget(window->tsSimple);
-        platform::DataGrid *grid = window->dbgrdLivraisons;
+        window->control<QTabWidget>("PageControl1")->setCurrentWidget(window->control<QWidget>("tsSimple"));
+        platform::DataGrid *grid = window->control<platform::DataGrid>("dbgrdLivraisons");
         const QPoint at = grid->visualRect(grid->model()->index(listed().indexOf(id), 1)).center();
         const QPoint global = grid->viewport()->mapToGlobal(at);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
@@ -155,18 +156,18 @@ struct CarriersFixture : OrdersBoardFixture {
 
     void suivi(const QString &status)
     {
-        QAction *action = menuItem(window->mSuivi, status);
+        QAction *action = menuItem(window->control<QMenu>("mSuivi"), status);
         QVERIFY(action);
         action->trigger();
     }
 
     void printItem(const QString &text)
     {
-        QTest::mouseClick(window->bPrint, Qt::LeftButton);
-        QVERIFY(window->ppPrint->isVisible());
-        QAction *action = menuItem(window->ppPrint, text);
+        QTest::mouseClick(window->control<QPushButton>("bPrint"), Qt::LeftButton);
+        QVERIFY(window->control<QMenu>("ppPrint")->isVisible());
+        QAction *action = menuItem(window->control<QMenu>("ppPrint"), text);
         QVERIFY(action);
-        window->ppPrint->hide();
+        window->control<QMenu>("ppPrint")->hide();
         action->trigger();
     }
 };

@@ -87,7 +87,7 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
         w.ShowDates();
-        QVERIFY(w.fwDate->isVisible());
+        QVERIFY(w.control<TFloatingWindow>("fwDate")->isVisible());
         const QDate delivery = f.today.addDays(3);
         w.cdsLivraisons->edit();
         w.cdsLivraisons->field("S_DATE_LIVRAISON").setAsDateTime(delivery.startOfDay());
@@ -101,12 +101,12 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QStringList items;
-        for (QAction *action : w.mSuivi->actions())
+        for (QAction *action : w.control<QMenu>("mSuivi")->actions())
             items << action->text();
         QCOMPARE(items, (QStringList{"Prête", "Commandée", "Ramassée", "Toutes Ramassées", "Livrée", "R_Cdée",
                                      "R_Rssée", "R_Livrée"}));
         QStringList menu;
-        for (QAction *action : w.mmDBGrille->actions())
+        for (QAction *action : w.control<QMenu>("mmDBGrille")->actions())
             menu << action->text();
         QCOMPARE(menu, (QStringList{"Détails", "dates", "Suivi", "Dupliquer la livraison"}));
         // "Toutes Ramassées" changes nothing here
@@ -151,7 +151,7 @@ private Q_SLOTS:
         f.selectOrder(101);
         f.db.exec("alter sequence GEN_LIVRAISONS_ID restart with 500");
         const int before = f.db.count("LIVRAISONS0");
-        QAction *duplicate = CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison");
+        QAction *duplicate = CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison");
         duplicate->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before + 1);
         // the order window opens on the copy, numbered by the order generator
@@ -206,11 +206,11 @@ private Q_SLOTS:
         f.db.exec("update LIVRAISONS0 set C_MONNAIE_LOCALE = 'XX' where S_ID = 101");
         TfLivraisonsTransporteurs &w = f.open();
         f.chooseFiltre(Filtre::Toutes);
-        w.dtpDebut->setDate(f.today.addDays(-10));
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-10));
         w.RefreshList();
         f.selectOrder(101);
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QVERIFY(f.navigation.windows.isEmpty());
         QCOMPARE(f.messages.texts.size(), 1);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QCOMPARE(f.column(103, "R_NOM").toString(), QString("Bois Morel"));
         QCOMPARE(f.status(103), QString("Commandée"));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         f.selectOrder(102);
         f.db.exec("delete from LIVRAISONS0 where S_ID = 102");
         const int before = f.db.count("LIVRAISONS0");
-        CarriersFixture::menuItem(w.mmDBGrille, "Dupliquer la livraison")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Dupliquer la livraison")->trigger();
         QCOMPARE(f.db.count("LIVRAISONS0"), before);
         QVERIFY(f.navigation.windows.isEmpty());
         QCOMPARE(f.messages.texts,
@@ -263,7 +263,7 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QStringList items;
-        for (QAction *action : w.ppPrint->actions())
+        for (QAction *action : w.control<QMenu>("ppPrint")->actions())
             items << action->text();
         QCOMPARE(items, (QStringList{"ordre de transport", "CMR de base", "CMR sans fond", "Imprimer Enveloppe"}));
     }
@@ -382,10 +382,10 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        QTest::mouseClick(w.bAjout, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjout"), Qt::LeftButton);
         f.doubleClickOrder(102);
         f.selectOrder(103);
-        CarriersFixture::menuItem(w.mmDBGrille, "Détails")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("mmDBGrille"), "Détails")->trigger();
         QCOMPARE(f.navigation.windows.size(), 3);
         QCOMPARE(f.navigation.windows[0].id, QString("livraison"));
         QVERIFY(f.navigation.windows[0].args.isEmpty()); // a new order
@@ -410,9 +410,9 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open({{"status", "Livrée(s)"}, {"invoiced", "non"}});
-        QVERIFY(w.bFacturer->isEnabled());
+        QVERIFY(w.control<QPushButton>("bFacturer")->isEnabled());
         f.selectOrder(106);
-        QTest::mouseClick(w.bFacturer, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bFacturer"), Qt::LeftButton);
         QCOMPARE(f.navigation.windows.size(), 1);
         QCOMPARE(f.navigation.windows[0].id, QString(session::windows::Facture));
         QCOMPARE(f.navigation.windows[0].args, (QVariantMap{{"S_ID", qint64(106)}}));
@@ -420,20 +420,21 @@ private Q_SLOTS:
         f.search("Omega");
         f.chooseFiltre(Filtre::Reclamations);
         QVERIFY(f.listed().isEmpty());
-        QVERIFY(!w.bFacturer->isEnabled());
+        QVERIFY(!w.control<QPushButton>("bFacturer")->isEnabled());
     }
 
     void navigatorDeletesAfterConfirmation()
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        QList<platform::DataNavigator::Button> buttons = w.DBNavigator1->visibleButtons();
+        QList<platform::DataNavigator::Button> buttons =
+            w.control<platform::DataNavigator>("DBNavigator1")->visibleButtons();
         QCOMPARE(buttons, (QList<platform::DataNavigator::Button>{
                               platform::DataNavigator::First, platform::DataNavigator::Prior,
                               platform::DataNavigator::Next, platform::DataNavigator::Last,
                               platform::DataNavigator::Delete, platform::DataNavigator::Post}));
         f.selectOrder(114);
-        w.DBNavigator1->click(platform::DataNavigator::Delete);
+        w.control<platform::DataNavigator>("DBNavigator1")->click(platform::DataNavigator::Delete);
         QVERIFY(f.column(114, "S_ID").isNull());
         QVERIFY(!f.listed().contains(114));
     }
@@ -442,9 +443,9 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        CarriersFixture::menuItem(w.ppFenetre, "Réduire la fenêtre")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("ppFenetre"), "Réduire la fenêtre")->trigger();
         QCOMPARE(w.width(), 800);
-        CarriersFixture::menuItem(w.ppFenetre, "Agrandir la fenêtre")->trigger();
+        CarriersFixture::menuItem(w.control<QMenu>("ppFenetre"), "Agrandir la fenêtre")->trigger();
         QCOMPARE(w.width(), 1134);
     }
 };

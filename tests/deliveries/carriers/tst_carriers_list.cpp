@@ -24,10 +24,10 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QCOMPARE(w.windowTitle(), QString("Livraisons par transporteurs"));
-        QVERIFY(w.filtreButton(TfLivraisonsTransporteurs::Pretes)->isChecked());
-        QVERIFY(w.rbFactureToutes->isChecked());
-        QCOMPARE(w.PageControl1->currentWidget(), w.tsSimple);
-        QVERIFY(!w.pDates->isVisible());
+        QVERIFY(w.control<QButtonGroup>("filtres")->button(TfLivraisonsTransporteurs::Pretes)->isChecked());
+        QVERIFY(w.control<QRadioButton>("rbFactureToutes")->isChecked());
+        QCOMPARE(w.control<QTabWidget>("PageControl1")->currentWidget(), w.control<QWidget>("tsSimple"));
+        QVERIFY(!w.control<QFrame>("pDates")->isVisible());
         // "Prête", "Commandée" and "CdeTCP" of every carrier of the site; no collection, no other site
         QCOMPARE(f.listedSorted(), (IdList{101, 102, 103, 112, 114}));
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
@@ -92,11 +92,11 @@ private Q_SLOTS:
         QFETCH(bool, dated);
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        w.dtpDebut->setDate(f.today.addDays(-10));
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-10));
         f.search(search);
         f.chooseFiltre(Filtre(filtre));
         QCOMPARE(f.listedSorted(), expected);
-        QCOMPARE(w.pDates->isVisible(), dated);
+        QCOMPARE(w.control<QFrame>("pDates")->isVisible(), dated);
     }
 
     // Complaints follow the search box, not the carrier list: a text that finds no carrier lists nothing.
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(IdList, expected);
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        w.dtpDebut->setDate(f.today.addDays(-10));
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-10));
         f.chooseFiltre(Filtre::Reclamations);
         f.search(search);
         QCOMPARE(f.listedSorted(), expected);
@@ -128,8 +128,8 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.chooseFiltre(Filtre::Reclamations);
         QCOMPARE(f.listedSorted(), IdList{106}); // created today
-        w.dtpDebut->setDate(f.today.addDays(-5));
-        emit w.dtpDebut->editingFinished();
+        w.control<QDateEdit>("dtpDebut")->setDate(f.today.addDays(-5));
+        emit w.control<QDateEdit>("dtpDebut")->editingFinished();
         QCOMPARE(f.listedSorted(), (IdList{106, 110}));
     }
 
@@ -139,13 +139,13 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open();
         f.chooseFiltre(Filtre::Livrees);
         QCOMPARE(f.listedSorted(), (IdList{105, 106, 113}));
-        QTest::mouseClick(w.rbFactureNon, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbFactureNon"), Qt::LeftButton);
         QCOMPARE(f.listedSorted(), (IdList{105, 106}));
-        QTest::mouseClick(w.rbFactureOui, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbFactureOui"), Qt::LeftButton);
         QCOMPARE(f.listedSorted(), IdList{113});
         // another group starts again from "toutes"
         f.chooseFiltre(Filtre::Toutes);
-        QVERIFY(w.rbFactureToutes->isChecked());
+        QVERIFY(w.control<QRadioButton>("rbFactureToutes")->isChecked());
         f.chooseFiltre(Filtre::Livrees);
         QCOMPARE(f.listedSorted(), (IdList{105, 106, 113}));
     }
@@ -158,7 +158,7 @@ private Q_SLOTS:
             f.order(id, "Zeta", "Livrée", f.day(-40));
         f.chooseFiltre(Filtre::DixDernieres);
         QCOMPARE(f.listed(), (IdList{124, 123, 122, 121, 120, 114, 113, 112, 111, 110}));
-        QVERIFY(!w.pDates->isVisible());
+        QVERIFY(!w.control<QFrame>("pDates")->isVisible());
     }
 
     void openedWithArguments()
@@ -167,7 +167,7 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs &w = f.open({{"status", "Livrée(s)"}, {"invoiced", "non"}});
         QCOMPARE(w.filtre(), Filtre::Livrees);
         QCOMPARE(w.facture(), QString("non"));
-        QVERIFY(w.pDates->isVisible());
+        QVERIFY(w.control<QFrame>("pDates")->isVisible());
         QCOMPARE(f.listedSorted(), (IdList{105, 106}));
     }
 
@@ -189,8 +189,8 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(101);
-        QTest::keyClicks(w.eLocateID, typed);
-        QTest::mouseClick(w.btnLocateID, Qt::LeftButton);
+        QTest::keyClicks(w.control<QLineEdit>("eLocateID"), typed);
+        QTest::mouseClick(w.control<QPushButton>("btnLocateID"), Qt::LeftButton);
         QCOMPARE(w.CurrentOrderId(), current);
         QCOMPARE(f.messages.texts, message.isEmpty() ? QStringList() : QStringList{message});
     }
@@ -202,8 +202,8 @@ private Q_SLOTS:
         f.search("Omega");
         f.chooseFiltre(Filtre::Reclamations);
         QVERIFY(f.listed().isEmpty());
-        QTest::keyClicks(w.eLocateID, "101");
-        QTest::keyClick(w.eLocateID, Qt::Key_Return);
+        QTest::keyClicks(w.control<QLineEdit>("eLocateID"), "101");
+        QTest::keyClick(w.control<QLineEdit>("eLocateID"), Qt::Key_Return);
         QCOMPARE(f.messages.texts, QStringList{"Enregistrement non trouvé"});
     }
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
-        QAbstractItemModel *model = w.dbgrdLivraisons->model();
+        QAbstractItemModel *model = w.control<platform::DataGrid>("dbgrdLivraisons")->model();
         const QList<qint64> ids = f.listed();
         for (int row = 0; row < ids.size(); ++row) {
             const QVariant background = model->index(row, 2).data(Qt::BackgroundRole);
@@ -228,12 +228,12 @@ private Q_SLOTS:
         CarriersFixture f;
         TfLivraisonsTransporteurs &w = f.open();
         QStringList titles;
-        QAbstractItemModel *model = w.dbgrdLivraisons->model();
+        QAbstractItemModel *model = w.control<platform::DataGrid>("dbgrdLivraisons")->model();
         for (int c = 0; c < model->columnCount(); ++c)
             titles << model->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"Date", "ID", "Clients", "Ramasses", "Livraisons", "Transporteurs", "Details"}));
         auto clickTitle = [&](int column) {
-            QHeaderView *header = w.dbgrdLivraisons->horizontalHeader();
+            QHeaderView *header = w.control<platform::DataGrid>("dbgrdLivraisons")->horizontalHeader();
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
         };
@@ -257,9 +257,9 @@ private Q_SLOTS:
         f.db.exec("update LIVRAISONS0 set C_PORT_AVANCE = 150.5, C_MONNAIE_PORT_AVANCE = '€', C_PRIX_CONVENU = 99.25, "
                   "C_MONNAIE_CONVENU = '$' where S_ID = 101");
         TfLivraisonsTransporteurs &w = f.open();
-        w.PageControl1->setCurrentWidget(w.tsDetails);
-        QCOMPARE(w.DBCtrlGrid1->cardCount(), f.listed().size());
-        platform::DBCard *card = w.DBCtrlGrid1->card(f.listed().indexOf(101));
+        w.control<QTabWidget>("PageControl1")->setCurrentWidget(w.control<QWidget>("tsDetails"));
+        QCOMPARE(w.control<platform::DBCardList>("DBCtrlGrid1")->cardCount(), f.listed().size());
+        platform::DBCard *card = w.control<platform::DBCardList>("DBCtrlGrid1")->card(f.listed().indexOf(101));
         QVERIFY(card);
         QStringList captions;
         for (QLabel *label : card->findChildren<QLabel *>())

@@ -108,9 +108,9 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs *w = f.lastCarrierBoard();
         QVERIFY(w);
         QCOMPARE(w->filtre(), TfLivraisonsTransporteurs::Livrees);
-        QVERIFY(w->filtreButton(TfLivraisonsTransporteurs::Livrees)->isChecked());
-        QVERIFY(w->rbFactureNon->isChecked());
-        QVERIFY(!w->pDates->isHidden());
+        QVERIFY(w->control<QButtonGroup>("filtres")->button(TfLivraisonsTransporteurs::Livrees)->isChecked());
+        QVERIFY(w->control<QRadioButton>("rbFactureNon")->isChecked());
+        QVERIFY(!w->control<QFrame>("pDates")->isHidden());
         // what it lists is delivered and not invoiced
         TcdsLivraisons2012 *list = w->cdsLivraisons;
         for (int row = 0; row < list->recordCount(); ++row) {
@@ -171,18 +171,19 @@ private Q_SLOTS:
         TfLivraisonsTransporteurs w(WorkContext{.database = &db.db(), .print = &print});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QTest::keyClicks(w.eNomRecherche, "Tra");
-        QTRY_VERIFY_WITH_TIMEOUT(!w.tTransChange->isActive(), 3000);
+        QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "Tra");
+        QTRY_VERIFY_WITH_TIMEOUT(!w.control<QTimer>("tTransChange")->isActive(), 3000);
         QVERIFY(w.CDSTransporteur->recordCount() > 1);
-        w.dtpDebut->setDate(QDate::currentDate().addDays(-30));
-        QTest::mouseClick(w.filtreButton(TfLivraisonsTransporteurs::Toutes), Qt::LeftButton);
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addDays(-30));
+        QTest::mouseClick(w.control<QButtonGroup>("filtres")->button(TfLivraisonsTransporteurs::Toutes),
+                          Qt::LeftButton);
         QVERIFY(w.cdsLivraisons->recordCount() > 4);
         // an order sent to the partner, to show its silver line
         const qint64 sent = w.cdsLivraisons->valueAt(2, w.cdsLivraisons->field("S_ID").index()).toLongLong();
         db.exec(QString("update LIVRAISONS0 set C_COMMENTAIRE = 'Ordre TCP : 904512' where S_ID = %1").arg(sent));
         w.RefreshList();
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs"));
-        w.PageControl1->setCurrentWidget(w.tsDetails);
+        w.control<QTabWidget>("PageControl1")->setCurrentWidget(w.control<QWidget>("tsDetails"));
         QVERIFY(SaveScreenshot(w, "livraisons-transporteurs-cartes"));
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());

@@ -114,10 +114,11 @@ struct EditFixture {
     // Chooses the carrier of the search text in the order window (the first listed).
     void chooseCarrier(TfLivraisonsEdit2013 &w, const QString &search)
     {
-        type(w.carriers->eNomTransportRecherche, search);
-        w.carriers->Rechercher();
-        QVERIFY2(!w.carriers->CDSTransporteur->isEmpty(), qPrintable(search + " " + messages.texts.join("|")));
-        clickRow(w.carriers->dbgTransporteurs, 0);
+        type(w.control<QLineEdit>("eNomTransportRecherche"), search);
+        w.control<CarrierPicker>("carriers")->Rechercher();
+        QVERIFY2(!w.control<CarrierPicker>("carriers")->CDSTransporteur->isEmpty(),
+                 qPrintable(search + " " + messages.texts.join("|")));
+        clickRow(w.control<platform::DataGrid>("dbgTransporteurs"), 0);
     }
 
     // A saved, non-invoiced order of site 1 with a carrier.

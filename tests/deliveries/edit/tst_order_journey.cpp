@@ -53,46 +53,48 @@ private slots:
         TfLivraisons board(f.context());
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QVERIFY(board.rbPretes->isChecked());
+        QVERIFY(board.control<QRadioButton>("rbPretes")->isChecked());
 
-        QTest::mouseClick(board.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(board.control<QPushButton>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(navigation->opened.size(), std::size_t(1));
         auto *w = qobject_cast<TfLivraisonsEdit2013 *>(navigation->opened.back().get());
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
         // the client
-        QTest::mouseClick(w->bClients, Qt::LeftButton);
-        EditFixture::type(w->eClientSearch, "Perrin");
-        QTest::mouseClick(w->bValiderClient, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bClients"), Qt::LeftButton);
+        EditFixture::type(w->control<QLineEdit>("eClientSearch"), "Perrin");
+        QTest::mouseClick(w->control<QPushButton>("bValiderClient"), Qt::LeftButton);
         // the pickup: the Lyon site
-        w->PageControlBase->setCurrentIndex(1);
-        QTest::mouseClick(w->bRamasse, Qt::LeftButton);
-        FwEditAdresses &a = *w->fwEditAdresses;
-        a.cbTypeAdresses->setCurrentText("Sites");
-        EditFixture::type(a.eNomRecherche, "Cadrelle Lyon");
+        w->control<QTabWidget>("PageControlBase")->setCurrentIndex(1);
+        QTest::mouseClick(w->control<QPushButton>("bRamasse"), Qt::LeftButton);
+        FwEditAdresses &a = *w->control<FwEditAdresses>("fwEditAdresses");
+        a.findChild<QComboBox *>("cbTypeAdresses")->setCurrentText("Sites");
+        EditFixture::type(a.findChild<QLineEdit *>("eNomRecherche"), "Cadrelle Lyon");
         QCOMPARE(a.cdsEntreprisesAdresses1->recordCount(), 1);
-        QTest::mouseClick(a.bValiderAdresse, Qt::LeftButton);
+        QTest::mouseClick(a.findChild<QPushButton *>("bValiderAdresse"), Qt::LeftButton);
         // the delivery
-        w->PageControlBase->setCurrentIndex(2);
-        QTest::mouseClick(w->AdvSBEditLivraison, Qt::LeftButton);
-        EditFixture::type(a.eNomRecherche, "Chevalier");
+        w->control<QTabWidget>("PageControlBase")->setCurrentIndex(2);
+        QTest::mouseClick(w->control<QPushButton>("AdvSBEditLivraison"), Qt::LeftButton);
+        EditFixture::type(a.findChild<QLineEdit *>("eNomRecherche"), "Chevalier");
         QVERIFY(!a.cdsEntreprisesAdresses1->isEmpty());
-        EditFixture::clickRow(a.dbgAdresses, 0);
-        QTest::mouseClick(a.bValiderAdresse, Qt::LeftButton);
+        EditFixture::clickRow(a.findChild<platform::DataGrid *>("dbgAdresses"), 0);
+        QTest::mouseClick(a.findChild<QPushButton *>("bValiderAdresse"), Qt::LeftButton);
         // the goods
-        w->PageControlBase->setCurrentIndex(3);
-        QTest::mouseClick(w->PageControlBase->tabBar(), Qt::LeftButton, {},
-                          w->PageControlBase->tabBar()->tabRect(3).center());
+        w->control<QTabWidget>("PageControlBase")->setCurrentIndex(3);
+        QTest::mouseClick(w->control<QTabWidget>("PageControlBase")->tabBar(), Qt::LeftButton, {},
+                          w->control<QTabWidget>("PageControlBase")->tabBar()->tabRect(3).center());
         EditFixture::fill(*w, "C_NOMBRE_COLIS", "2");
         EditFixture::fill(*w, "C_POIDS", "480");
         EditFixture::fill(*w, "C_DIMENSION", "2 palettes 120x80");
         // the carrier and its price
-        w->pgTransport->setCurrentIndex(0);
+        w->control<QTabWidget>("pgTransport")->setCurrentIndex(0);
         f.chooseCarrier(*w, "Durand");
-        QTest::mouseClick(w->bRecalculer, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bRecalculer"), Qt::LeftButton);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
-        QTest::mouseClick(w->DBnLivraisonsEdit->button(platform::DataNavigator::Post), Qt::LeftButton);
+        QTest::mouseClick(
+            w->control<platform::DataNavigator>("DBnLivraisonsEdit")->button(platform::DataNavigator::Post),
+            Qt::LeftButton);
         QVERIFY(!w->CDSLivraisonsEdit->isEditing());
 
         const qint64 sId = w->CDSLivraisonsEdit->field("S_ID").asInt64();
@@ -114,7 +116,7 @@ private slots:
         QCOMPARE(board.cdsLivraisons1->field("C_PRIX_CONVENU").asCurrency(), Currency::fromDouble(price));
         // a change left pending is saved by closing the window, and the board shows it; the price computed for
         // 480 kg is kept ("Garder le prix")
-        w->PageControlBase->setCurrentIndex(3);
+        w->control<QTabWidget>("PageControlBase")->setCurrentIndex(3);
         EditFixture::fill(*w, "C_POIDS", "490");
         f.messages.answer = false;
         w->close();
@@ -126,7 +128,7 @@ private slots:
         QTemporaryDir dir;
         const QString pdf = dir.filePath("ordre.pdf");
         navigation->onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, pdf); };
-        board.PageControl1->setCurrentWidget(board.DBGrid2);
+        board.control<QTabWidget>("PageControl1")->setCurrentWidget(board.control<platform::DataGrid>("DBGrid2"));
         QVERIFY(board.cdsLivraisons1->locate("S_ID", sId));
         board.PrintOrdreFret(PrintDocument::OrdreFret);
         const QString text = pdftools::text(pdf);

@@ -39,12 +39,12 @@ private slots:
         QCOMPARE(o.field("C_MONNAIE_PORT_AVANCE").asString(), QString("€"));
         QCOMPARE(o.field("S_NOM_EMETTEUR").asString(), QString("Amélie"));
         QCOMPARE(o.field("S_ID_SITE").asInteger(), 1);
-        QVERIFY(w->cbNature->count() > 0);
-        QCOMPARE(o.field("C_NATURE").asString(), w->cbNature->itemText(0));
+        QVERIFY(w->control<platform::DBComboBox>("cbNature")->count() > 0);
+        QCOMPARE(o.field("C_NATURE").asString(), w->control<platform::DBComboBox>("cbNature")->itemText(0));
         QCOMPARE(w->windowTitle(), QString("Edition des livraisons 2013"));
-        QCOMPARE(w->lPrixClient->text(), QString("Prix Client HT :"));
-        QCOMPARE(w->lDevis->text(), QString("Devis Affrêté : "));
-        QCOMPARE(w->bAidePort->text(), QString("Aide prix client"));
+        QCOMPARE(w->control<QLabel>("lPrixClient")->text(), QString("Prix Client HT :"));
+        QCOMPARE(w->control<QLabel>("lDevis")->text(), QString("Devis Affrêté : "));
+        QCOMPARE(w->control<QPushButton>("bAidePort")->text(), QString("Aide prix client"));
         SaveScreenshot(*w, "livraison-clients");
     }
 
@@ -81,31 +81,34 @@ private slots:
         EditFixture f;
         auto w = f.openOrder();
         w->EditerClient();
-        EditFixture::type(w->eClientSearch, "Fr");
+        EditFixture::type(w->control<QLineEdit>("eClientSearch"), "Fr");
         QVERIFY(w->CDSEntreprisesClients->isEmpty());
-        QTest::keyClicks(w->eClientSearch, "o");
+        QTest::keyClicks(w->control<QLineEdit>("eClientSearch"), "o");
         QVERIFY(!w->CDSEntreprisesClients->isEmpty());
         QCOMPARE(w->CDSEntreprisesClients->field("NOM").asString(), QString("Fromagerie Perrin"));
 
         w->EditerLivraison();
-        FwEditAdresses &a = *w->fwEditAdresses;
-        EditFixture::type(a.eNomRecherche, "Me");
+        FwEditAdresses &a = *w->control<FwEditAdresses>("fwEditAdresses");
+        EditFixture::type(a.findChild<QLineEdit *>("eNomRecherche"), "Me");
         QVERIFY(a.cdsEntreprisesAdresses1->isEmpty());
-        QTest::keyClicks(a.eNomRecherche, "u");
+        QTest::keyClicks(a.findChild<QLineEdit *>("eNomRecherche"), "u");
         QVERIFY2(!a.cdsEntreprisesAdresses1->isEmpty(), qPrintable(f.messages.texts.join('|')));
-        EditFixture::type(a.eCpteRecherche, "Cl");
+        EditFixture::type(a.findChild<QLineEdit *>("eCpteRecherche"), "Cl");
         QVERIFY(a.cdsEntreprisesAdresses1->isEmpty());
-        QVERIFY(a.eNomRecherche->text().isEmpty()); // the name box is cleared by an account search
-        QTest::keyClicks(a.eCpteRecherche, "i0000000002");
+        QVERIFY(a.findChild<QLineEdit *>("eNomRecherche")
+                    ->text()
+                    .isEmpty()); // the name box is cleared by an account search
+        QTest::keyClicks(a.findChild<QLineEdit *>("eCpteRecherche"), "i0000000002");
         QVERIFY(!a.cdsEntreprisesAdresses1->isEmpty());
         QCOMPARE(a.cdsEntreprisesAdresses1->field("ID_COURANT").asString(), QString("Cli0000000002"));
 
-        EditFixture::type(w->carriers->eNomTransportRecherche, "Du");
-        QTRY_VERIFY(!w->carriers->tTransporteur->isActive());
-        QVERIFY(w->carriers->CDSTransporteur->isEmpty());
-        QTest::keyClicks(w->carriers->eNomTransportRecherche, "r");
-        QTRY_VERIFY(!w->carriers->CDSTransporteur->isEmpty());
-        QCOMPARE(w->carriers->CDSTransporteur->field("NOM").asString(), QString("Messagerie Durand"));
+        EditFixture::type(w->control<QLineEdit>("eNomTransportRecherche"), "Du");
+        QTRY_VERIFY(!w->control<QTimer>("tTransporteur")->isActive());
+        QVERIFY(w->control<CarrierPicker>("carriers")->CDSTransporteur->isEmpty());
+        QTest::keyClicks(w->control<QLineEdit>("eNomTransportRecherche"), "r");
+        QTRY_VERIFY(!w->control<CarrierPicker>("carriers")->CDSTransporteur->isEmpty());
+        QCOMPARE(w->control<CarrierPicker>("carriers")->CDSTransporteur->field("NOM").asString(),
+                 QString("Messagerie Durand"));
     }
 
     void choosingTheClientFillsThePayer()
@@ -113,15 +116,15 @@ private slots:
         EditFixture f;
         auto w = f.openOrder();
         w->EditerClient();
-        EditFixture::type(w->eClientSearch, "Perrin");
-        QTest::mouseClick(w->bValiderClient, Qt::LeftButton);
+        EditFixture::type(w->control<QLineEdit>("eClientSearch"), "Perrin");
+        QTest::mouseClick(w->control<QPushButton>("bValiderClient"), Qt::LeftButton);
         const platform::RecordSet &o = *w->CDSLivraisonsEdit;
         QCOMPARE(o.field("P_ID").asInt64(), qint64(3));
         QCOMPARE(o.field("P_TYPE").asString(), QString("Clients"));
         QCOMPARE(o.field("P_ID_COURANT").asString(), QString("Cli0000000001"));
         QCOMPARE(o.field("P_VILLE").asString(), QString("Annecy"));
-        QVERIFY(w->eClientSearch->text().isEmpty());
-        QVERIFY(w->fwEditionClients->isHidden());
+        QVERIFY(w->control<QLineEdit>("eClientSearch")->text().isEmpty());
+        QVERIFY(w->control<TFloatingWindow>("fwEditionClients")->isHidden());
         QTRY_COMPARE(w->CDSClientsDetails->field("SIRET").asString(), QString("43141592600010"));
     }
 
@@ -133,7 +136,7 @@ private slots:
         w->CDSLivraisonsEdit->edit();
         w->CDSLivraisonsEdit->field("T_ID").clear();
         const QVariant before = w->CDSLivraisonsEdit->field("C_PRIX_CONVENU").value();
-        QTest::mouseClick(w->bRecalculer, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bRecalculer"), Qt::LeftButton);
         QCOMPARE(w->CDSLivraisonsEdit->field("C_PRIX_CONVENU").value(), before);
         QVERIFY(w->CDSLivraisonsEdit->isEditing()); // not saved either
         QVERIFY(f.messages.texts.isEmpty());
@@ -187,7 +190,7 @@ private slots:
         expected.first();
         QCOMPARE(!expected.isEmpty(), priced);
 
-        QTest::mouseClick(w->bRecalculer, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bRecalculer"), Qt::LeftButton);
         QVERIFY(!o.isEditing()); // saved
         const qint64 sId = o.field("S_ID").asInt64();
         QVERIFY(sId > 0);
@@ -211,10 +214,10 @@ private slots:
         EditFixture f;
         auto w = f.openOrder();
         w->EditerRamasse();
-        FwEditAdresses &a = *w->fwEditAdresses;
+        FwEditAdresses &a = *w->control<FwEditAdresses>("fwEditAdresses");
         QCOMPARE(a.Caption(), QString("Edition de l'adresse de ramasse"));
-        a.cbTypeAdresses->setCurrentText("Fournisseurs");
-        EditFixture::type(a.eNomRecherche, "Scierie d'Orgelet");
+        a.findChild<QComboBox *>("cbTypeAdresses")->setCurrentText("Fournisseurs");
+        EditFixture::type(a.findChild<QLineEdit *>("eNomRecherche"), "Scierie d'Orgelet");
         QVERIFY(a.cdsEntreprisesAdresses1->isEmpty());
         platform::RecordSet &address = *a.cdsEntreprisesAdresses1;
         QVERIFY(address.append());
@@ -225,7 +228,7 @@ private slots:
         address.field("VILLE").setAsString("Orgelet");
         address.field("HORAIRES").setAsString("7h-16h");
         const int companies = f.db.count("ENTREPRISES");
-        QTest::mouseClick(a.bValiderAdresse, Qt::LeftButton);
+        QTest::mouseClick(a.findChild<QPushButton *>("bValiderAdresse"), Qt::LeftButton);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
 
         QCOMPARE(f.db.count("ENTREPRISES"), companies + 1);
@@ -258,13 +261,13 @@ private slots:
         const qint64 sId = f.plainOrder();
         QVERIFY(sId > 0);
         auto w = f.openOrder(sId);
-        QTest::mouseClick(w->bResetFacture, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bResetFacture"), Qt::LeftButton);
         QCOMPARE(f.messages.texts, QStringList({"Etes-vous sûre de vouloir modifier les informations de facturations ?",
                                                 "Ajout d'info facturation", "Info facturation OK"}));
         QCOMPARE(f.column(sId, "S_FACTURE_NUM").toInt(), 1);
         QCOMPARE(w->CDSLivraisonsEdit->field("S_FACTURE_NUM").asInteger(), 1);
         f.messages.clear();
-        QTest::mouseClick(w->bResetFacture, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bResetFacture"), Qt::LeftButton);
         QCOMPARE(f.messages.texts.mid(1),
                  QStringList({"Suppression des infos de facturation", "Infos de facturation effacées"}));
         QVERIFY(f.column(sId, "S_FACTURE_NUM").isNull());
@@ -277,7 +280,7 @@ private slots:
         f.messages.answer = false;
         const qint64 sId = f.plainOrder();
         auto w = f.openOrder(sId);
-        QTest::mouseClick(w->bResetFacture, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bResetFacture"), Qt::LeftButton);
         QVERIFY(f.column(sId, "S_FACTURE_NUM").isNull());
         QCOMPARE(f.messages.texts.size(), 1);
     }
@@ -307,7 +310,7 @@ private slots:
         QCOMPARE(f.column(sId, "C_POIDS").toInt(), 130);
 
         // the stages page lists it, and "Ajouter une étape" adds a copy of the order
-        w->pgTransport->setCurrentIndex(1);
+        w->control<QTabWidget>("pgTransport")->setCurrentIndex(1);
         QCOMPARE(w->cdsLivraisonsEtapes1->recordCount(), 1);
         w->AjouterEtape();
         QCOMPARE(f.stagesOf(sId), 2);
@@ -321,7 +324,7 @@ private slots:
         EditFixture f;
         const qint64 sId = f.plainOrder();
         auto w = f.openOrder(sId);
-        QTest::mouseClick(w->bAidePort, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bAidePort"), Qt::LeftButton);
         QCOMPARE(f.navigation.windows.size(), 1);
         const NavigationRecorder::Request r = f.navigation.windows.first();
         QCOMPARE(r.id, QString("aide-decision-prix"));
@@ -362,20 +365,20 @@ private slots:
         const qint64 sId = f.plainOrder();
         auto w = f.openOrder(sId);
         QCOMPARE(w->windowTitle(), "Modification de l'enregistrement n° : " + QString::number(sId));
-        for (int page = 0; page < w->PageControlBase->count(); ++page) {
-            w->PageControlBase->setCurrentIndex(page);
-            for (int lower = 0; lower < w->pgTransport->count(); ++lower) {
-                w->pgTransport->setCurrentIndex(lower);
+        for (int page = 0; page < w->control<QTabWidget>("PageControlBase")->count(); ++page) {
+            w->control<QTabWidget>("PageControlBase")->setCurrentIndex(page);
+            for (int lower = 0; lower < w->control<QTabWidget>("pgTransport")->count(); ++lower) {
+                w->control<QTabWidget>("pgTransport")->setCurrentIndex(lower);
                 if (page == 0 || lower == 0)
                     SaveScreenshot(*w, QString("livraison-%1-%2").arg(page).arg(lower));
             }
         }
         w->EditerClient();
-        EditFixture::type(w->eClientSearch, "Cli");
+        EditFixture::type(w->control<QLineEdit>("eClientSearch"), "Cli");
         SaveScreenshot(*w, "livraison-edition-clients");
-        w->fwEditionClients->Hide();
+        w->control<TFloatingWindow>("fwEditionClients")->Hide();
         w->EditerLivraison();
-        EditFixture::type(w->fwEditAdresses->eNomRecherche, "Fromagerie");
+        EditFixture::type(w->control<QLineEdit>("eNomRecherche"), "Fromagerie");
         SaveScreenshot(*w, "livraison-edition-adresse");
     }
 };

@@ -57,17 +57,17 @@ private slots:
                  QString("Modification de l'étape n° %1 livraison ID : %2").arg(id).arg(sId));
         QCOMPARE(w->cdsEtape->field("ID").asInt64(), id);
 
-        QTest::mouseClick(w->bChauffeur, Qt::LeftButton);
-        QVERIFY(w->fwChauffeurs->isVisible());
-        EditFixture::type(w->eSurnom, "D'Art");
+        QTest::mouseClick(w->control<QPushButton>("bChauffeur"), Qt::LeftButton);
+        QVERIFY(w->control<TFloatingWindow>("fwChauffeurs")->isVisible());
+        EditFixture::type(w->control<QLineEdit>("eSurnom"), "D'Art");
         QCOMPARE(w->CDSChauffeurs->recordCount(), 1);
-        QTest::mouseClick(w->bValideChauffeur, Qt::LeftButton);
-        QVERIFY(w->fwChauffeurs->isHidden());
+        QTest::mouseClick(w->control<QPushButton>("bValideChauffeur"), Qt::LeftButton);
+        QVERIFY(w->control<TFloatingWindow>("fwChauffeurs")->isHidden());
 
-        QTest::mouseClick(w->bCamions, Qt::LeftButton);
-        EditFixture::type(w->eVehicules, "L'ours");
+        QTest::mouseClick(w->control<QPushButton>("bCamions"), Qt::LeftButton);
+        EditFixture::type(w->control<QLineEdit>("eVehicules"), "L'ours");
         QCOMPARE(w->CDSVehicules->recordCount(), 1);
-        QTest::mouseClick(w->bValideVehicule, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bValideVehicule"), Qt::LeftButton);
 
         QCOMPARE(w->cdsEtape->field("D_NOM").asString(), QString("Batz"));
         QCOMPARE(w->cdsEtape->field("V_IMMATRICULATION").asString(), QString("AB-123-CD"));
@@ -80,14 +80,14 @@ private slots:
         QCOMPARE(f.db.scalar("select S_ID_LIVRAISONS" + row).toLongLong(), sId);
 
         // an empty search lists every driver; "Abandonner" closes the list and changes nothing
-        QTest::mouseClick(w->bChauffeur, Qt::LeftButton);
-        EditFixture::type(w->eSurnom, "x");
-        w->eSurnom->clear();
-        QTest::keyClick(w->eSurnom, Qt::Key_A);
-        QTest::keyClick(w->eSurnom, Qt::Key_Backspace);
+        QTest::mouseClick(w->control<QPushButton>("bChauffeur"), Qt::LeftButton);
+        EditFixture::type(w->control<QLineEdit>("eSurnom"), "x");
+        w->control<QLineEdit>("eSurnom")->clear();
+        QTest::keyClick(w->control<QLineEdit>("eSurnom"), Qt::Key_A);
+        QTest::keyClick(w->control<QLineEdit>("eSurnom"), Qt::Key_Backspace);
         QCOMPARE(w->CDSChauffeurs->recordCount(), f.db.count("CHAUFFEURS"));
-        QTest::mouseClick(w->bAbandonChauffeur, Qt::LeftButton);
-        QVERIFY(w->fwChauffeurs->isHidden());
+        QTest::mouseClick(w->control<QPushButton>("bAbandonChauffeur"), Qt::LeftButton);
+        QVERIFY(w->control<TFloatingWindow>("fwChauffeurs")->isHidden());
         QCOMPARE(w->cdsEtape->field("D_SURNOM").asString(), QString("D'Artagnan"));
 
         // reopened, the stage shows its driver's and vehicle's details again
@@ -96,11 +96,11 @@ private slots:
         QCOMPARE(again->cdsEtape->field("D_PRENOM").asString(), QString("Charles"));
         QCOMPARE(again->cdsEtape->field("V_MARQUE").asString(), QString("Volvo"));
         QVERIFY(!again->cdsEtape->isEditing());
-        again->pcEtape->setCurrentIndex(2);
+        again->control<QTabWidget>("pcEtape")->setCurrentIndex(2);
         SaveScreenshot(*again, "etape-transport");
-        again->pcEtape->setCurrentIndex(0);
+        again->control<QTabWidget>("pcEtape")->setCurrentIndex(0);
         SaveScreenshot(*again, "etape-ramasses");
-        again->pcEtape->setCurrentIndex(1);
+        again->control<QTabWidget>("pcEtape")->setCurrentIndex(1);
         SaveScreenshot(*again, "etape-livraisons");
     }
 
@@ -109,20 +109,20 @@ private slots:
         EditFixture f;
         const auto [sId, id] = stageOf(f);
         auto w = f.openStage(sId, id);
-        w->pcEtape->setCurrentIndex(2);
-        QTest::mouseClick(w->bTransporteurs, Qt::LeftButton);
-        EditFixture::type(w->carriers->eNomTransportRecherche, "Girard");
-        w->carriers->Rechercher();
-        QCOMPARE(w->carriers->CDSTransporteur->recordCount(), 1);
-        QVERIFY(w->fwTransporteurs->isVisible());
-        platform::DataGrid *grid = w->carriers->dbgTransporteurs;
+        w->control<QTabWidget>("pcEtape")->setCurrentIndex(2);
+        QTest::mouseClick(w->control<QPushButton>("bTransporteurs"), Qt::LeftButton);
+        EditFixture::type(w->control<QLineEdit>("eNomTransportRecherche"), "Girard");
+        w->control<CarrierPicker>("carriers")->Rechercher();
+        QCOMPARE(w->control<CarrierPicker>("carriers")->CDSTransporteur->recordCount(), 1);
+        QVERIFY(w->control<TFloatingWindow>("fwTransporteurs")->isVisible());
+        platform::DataGrid *grid = w->control<platform::DataGrid>("dbgTransporteurs");
         // the list is laid out
         QTRY_VERIFY2(grid->isVisible() && grid->visualRect(grid->model()->index(0, 0)).isValid(),
                  qPrintable(QString("%1 %2").arg(grid->isVisible()).arg(grid->height())));
         EditFixture::clickRow(grid, 0, true);
         QCOMPARE(w->cdsEtape->field("T_NOM").asString(), QString("Transports Girard"));
         QCOMPARE(w->cdsEtape->field("T_ID").asInt64(), qint64(26));
-        QVERIFY(w->fwTransporteurs->isHidden());
+        QVERIFY(w->control<TFloatingWindow>("fwTransporteurs")->isHidden());
     }
 
     void cmrWithTheMainCarrier()
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(f.print->cdsTransporteurs->field("NOM").asString(), QString("Transports Cadrelle"));
             platform::report::exportPdf(report, pdf);
         };
-        QTest::mouseClick(w->bCMR, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bCMR"), Qt::LeftButton);
         QCOMPARE(f.navigation.reports, 1);
         const QString text = pdftools::text(pdf);
         QVERIFY2(text.contains("Transports Cadrelle"), qPrintable(text));
@@ -165,7 +165,7 @@ private slots:
             noLogo = f.print->cdsSociete->field("LOGO").isNull();
             platform::report::exportPdf(report, pdf);
         };
-        QTest::mouseClick(w->bCMR, Qt::LeftButton);
+        QTest::mouseClick(w->control<QPushButton>("bCMR"), Qt::LeftButton);
         QCOMPARE(carriers, 0);
         QVERIFY(noLogo);
         const QString text = pdftools::text(pdf);

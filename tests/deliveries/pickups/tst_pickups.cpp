@@ -43,9 +43,9 @@ struct PickupWindow : PickupFixture {
     // Picks a period as the calendar does: the date, then the calendar's click.
     void period(const QDate &from, const QDate &to)
     {
-        window->dtpDebut->setDate(from);
-        window->dtpFin->setDate(to);
-        emit window->dtpFin->calendarWidget()->clicked(to);
+        window->control<QDateEdit>("dtpDebut")->setDate(from);
+        window->control<QDateEdit>("dtpFin")->setDate(to);
+        emit window->control<QDateEdit>("dtpFin")->calendarWidget()->clicked(to);
     }
 
     bool select(int id)
@@ -69,17 +69,17 @@ private Q_SLOTS:
         OrderRow(13, 1, "Alpha", "Prête", f.day(0)).insert(f.db); // a carrier's order, no pickup
         TfEnlevements &w = f.open();
         QCOMPARE(w.windowTitle(), QStringLiteral("Enlèvements"));
-        QVERIFY(w.rbPrete->isChecked());
-        QCOMPARE(w.dtpDebut->date(), f.today);
-        QCOMPARE(w.dtpFin->date(), f.today);
+        QVERIFY(w.control<QRadioButton>("rbPrete")->isChecked());
+        QCOMPARE(w.control<QDateEdit>("dtpDebut")->date(), f.today);
+        QCOMPARE(w.control<QDateEdit>("dtpFin")->date(), f.today);
         QCOMPARE(f.shown(), (IdList{10, 12}));
         QVERIFY(f.select(12));
         QCOMPARE(w.CDSEnlevement1->field("EC_NOM").asString(), QStringLiteral("Textiles Garnier"));
         QCOMPARE(w.CDSEnlevement1->field("EC_VILLE").asString(), QStringLiteral("Strasbourg"));
         QCOMPARE(w.CDSEnlevement1->field("EC_ID").asInteger(), 4);
-        QVERIFY(!w.bComptes->isVisible());
-        QVERIFY(!w.flEntreprises->isVisible());
-        QTest::mouseClick(w.rbEncours, Qt::LeftButton);
+        QVERIFY(!w.control<QPushButton>("bComptes")->isVisible());
+        QVERIFY(!w.control<TFloatingWindow>("flEntreprises")->isVisible());
+        QTest::mouseClick(w.control<QRadioButton>("rbEncours"), Qt::LeftButton);
         QCOMPARE(f.shown(), (IdList{11}));
         QVERIFY(f.messages.texts.isEmpty());
     }
@@ -113,11 +113,11 @@ private Q_SLOTS:
         f.pickup(42, "Problème", f.day(-1, 22), {{"S_DATE_ENLEVEMENT", f.day(-9)}});
         f.pickup(43, "Problème", f.day(0, 8));
         TfEnlevements &w = f.open();
-        QTest::mouseClick(w.rbRamassees, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbRamassees"), Qt::LeftButton);
         QCOMPARE(f.shown(), (IdList{34})); // today only
         f.period(f.today.addDays(-5), f.today.addDays(-1));
         QCOMPARE(f.shown(), (IdList{31, 32, 33}));
-        QTest::mouseClick(w.rbProbleme, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbProbleme"), Qt::LeftButton);
         QCOMPARE(f.shown(), (IdList{41, 42}));
         f.period(f.today.addDays(-6), f.today);
         QCOMPARE(f.shown(), (IdList{40, 41, 42, 43}));
@@ -129,7 +129,7 @@ private Q_SLOTS:
         PickupWindow f;
         f.db.exec("ALTER SEQUENCE GEN_LIVRAISONS_ID RESTART WITH 499");
         TfEnlevements &w = f.open();
-        w.dbnvgr2->click(DataNavigator::Insert);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Insert);
         TCDSEnlevement &p = *w.CDSEnlevement1;
         QCOMPARE(p.state(), platform::RecordSet::State::Insert);
         QCOMPARE(p.field("S_SUIVI").asString(), QStringLiteral("Prête"));
@@ -138,19 +138,19 @@ private Q_SLOTS:
         QCOMPARE(p.field("R_TYPE").asString(), QStringLiteral("CLIENTS"));
         QCOMPARE(p.field("R_NOM").asString(), QStringLiteral("Cadrelle Lyon")); // the company, not the address
         QCOMPARE(p.field("S_ID_SITE").asInteger(), 1);
-        QVERIFY(w.bComptes->isVisible());
-        QVERIFY(w.flEntreprises->isVisible());
+        QVERIFY(w.control<QPushButton>("bComptes")->isVisible());
+        QVERIFY(w.control<TFloatingWindow>("flEntreprises")->isVisible());
 
         // the client, from the floating window
-        QTest::keyClicks(w.eNomComptes, "garn");
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "garn");
         QCOMPARE(w.cdsEntreprises->recordCount(), 1);
-        QTest::mouseClick(w.btnOK, Qt::LeftButton);
-        QVERIFY(!w.flEntreprises->isVisible());
-        QVERIFY(w.eNomComptes->text().isEmpty());
+        QTest::mouseClick(w.control<QPushButton>("btnOK"), Qt::LeftButton);
+        QVERIFY(!w.control<TFloatingWindow>("flEntreprises")->isVisible());
+        QVERIFY(w.control<QLineEdit>("eNomComptes")->text().isEmpty());
         QCOMPARE(p.field("EC_NOM").asString(), QStringLiteral("Textiles Garnier"));
         p.field("C_NOMBRE_COLIS").setAsInteger(3);
-        w.dbnvgr2->click(DataNavigator::Post);
-        QVERIFY(!w.bComptes->isVisible());
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Post);
+        QVERIFY(!w.control<QPushButton>("bComptes")->isVisible());
         QCOMPARE(p.field("S_ID").asInteger(), 500);
         QCOMPARE(f.column(500, "T_NOM").toString(), QStringLiteral("Enlèvement"));
         QCOMPARE(f.column(500, "R_ID_COURANT").toString(), QStringLiteral("Cli0000000002"));
@@ -183,10 +183,10 @@ private Q_SLOTS:
         f.pickup(50, "Prête", f.day(-2, 9, 17));
         TfEnlevements &w = f.open();
         QVERIFY(f.select(50));
-        w.dbnvgr2->click(DataNavigator::Edit);
-        QVERIFY(w.bComptes->isVisible());
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Edit);
+        QVERIFY(w.control<QPushButton>("bComptes")->isVisible());
         w.CDSEnlevement1->field("S_SUIVI").setAsString(status);
-        w.dbnvgr2->click(DataNavigator::Post);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Post);
         QCOMPARE(f.column(50, "S_SUIVI").toString(), status);
         const QVariant collected = f.column(50, "S_DATE_ENLEVEMENT");
         if (stamped)
@@ -208,8 +208,10 @@ private Q_SLOTS:
         TCDSEnlevement &p = *w.CDSEnlevement1;
         QVERIFY(f.select(60));
         QVERIFY(p.field("S_CA").isNull());
-        const int caColumn = w.DBEnlevement->columnOfField("S_CA");
-        QCOMPARE(w.DBEnlevement->model()->index(p.currentRow(), caColumn).data().toString(), QString());
+        const int caColumn = w.control<platform::DataGrid>("DBEnlevement")->columnOfField("S_CA");
+        QCOMPARE(
+            w.control<platform::DataGrid>("DBEnlevement")->model()->index(p.currentRow(), caColumn).data().toString(),
+            QString());
         p.edit();
         p.field("T_NOM").setAsString("Alpha");
         p.field("C_POIDS").setAsInteger(40);
@@ -220,7 +222,9 @@ private Q_SLOTS:
 
         QVERIFY(f.select(61));
         QCOMPARE(p.field("S_CA").asCurrency(), Currency::parse("12,3457"));
-        QCOMPARE(w.DBEnlevement->model()->index(p.currentRow(), caColumn).data().toString(), QStringLiteral("12,35"));
+        QCOMPARE(
+            w.control<platform::DataGrid>("DBEnlevement")->model()->index(p.currentRow(), caColumn).data().toString(),
+            QStringLiteral("12,35"));
         p.edit();
         p.field("S_CA").setAsCurrency(Currency::parse("1234,5678"));
         QVERIFY(p.post());
@@ -238,18 +242,18 @@ private Q_SLOTS:
         PickupWindow f;
         TfEnlevements &w = f.open();
         w.ShowCompanies();
-        QTest::keyClicks(w.eNomComptes, "Fr");
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "Fr");
         QVERIFY(!w.cdsEntreprises->isActive() || w.cdsEntreprises->isEmpty());
-        QTest::keyClicks(w.eNomComptes, "o");
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "o");
         QCOMPARE(w.cdsEntreprises->recordCount(), 2); // Fromagerie Perrin, Fromages Perrier
-        QTest::keyClick(w.eNomComptes, Qt::Key_Backspace);
+        QTest::keyClick(w.control<QLineEdit>("eNomComptes"), Qt::Key_Backspace);
         QVERIFY(w.cdsEntreprises->isEmpty());
         // the other categories are searched on request
-        w.cbTypeComptes->setCurrentText("Transporteurs");
-        QTest::keyClicks(w.eNomComptes, "alp");
+        w.control<QComboBox>("cbTypeComptes")->setCurrentText("Transporteurs");
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "alp");
         QCOMPARE(w.cdsEntreprises->recordCount(), 0); // "Fr" + "alp"
-        w.eNomComptes->clear();
-        QTest::keyClicks(w.eNomComptes, "alp");
+        w.control<QLineEdit>("eNomComptes")->clear();
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "alp");
         QCOMPARE(w.cdsEntreprises->recordCount(), 1);
     }
 
@@ -258,13 +262,13 @@ private Q_SLOTS:
         PickupWindow f;
         TfEnlevements &w = f.open();
         w.ShowCompanies();
-        QTest::keyClicks(w.eNomComptes, "Tex");
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "Tex");
         QCOMPARE(w.cdsEntreprises->recordCount(), 1);
-        QTest::keyClicks(w.eNumCompte, "000", Qt::NoModifier, 100);
-        QVERIFY(w.tKey->isActive());
-        QCOMPARE(w.eNomComptes->text(), QStringLiteral("Tex")); // not yet searched
-        QTRY_VERIFY_WITH_TIMEOUT(!w.tKey->isActive(), 2000);
-        QVERIFY(w.eNomComptes->text().isEmpty());
+        QTest::keyClicks(w.control<QLineEdit>("eNumCompte"), "000", Qt::NoModifier, 100);
+        QVERIFY(w.control<QTimer>("tKey")->isActive());
+        QCOMPARE(w.control<QLineEdit>("eNomComptes")->text(), QStringLiteral("Tex")); // not yet searched
+        QTRY_VERIFY_WITH_TIMEOUT(!w.control<QTimer>("tKey")->isActive(), 2000);
+        QVERIFY(w.control<QLineEdit>("eNomComptes")->text().isEmpty());
         QCOMPARE(w.cdsEntreprises->recordCount(), 3); // every client code holds 000
     }
 
@@ -275,19 +279,19 @@ private Q_SLOTS:
         f.pickup(70, "Prête", f.day(0));
         TfEnlevements &w = f.open();
         QVERIFY(f.select(70));
-        w.dbnvgr2->click(DataNavigator::Edit);
-        QTest::mouseClick(w.bComptes, Qt::LeftButton);
-        QVERIFY(w.flEntreprises->isVisible());
-        w.dbnvgr2->click(DataNavigator::Cancel);
-        QVERIFY(!w.flEntreprises->isVisible());
-        QVERIFY(!w.bComptes->isVisible());
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Edit);
+        QTest::mouseClick(w.control<QPushButton>("bComptes"), Qt::LeftButton);
+        QVERIFY(w.control<TFloatingWindow>("flEntreprises")->isVisible());
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Cancel);
+        QVERIFY(!w.control<TFloatingWindow>("flEntreprises")->isVisible());
+        QVERIFY(!w.control<QPushButton>("bComptes")->isVisible());
 
-        w.dbnvgr2->click(DataNavigator::Edit);
-        QTest::mouseClick(w.bComptes, Qt::LeftButton);
-        QTest::keyClicks(w.eNumCompte, "0002");
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Edit);
+        QTest::mouseClick(w.control<QPushButton>("bComptes"), Qt::LeftButton);
+        QTest::keyClicks(w.control<QLineEdit>("eNumCompte"), "0002");
         QTRY_COMPARE_WITH_TIMEOUT(w.cdsEntreprises->recordCount(), 1, 2000);
-        QTest::mouseClick(w.btnOK, Qt::LeftButton);
-        w.dbnvgr2->click(DataNavigator::Post);
+        QTest::mouseClick(w.control<QPushButton>("btnOK"), Qt::LeftButton);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Post);
         QCOMPARE(f.column(70, "R_ID_COURANT").toString(), QStringLiteral("Cli0000000002"));
         QCOMPARE(f.column(70, "R_ID").toInt(), 4);
         QCOMPARE(w.CDSEnlevement1->field("EC_NOM").asString(), QStringLiteral("Textiles Garnier"));
@@ -300,7 +304,7 @@ private Q_SLOTS:
         f.pickup(81, "Prête", f.day(0));
         TfEnlevements &w = f.open();
         QVERIFY(f.select(80));
-        w.dbnvgr2->click(DataNavigator::Delete);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Delete);
         QCOMPARE(f.shown(), (IdList{81}));
         QVERIFY(!f.column(80, "S_ID").isValid());
         QVERIFY(f.column(81, "S_ID").isValid());
@@ -312,14 +316,14 @@ private Q_SLOTS:
         for (int id : {95, 96, 97})
             f.pickup(id, "Prête", f.day(0));
         TfEnlevements &w = f.open();
-        w.DBEnlevement->setFocus();
-        w.dbnvgr2->click(DataNavigator::Insert);
-        QCOMPARE(w.DBEnlevement->model()->rowCount(), 4);
-        QCOMPARE(w.DBEnlevement->currentIndex().row(), 3);
-        w.dbnvgr2->click(DataNavigator::Cancel);
+        w.control<platform::DataGrid>("DBEnlevement")->setFocus();
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Insert);
+        QCOMPARE(w.control<platform::DataGrid>("DBEnlevement")->model()->rowCount(), 4);
+        QCOMPARE(w.control<platform::DataGrid>("DBEnlevement")->currentIndex().row(), 3);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Cancel);
         QCOMPARE(f.shown(), (IdList{95, 96, 97}));
-        QCOMPARE(w.DBEnlevement->model()->rowCount(), 3);
-        QVERIFY(!w.flEntreprises->isVisible());
+        QCOMPARE(w.control<platform::DataGrid>("DBEnlevement")->model()->rowCount(), 3);
+        QVERIFY(!w.control<TFloatingWindow>("flEntreprises")->isVisible());
         QCOMPARE(f.db.count("LIVRAISONS0"), 3);
     }
 
@@ -329,7 +333,7 @@ private Q_SLOTS:
         TfEnlevements &w = f.open();
         QCOMPARE(f.shown(), (IdList{}));
         f.pickup(90, "Prête", f.day(0));
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(f.shown(), (IdList{90}));
     }
 
@@ -347,14 +351,14 @@ private Q_SLOTS:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(SaveScreenshot(w, "enlevements-pretes"));
-        w.dtpDebut->setDate(QDate::currentDate().addDays(-40));
-        w.rbRamassees->setChecked(true);
+        w.control<QDateEdit>("dtpDebut")->setDate(QDate::currentDate().addDays(-40));
+        w.control<QRadioButton>("rbRamassees")->setChecked(true);
         QVERIFY(SaveScreenshot(w, "enlevements-ramassees"));
-        w.dbnvgr2->click(DataNavigator::Insert);
-        QTest::keyClicks(w.eNomComptes, "Fro");
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Insert);
+        QTest::keyClicks(w.control<QLineEdit>("eNomComptes"), "Fro");
         QVERIFY(WaitForTimer(w, "tKey")); // the companies found for the typed name
         QVERIFY(SaveScreenshot(w, "enlevements-nouveau"));
-        w.dbnvgr2->click(DataNavigator::Cancel);
+        w.control<platform::DataNavigator>("dbnvgr2")->click(DataNavigator::Cancel);
         QLocale::setDefault(QLocale::system());
     }
 };

@@ -166,9 +166,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString path;
         nav.onReport = [&](platform::report::Report &report) { platform::report::exportPdf(report, path); };
-        for (const auto &[action, name, facturX] : {std::tuple{w.aImprimerFacture, QString("facture.pdf"), true},
-                                                    std::tuple{w.aImprimerFactureLogo, QString("logo.pdf"), true},
-                                                    std::tuple{w.aImprimerListing, QString("listing.pdf"), false}}) {
+        for (const auto &[action, name, facturX] :
+             {std::tuple{w.control<QAction>("aImprimerFacture"), QString("facture.pdf"), true},
+              std::tuple{w.control<QAction>("aImprimerFactureLogo"), QString("logo.pdf"), true},
+              std::tuple{w.control<QAction>("aImprimerListing"), QString("listing.pdf"), false}}) {
             path = dir.filePath(name);
             action->trigger();
             const einvoice::PdfFacts facts = einvoice::inspectPdf(path);

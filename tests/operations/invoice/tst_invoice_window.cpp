@@ -51,12 +51,12 @@ void typeInto(QLineEdit *edit, const QString &text)
 // Chooses the client through "Edition clients": search, billing tab, "Ajouter à la facture".
 void chooseClient(TfFacturesEdition &w, const QString &search)
 {
-    QTest::mouseClick(w.bClient, Qt::LeftButton);
-    QVERIFY(!w.fwClients->isHidden());
-    QTest::keyClicks(w.eRechercheClient, search);
+    QTest::mouseClick(w.control<QPushButton>("bClient"), Qt::LeftButton);
+    QVERIFY(!w.control<TFloatingWindow>("fwClients")->isHidden());
+    QTest::keyClicks(w.control<QLineEdit>("eRechercheClient"), search);
     QVERIFY(w.CDSEntreprises20121->recordCount() > 0);
-    QTest::mouseClick(w.bAjouterALaFacture, Qt::LeftButton);
-    QVERIFY(w.fwClients->isHidden());
+    QTest::mouseClick(w.control<QPushButton>("bAjouterALaFacture"), Qt::LeftButton);
+    QVERIFY(w.control<TFloatingWindow>("fwClients")->isHidden());
 }
 
 void setPeriod(QDateEdit *from, QDateEdit *to, const QDate &du, const QDate &au)
@@ -77,17 +77,17 @@ qint64 invoiceOrders(TfFacturesEdition &w, std::initializer_list<qint64> orders)
 // "Importer détails (JB)" over a period, closed by `button` ("Importer non facturé" or "Importer tout").
 void importJB(TfFacturesEdition &w, const QDate &du, const QDate &au, QPushButton *button)
 {
-    w.aImporterDetailsJB->trigger();
-    setPeriod(w.dtpDebutJB, w.dtpFinJB, du, au);
+    w.control<QAction>("aImporterDetailsJB")->trigger();
+    setPeriod(w.control<QDateEdit>("dtpDebutJB"), w.control<QDateEdit>("dtpFinJB"), du, au);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // The standard import ("Importer détails") over a period of creation days.
 void importStandard(TfFacturesEdition &w, const QDate &du, const QDate &au)
 {
-    w.aImporterDetails->trigger();
-    setPeriod(w.dtpDebutStandard, w.dtpFinStandard, du, au);
-    QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+    w.control<QAction>("aImporterDetails")->trigger();
+    setPeriod(w.control<QDateEdit>("dtpDebutStandard"), w.control<QDateEdit>("dtpFinStandard"), du, au);
+    QTest::mouseClick(w.control<QPushButton>("bCommencerImport"), Qt::LeftButton);
 }
 
 // Prints through the window's menu entry into a PDF; returns its text.
@@ -208,15 +208,15 @@ private Q_SLOTS:
         const qint64 id = invoiceOrders(w, {201, 202});
         QVERIFY(id > 0);
         QCOMPARE(f.lineCount(id), 8);
-        typeInto(w.dbeMAJC, "5");
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        typeInto(w.control<platform::DBEdit>("dbeMAJC"), "5");
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(exact(f, id, "F_PRIX_HT"), "157.5000");
         QCOMPARE(exact(f, id, "F_PMAJC"), "7.8800");
         QCOMPARE(exact(f, id, "F_PTVA"), "33.0800");
         QCOMPARE(exact(f, id, "F_PRIX_TTC"), "198.4600");
         QCOMPARE(f.invoiceValue(id, "F_TVA").toString(), "20");
-        QCOMPARE(w.dbePrixTTC->text(), "198,46");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixTTC")->text(), "198,46");
     }
 
     // a price typed in the grid and not yet posted is counted
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(w.cdsFactureDetails1->first());
         w.cdsFactureDetails1->edit();
         w.cdsFactureDetails1->field("PRIX_TOTAL").setAsCurrency(Currency::parse("120,40"));
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_HT"), "120.4000");
         QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_TTC"), "144.4800");
     }
@@ -242,8 +242,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         QVERIFY(w.FactureUneLivraison(201));
-        typeInto(w.dbeTVA, "vingt");
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        typeInto(w.control<platform::DBEdit>("dbeTVA"), "vingt");
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QVERIFY(messages.last().contains("n'est pas un nombre"));
     }
 };
@@ -302,17 +302,17 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         const qint64 id = invoiceOrders(w, {201, 202});
         QVERIFY(id > 0);
-        typeInto(w.dbeMAJC, majc);
-        typeInto(w.dbeTVA, tva);
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        typeInto(w.control<platform::DBEdit>("dbeMAJC"), majc);
+        typeInto(w.control<platform::DBEdit>("dbeTVA"), tva);
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QTEST(exact(f, id, "F_MAJC"), "storedMajc");
-        QCOMPARE(w.dbePrixHT->text(), "157,50");
-        QTEST(w.dbeMAJC->text(), "majcShown");
-        QTEST(w.dbeTVA->text(), "tvaShown");
-        QTEST(w.dbePMAJC->text(), "pmajc");
-        QTEST(w.dbePTVA->text(), "ptva");
-        QTEST(w.dbePrixTTC->text(), "ttc");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixHT")->text(), "157,50");
+        QTEST(w.control<platform::DBEdit>("dbeMAJC")->text(), "majcShown");
+        QTEST(w.control<platform::DBEdit>("dbeTVA")->text(), "tvaShown");
+        QTEST(w.control<platform::DBEdit>("dbePMAJC")->text(), "pmajc");
+        QTEST(w.control<platform::DBEdit>("dbePTVA")->text(), "ptva");
+        QTEST(w.control<platform::DBEdit>("dbePrixTTC")->text(), "ttc");
     }
 
     // An invoice worth nothing shows 0,00 for its amounts, never a lone ",00".
@@ -323,12 +323,12 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         QVERIFY(w.FactureUneLivraison(201));
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-        QCOMPARE(w.dbePrixHT->text(), "0,00");
-        QCOMPARE(w.dbePMAJC->text(), "0,00");
-        QCOMPARE(w.dbePTVA->text(), "0,00");
-        QCOMPARE(w.dbePrixTTC->text(), "0,00");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixHT")->text(), "0,00");
+        QCOMPARE(w.control<platform::DBEdit>("dbePMAJC")->text(), "0,00");
+        QCOMPARE(w.control<platform::DBEdit>("dbePTVA")->text(), "0,00");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixTTC")->text(), "0,00");
     }
 
     // The line grid shows its prices with a comma and takes a price typed with one.
@@ -339,7 +339,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         QVERIFY(w.FactureUneLivraison(201));
-        QAbstractItemModel *model = w.DBGridDetails->model();
+        QAbstractItemModel *model = w.control<platform::DataGrid>("DBGridDetails")->model();
         int unitColumn = -1, priceColumn = -1;
         for (int c = 0; c < model->columnCount(); ++c) {
             const QString caption = model->headerData(c, Qt::Horizontal).toString();
@@ -362,10 +362,10 @@ private Q_SLOTS:
         QVERIFY(priced >= 0);
         QVERIFY(model->setData(model->index(priced, priceColumn), "120,4", Qt::EditRole));
         QCOMPARE(model->index(priced, priceColumn).data().toString(), "120,40");
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QCOMPARE(exact(f, currentInvoice(w), "F_PRIX_HT"), "120.4000");
-        QCOMPARE(w.dbePrixHT->text(), "120,40");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixHT")->text(), "120,40");
     }
 };
 
@@ -401,13 +401,13 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        typeInto(w.dbeNoFactPerso, "2026-A17");
-        QTest::mouseClick(w.bValiderFacture, Qt::LeftButton);
+        typeInto(w.control<platform::DBEdit>("dbeNoFactPerso"), "2026-A17");
+        QTest::mouseClick(w.control<QPushButton>("bValiderFacture"), Qt::LeftButton);
         const qint64 id = currentInvoice(w);
         QVERIFY(id > 0);
         QCOMPARE(f.invoiceValue(id, "F_ID").toString(), "2026-A17");
         // "Préfixage Facture" replaces it by the prefixed number
-        w.aPrefixageFacture->trigger();
+        w.control<QAction>("aPrefixageFacture")->trigger();
         QCOMPARE(f.invoiceValue(id, "F_ID").toString(), QString("LYO%1").arg(id));
     }
 
@@ -429,12 +429,12 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        QTest::mouseClick(w.bAjouterEnTetes, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjouterEnTetes"), Qt::LeftButton);
         QCOMPARE(messages.last(), "En-têtes validés");
         f.values.aID_Sites = 77; // no such site address
         TfFacturesEdition other(f.context);
         other.NouvelleFacture();
-        QTest::mouseClick(other.bAjouterEnTetes, Qt::LeftButton);
+        QTest::mouseClick(other.control<QPushButton>("bAjouterEnTetes"), Qt::LeftButton);
         QCOMPARE(messages.last(), "En-têtes non validés ");
     }
 };
@@ -480,14 +480,15 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
         chooseClient(w, "Cli0000000005");
-        w.aImporterDetailsJB->trigger();
-        QVERIFY(!w.fwImportJB->isHidden());
+        w.control<QAction>("aImporterDetailsJB")->trigger();
+        QVERIFY(!w.control<TFloatingWindow>("fwImportJB")->isHidden());
         // the last day counts whole: order 304 was picked up at 10:00 on it
-        setPeriod(w.dtpDebutJB, w.dtpFinJB, dayOf(0, 1).date(), dayOf(0, 5).date());
+        setPeriod(w.control<QDateEdit>("dtpDebutJB"), w.control<QDateEdit>("dtpFinJB"), dayOf(0, 1).date(),
+                  dayOf(0, 5).date());
         QVERIFY(SaveScreenshot(w, "facture-import-jb"));
-        QTest::mouseClick(w.bImporterNonFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bImporterNonFacture"), Qt::LeftButton);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
-        QVERIFY(w.fwImportJB->isHidden());
+        QVERIFY(w.control<TFloatingWindow>("fwImportJB")->isHidden());
         const qint64 first = currentInvoice(w);
         QCOMPARE(f.scalar(QString("select list(JB_CMR, ',') from (select JB_CMR from FACTURE_DETAILS where "
                                   "ID_FACTURE = %1 order by ID_GROUPE_TRI)")
@@ -503,13 +504,13 @@ private Q_SLOTS:
         // a second invoice: "Importer tout" takes them again, the invoiced ones too
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterTout);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.control<QPushButton>("bImporterTout"));
         const qint64 second = currentInvoice(w);
         QVERIFY(second != first);
         QCOMPARE(f.lineCount(second), 4); // 301 to 304: 305 is not picked up, 306 older, 307 another client's
         QCOMPARE(f.mark(301).toLongLong(), second);
         QCOMPARE(w.cdsFactureDetails1->field("REFERENCE").asString().left(10), "ID : 301-r");
-        QVERIFY(w.swLignes->currentWidget() == w.DBGridJB);
+        QVERIFY(w.control<QStackedWidget>("swLignes")->currentWidget() == w.control<platform::DataGrid>("DBGridJB"));
     }
 
     void theStandardImportTakesDeliveredOrdersByCreationDay()
@@ -522,10 +523,11 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        w.aImporterDetails->trigger();
-        QVERIFY(!w.fwImportStandard->isHidden());
-        setPeriod(w.dtpDebutStandard, w.dtpFinStandard, dayOf(0, 2).date(), dayOf(0, 2).date());
-        QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+        w.control<QAction>("aImporterDetails")->trigger();
+        QVERIFY(!w.control<TFloatingWindow>("fwImportStandard")->isHidden());
+        setPeriod(w.control<QDateEdit>("dtpDebutStandard"), w.control<QDateEdit>("dtpFinStandard"), dayOf(0, 2).date(),
+                  dayOf(0, 2).date());
+        QTest::mouseClick(w.control<QPushButton>("bCommencerImport"), Qt::LeftButton);
         const qint64 id = currentInvoice(w);
         QCOMPARE(f.lineCount(id), 4);
         QCOMPARE(f.mark(401).toLongLong(), id);
@@ -549,8 +551,8 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        w.aImporterDetails->trigger();
-        QTest::mouseClick(w.bCommencerImport, Qt::LeftButton);
+        w.control<QAction>("aImporterDetails")->trigger();
+        QTest::mouseClick(w.control<QPushButton>("bCommencerImport"), Qt::LeftButton);
         QCOMPARE(messages.last(), "Choisissez d'abord le client de la facture.");
         QCOMPARE(f.base.count("FACTURE_DETAILS"), 0);
     }
@@ -566,7 +568,7 @@ private Q_SLOTS:
         const qint64 id = invoiceOrders(w, {501, 502});
         QVERIFY(id > 0);
         QCOMPARE(f.lineCount(id), 8);
-        w.aSupprimerDetail->trigger();
+        w.control<QAction>("aSupprimerDetail")->trigger();
         QCOMPARE(f.lineCount(id), 0);
         QCOMPARE(w.cdsFactureDetails1->recordCount(), 0);
         QCOMPARE(exact(f, id, "F_PRIX_HT"), "0.0000");
@@ -575,7 +577,7 @@ private Q_SLOTS:
         QVERIFY(f.mark(502).isNull());
         QCOMPARE(f.mark(503).toInt(), 42);
         // offered again
-        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterNonFacture);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.control<QPushButton>("bImporterNonFacture"));
         QCOMPARE(f.lineCount(id), 2);
     }
 
@@ -605,20 +607,21 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        QTest::mouseClick(w.bClient, Qt::LeftButton);
-        QTest::keyClicks(w.eRechercheClient, "Al");
-        QCOMPARE(w.DBGridClients->model()->rowCount(), 0);
-        QTest::keyClicks(w.eRechercheClient, "p");
-        QCOMPARE(w.DBGridClients->model()->rowCount(), 1); // the client, not the carrier of the same name
+        QTest::mouseClick(w.control<QPushButton>("bClient"), Qt::LeftButton);
+        QTest::keyClicks(w.control<QLineEdit>("eRechercheClient"), "Al");
+        QCOMPARE(w.control<platform::DataGrid>("DBGridClients")->model()->rowCount(), 0);
+        QTest::keyClicks(w.control<QLineEdit>("eRechercheClient"), "p");
+        QCOMPARE(w.control<platform::DataGrid>("DBGridClients")->model()->rowCount(),
+                 1); // the client, not the carrier of the same name
         QCOMPARE(w.CDSEntreprises20121->field("ID_COURANT").asString(), "Cli0000000005");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(SaveScreenshot(w, "facture-clients"));
-        QTest::keyClick(w.eRechercheClient, Qt::Key_Backspace);
-        QCOMPARE(w.DBGridClients->model()->rowCount(), 0);
+        QTest::keyClick(w.control<QLineEdit>("eRechercheClient"), Qt::Key_Backspace);
+        QCOMPARE(w.control<platform::DataGrid>("DBGridClients")->model()->rowCount(), 0);
         // quotes are searched as text
-        QTest::keyClicks(w.eRechercheClient, "p' or ''='");
-        QCOMPARE(w.DBGridClients->model()->rowCount(), 0);
+        QTest::keyClicks(w.control<QLineEdit>("eRechercheClient"), "p' or ''='");
+        QCOMPARE(w.control<platform::DataGrid>("DBGridClients")->model()->rowCount(), 0);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     }
 
@@ -631,14 +634,14 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        QTest::mouseClick(w.bClient, Qt::LeftButton);
-        QTest::keyClicks(w.eRechercheClient, "Rousseau");
-        w.pcClients->setCurrentIndex(1);
+        QTest::mouseClick(w.control<QPushButton>("bClient"), Qt::LeftButton);
+        QTest::keyClicks(w.control<QLineEdit>("eRechercheClient"), "Rousseau");
+        w.control<QTabWidget>("pcClients")->setCurrentIndex(1);
         QCOMPARE(f.scalar("select F_VILLE from ENTREPRISES_FACTURATION where ID_ENTREPRISE = 6").toString(), "Nantes");
-        QTest::mouseClick(w.bAjouterALaFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjouterALaFacture"), Qt::LeftButton);
         QCOMPARE(w.cdsFacturesEditions->field("F_RUE_1").asString(), "3 quai de la Fosse");
         QCOMPARE(w.cdsFacturesEditions->field("C_ID_CLIENT").asInteger(), 6);
-        QTest::mouseClick(w.bValiderFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bValiderFacture"), Qt::LeftButton);
         QCOMPARE(f.invoiceValue(currentInvoice(w), "C_NOM").toString(), "Meubles Rousseau");
     }
 
@@ -650,7 +653,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
-        QTest::mouseClick(w.bClient, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bClient"), Qt::LeftButton);
         auto *navigator = w.findChild<platform::DataNavigator *>("dbnClients");
         QVERIFY(navigator);
         navigator->button(platform::DataNavigator::Insert)->click();
@@ -670,7 +673,7 @@ private Q_SLOTS:
         QVERIFY(f.scalar("select ID_COURANT from ENTREPRISES_CATEGORIES where ID_ENTREPRISES = " + id.toString())
                     .toString()
                     .startsWith("Cli"));
-        QTest::mouseClick(w.bAjouterALaFacture, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bAjouterALaFacture"), Qt::LeftButton);
         QCOMPARE(w.cdsFacturesEditions->field("C_ID_CLIENT").asInt64(), id.toLongLong());
         QCOMPARE(w.cdsFacturesEditions->field("C_NOM").asString(), QString("Verrerie Collin"));
         QCOMPARE(w.cdsFacturesEditions->field("C_VILLE").asString(), QString("Saint-Étienne"));
@@ -735,11 +738,11 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         const qint64 id = invoiceOrders(w, {701, 702});
         QVERIFY(id > 0);
-        typeInto(w.dbeMAJC, "5");
-        QTest::mouseClick(w.bCalculFacture, Qt::LeftButton);
+        typeInto(w.control<platform::DBEdit>("dbeMAJC"), "5");
+        QTest::mouseClick(w.control<QPushButton>("bCalculFacture"), Qt::LeftButton);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("facture.pdf");
-        const QString text = printed(w.aImprimerFacture, nav, pdf).simplified();
+        const QString text = printed(w.control<QAction>("aImprimerFacture"), nav, pdf).simplified();
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         for (const QString &expected : {QString("Cadrelle Lyon"),
                                         QString("RCS Lyon 812 345 678"),
@@ -787,7 +790,9 @@ private Q_SLOTS:
             f.base.db().disconnect();
         }
         const QString logoPdf = dir.filePath("facture-logo.pdf");
-        QVERIFY(printed(w.aImprimerFactureLogo, nav, logoPdf).simplified().contains("Prix Total T.T.C. 198,46"));
+        QVERIFY(printed(w.control<QAction>("aImprimerFactureLogo"), nav, logoPdf)
+                    .simplified()
+                    .contains("Prix Total T.T.C. 198,46"));
         QCOMPARE(pictures(pdf), 0);
         QCOMPARE(pictures(logoPdf), 1);
         savePage(logoPdf, "facture-logo-imprimee");
@@ -803,11 +808,11 @@ private Q_SLOTS:
         TfFacturesEdition w(f.context);
         w.NouvelleFacture();
         chooseClient(w, "Alpha");
-        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.bImporterTout);
+        importJB(w, dayOf(0, 1).date(), dayOf(0, 28).date(), w.control<QPushButton>("bImporterTout"));
         const qint64 id = currentInvoice(w);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("listing.pdf");
-        const QString text = printed(w.aImprimerListing, nav, pdf).simplified();
+        const QString text = printed(w.control<QAction>("aImprimerListing"), nav, pdf).simplified();
         for (const QString &expected :
              {QString("Listing %1").arg(id), QString("Références à rapellées :"), QString("N° Listing"),
               QString("N° Client"), QString("Echéance"), QString("N° Tva"), QString("LYO%1").arg(id),
@@ -834,7 +839,7 @@ private Q_SLOTS:
         QCOMPARE(f.lineCount(currentInvoice(w)), 80);
         QTemporaryDir dir;
         const QString pdf = dir.filePath("longue.pdf");
-        printed(w.aImprimerFacture, nav, pdf);
+        printed(w.control<QAction>("aImprimerFacture"), nav, pdf);
         const int pages = pdftools::pageCount(pdf);
         QVERIFY(pages >= 2);
         QVERIFY(pdftools::text(pdf, pages).simplified().contains(QString("page %1 / %1").arg(pages)));
@@ -863,12 +868,12 @@ private Q_SLOTS:
         QCOMPARE(w.cdsFacturesEditions->recordCount(), 1);
         QVERIFY(w.cdsFactureDetails1->recordCount() >= 2);
         QCOMPARE(w.control<platform::DBEdit>("dbeNoFactPerso")->text(), "LYO1");
-        QCOMPARE(w.dbePrixHT->text(), "667,09");
-        QCOMPARE(w.dbeMAJC->text(), "0");
-        QCOMPARE(w.dbePMAJC->text(), "0,00");
-        QCOMPARE(w.dbeTVA->text(), "20");
-        QCOMPARE(w.dbePTVA->text(), "133,42");
-        QCOMPARE(w.dbePrixTTC->text(), "800,51");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixHT")->text(), "667,09");
+        QCOMPARE(w.control<platform::DBEdit>("dbeMAJC")->text(), "0");
+        QCOMPARE(w.control<platform::DBEdit>("dbePMAJC")->text(), "0,00");
+        QCOMPARE(w.control<platform::DBEdit>("dbeTVA")->text(), "20");
+        QCOMPARE(w.control<platform::DBEdit>("dbePTVA")->text(), "133,42");
+        QCOMPARE(w.control<platform::DBEdit>("dbePrixTTC")->text(), "800,51");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(SaveScreenshot(w, "facture"));

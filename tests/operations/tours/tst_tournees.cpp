@@ -66,8 +66,8 @@ void showOn(TfGestionDesTournees &w, const QDate &day)
 {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.dtpTournee->setDate(day);
-    QTest::mouseClick(w.bRefreshChauffeur, Qt::LeftButton);
+    w.control<QDateEdit>("dtpTournee")->setDate(day);
+    QTest::mouseClick(w.control<QPushButton>("bRefreshChauffeur"), Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -90,15 +90,18 @@ bool planWidth(TfGestionDesTournees &w, int width)
 // Double-clicks the stage's row of the stage list.
 bool openStage(TfGestionDesTournees &w, int id)
 {
-    w.pcVues->setCurrentIndex(0);
+    w.control<QTabWidget>("pcVues")->setCurrentIndex(0);
     if (!w.CdsVueTournee->locate("S_ID", id))
         return false;
     QApplication::processEvents();
-    const QRect cell = w.dbLivEtapes->visualRect(w.dbLivEtapes->model()->index(w.CdsVueTournee->currentRow(), 1));
+    const QRect cell =
+        w.control<platform::DataGrid>("dbLivEtapes")
+            ->visualRect(
+                w.control<platform::DataGrid>("dbLivEtapes")->model()->index(w.CdsVueTournee->currentRow(), 1));
     // the first click of a double click, then the second
-    QTest::mouseClick(w.dbLivEtapes->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(w.dbLivEtapes->viewport(), Qt::LeftButton, {}, cell.center());
-    return w.fpEtape->isVisible();
+    QTest::mouseClick(w.control<platform::DataGrid>("dbLivEtapes")->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w.control<platform::DataGrid>("dbLivEtapes")->viewport(), Qt::LeftButton, {}, cell.center());
+    return w.control<TFloatingPanel>("fpEtape")->isVisible();
 }
 
 // Drops the assignment icon on a driver's line.
@@ -288,11 +291,11 @@ private Q_SLOTS:
         TfGestionDesTournees w(f.context);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.rbR_NonAffectee->isChecked());
+        QVERIFY(w.control<QRadioButton>("rbR_NonAffectee")->isChecked());
         QCOMPARE(listedStages(w), (QStringList{"6", "1", "7"}));
-        QTest::mouseClick(w.rbR_Affectee, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbR_Affectee"), Qt::LeftButton);
         QCOMPARE(listedStages(w), QStringList{"2"});
-        QTest::mouseClick(w.rbR_Toutes, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbR_Toutes"), Qt::LeftButton);
         QCOMPARE(listedStages(w), (QStringList{"6", "1", "2", "7"}));
         QVERIFY(w.CdsVueTournee->locate("S_ID", 1));
         QCOMPARE(w.CdsVueTournee->field("Clients").asString(), "Fromagerie Perrin Annecy France");
@@ -383,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(block->iEvent->toolTip().startsWith("Date :12/03/2025 12:00\nClient : Cli0000000020"));
         QVERIFY(block->iEvent->toolTip().contains("Livraisons : Client 2-Annecy-France"));
         // the stage list is read again: the list shows the new time
-        w.rbR_Toutes->click();
+        w.control<QRadioButton>("rbR_Toutes")->click();
         QVERIFY(w.CdsVueTournee->locate("S_ID", 2));
         QCOMPARE(w.CdsVueTournee->field("S_DATE_ENLEVEMENT").asDateTime(), f.at(12, 0));
     }
@@ -433,28 +436,28 @@ private Q_SLOTS:
         showOn(w, f.day);
         QCOMPARE(listedStages(w), (QStringList{"1", "2"}));
         QVERIFY(openStage(w, 2));
-        QCOMPARE(w.fpEtape->TitleCaption(), "Etape n°2");
-        QCOMPARE(w.lID6EtapeFP->text(), "2");
-        QCOMPARE(w.lClient->text(), "Client : Fromagerie Perrin Annecy France");
-        QCOMPARE(w.KysDTPRamasse->DateTime(), f.at(9, 0));
-        QCOMPARE(w.KysDTPLivraison->DateTime(), f.at(12, 0));
-        QCOMPARE(w.lRamasse->text(), "Quai 2 2 rue du Port Lyon");
-        QCOMPARE(w.lR_HORAIRES->text(), "6h-20h");
-        QCOMPARE(w.pRamasse->toolTip(), "Quai 2 2 rue du Port  69007 Lyon France ");
-        QCOMPARE(w.lDriver->text(), "");
+        QCOMPARE(w.control<TFloatingPanel>("fpEtape")->TitleCaption(), "Etape n°2");
+        QCOMPARE(w.control<QLabel>("lID6EtapeFP")->text(), "2");
+        QCOMPARE(w.control<QLabel>("lClient")->text(), "Client : Fromagerie Perrin Annecy France");
+        QCOMPARE(w.control<TKysDateTimePicker>("KysDTPRamasse")->DateTime(), f.at(9, 0));
+        QCOMPARE(w.control<TKysDateTimePicker>("KysDTPLivraison")->DateTime(), f.at(12, 0));
+        QCOMPARE(w.control<QLabel>("lRamasse")->text(), "Quai 2 2 rue du Port Lyon");
+        QCOMPARE(w.control<QLabel>("lR_HORAIRES")->text(), "6h-20h");
+        QCOMPARE(w.control<QWidget>("pRamasse")->toolTip(), "Quai 2 2 rue du Port  69007 Lyon France ");
+        QCOMPARE(w.control<QLabel>("lDriver")->text(), "");
 
         dropOnLine(*w.timeLineOf(2));
         QCOMPARE(f.column(2, "D_ID").toInt(), 2);
         QCOMPARE(f.column(2, "D_SURNOM").toString(), "D'Artagnan");
         QVERIFY(f.column(1, "D_ID").isNull()); // the other stage stays free
-        QVERIFY(w.fpEtape->isHidden());
+        QVERIFY(w.control<TFloatingPanel>("fpEtape")->isHidden());
         QVERIFY(messages.texts.isEmpty());
         // its driver's line shows it on the chosen day
         QCOMPARE(blocks(*w.timeLineOf(2), Passage::Ramasse).value(0)->sl_ID, QStringList{"2,ramasse"});
 
-        QTest::mouseClick(w.rbR_NonAffectee, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbR_NonAffectee"), Qt::LeftButton);
         QCOMPARE(listedStages(w), QStringList{"1"});
-        QTest::mouseClick(w.rbR_Affectee, Qt::LeftButton);
+        QTest::mouseClick(w.control<QRadioButton>("rbR_Affectee"), Qt::LeftButton);
         QCOMPARE(listedStages(w), QStringList{"2"});
         QCOMPARE(w.CdsVueTournee->field("D_SURNOM").asString(), "D'Artagnan");
     }
@@ -481,10 +484,10 @@ private Q_SLOTS:
         QVERIFY(f.column(2, "D_ID").isNull());
         // a time refused from the panel: its message
         messages.clear();
-        w.rbR_Toutes->click();
+        w.control<QRadioButton>("rbR_Toutes")->click();
         QVERIFY(openStage(w, 1));
-        w.KysDTPRamasse->kysTimePicker->setTime(QTime(7, 0));
-        QTest::mouseClick(w.KysDTPRamasse->kysButton, Qt::LeftButton);
+        w.control<TKysDateTimePicker>("KysDTPRamasse")->kysTimePicker->setTime(QTime(7, 0));
+        QTest::mouseClick(w.control<TKysDateTimePicker>("KysDTPRamasse")->kysButton, Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.last().startsWith("erreur: "));
         QCOMPARE(f.column(1, "S_DATE_ENLEVEMENT").toDateTime(), f.at(8, 0));
@@ -510,8 +513,8 @@ private Q_SLOTS:
         dropOnLine(*w.timeLineOf(1)); // no stage panel open
         QVERIFY(f.column(1, "D_ID").isNull());
         QVERIFY(openStage(w, 1));
-        QTest::mouseClick(w.bAnnulerEtape, Qt::LeftButton);
-        QVERIFY(w.fpEtape->isHidden());
+        QTest::mouseClick(w.control<QPushButton>("bAnnulerEtape"), Qt::LeftButton);
+        QVERIFY(w.control<TFloatingPanel>("fpEtape")->isHidden());
         dropOnLine(*w.timeLineOf(1)); // the panel was closed
         QVERIFY(f.column(1, "D_ID").isNull());
     }
@@ -524,15 +527,15 @@ private Q_SLOTS:
         f.stage(2, f.at(9, 0), f.at(12, 0));
         TfGestionDesTournees w(f.context);
         showOn(w, f.day);
-        w.rbR_Toutes->click();
+        w.control<QRadioButton>("rbR_Toutes")->click();
         QVERIFY(openStage(w, 1));
-        QCOMPARE(w.lDriver->text(), "Jojo");
-        w.KysDTPRamasse->kysTimePicker->setTime(QTime(7, 40));
-        QTest::mouseClick(w.KysDTPRamasse->kysButton, Qt::LeftButton);
+        QCOMPARE(w.control<QLabel>("lDriver")->text(), "Jojo");
+        w.control<TKysDateTimePicker>("KysDTPRamasse")->kysTimePicker->setTime(QTime(7, 40));
+        QTest::mouseClick(w.control<TKysDateTimePicker>("KysDTPRamasse")->kysButton, Qt::LeftButton);
         QCOMPARE(f.column(1, "S_DATE_ENLEVEMENT").toDateTime(), f.at(7, 40));
-        w.KysDTPLivraison->kysDatePicker->setDate(f.day.addDays(1));
-        w.KysDTPLivraison->kysTimePicker->setTime(QTime(10, 15));
-        QTest::mouseClick(w.KysDTPLivraison->kysButton, Qt::LeftButton);
+        w.control<TKysDateTimePicker>("KysDTPLivraison")->kysDatePicker->setDate(f.day.addDays(1));
+        w.control<TKysDateTimePicker>("KysDTPLivraison")->kysTimePicker->setTime(QTime(10, 15));
+        QTest::mouseClick(w.control<TKysDateTimePicker>("KysDTPLivraison")->kysButton, Qt::LeftButton);
         QCOMPARE(f.column(1, "S_DATE_LIVRAISON").toDateTime(), f.at(10, 15, 1));
         QCOMPARE(f.column(2, "S_DATE_ENLEVEMENT").toDateTime(), f.at(9, 0)); // the other stage is untouched
         QVERIFY(w.CdsVueTournee->locate("S_ID", 1));
@@ -549,7 +552,7 @@ private Q_SLOTS:
         TfGestionDesTournees w(f.context);
         showOn(w, f.day);
         QVERIFY(openStage(w, 3));
-        QTest::mouseClick(w.bModifier, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bModifier"), Qt::LeftButton);
         QCOMPARE(navigation.windows.size(), 1);
         QCOMPARE(navigation.windows[0].id, QString(session::windows::Etape));
         QCOMPARE(navigation.windows[0].args.value("S_ID").toLongLong(), 1003);
@@ -562,30 +565,34 @@ private Q_SLOTS:
         f.stage(1, f.at(8, 0), f.at(11, 0), ToursFixture::of(4, "Nico"));
         TfGestionDesTournees w(f.context);
         showOn(w, f.day);
-        w.pcVues->setCurrentIndex(1);
+        w.control<QTabWidget>("pcVues")->setCurrentIndex(1);
         QApplication::processEvents();
-        const int column = w.dbgrdChauffeurs->columnOfField("dispo");
+        const int column = w.control<platform::DataGrid>("dbgrdChauffeurs")->columnOfField("dispo");
         auto click = [&](int row) {
-            const QRect cell = w.dbgrdChauffeurs->visualRect(w.dbgrdChauffeurs->model()->index(row, column));
-            QTest::mouseClick(w.dbgrdChauffeurs->viewport(), Qt::LeftButton, {}, cell.center());
+            const QRect cell =
+                w.control<platform::DataGrid>("dbgrdChauffeurs")
+                    ->visualRect(w.control<platform::DataGrid>("dbgrdChauffeurs")->model()->index(row, column));
+            QTest::mouseClick(w.control<platform::DataGrid>("dbgrdChauffeurs")->viewport(), Qt::LeftButton, {},
+                              cell.center());
         };
         click(3); // Nico on
         click(0); // Jojo off
         QVERIFY(w.CdsVueChauffeur->locate("ID", 4));
         QVERIFY(w.CdsVueChauffeur->field("dispo").asBoolean());
         QCOMPARE(w.timeLines().size(), 3); // nothing changes before the rebuild
-        QTest::mouseClick(w.bRefreshChauffeur, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bRefreshChauffeur"), Qt::LeftButton);
         QList<int> ids;
         for (TTimeLine *line : w.timeLines())
             ids << line->ID;
         QCOMPARE(ids, (QList<int>{2, 3, 4}));
         QCOMPARE(blocks(*w.timeLineOf(4), Passage::Ramasse).value(0)->sl_ID, QStringList{"1,ramasse"});
         // a key on the current cell toggles too
-        w.dbgrdChauffeurs->setCurrentIndex(w.dbgrdChauffeurs->model()->index(1, column));
-        QTest::keyClick(w.dbgrdChauffeurs, Qt::Key_Space);
+        w.control<platform::DataGrid>("dbgrdChauffeurs")
+            ->setCurrentIndex(w.control<platform::DataGrid>("dbgrdChauffeurs")->model()->index(1, column));
+        QTest::keyClick(w.control<platform::DataGrid>("dbgrdChauffeurs"), Qt::Key_Space);
         QVERIFY(w.CdsVueChauffeur->locate("ID", 2));
         QVERIFY(!w.CdsVueChauffeur->field("dispo").asBoolean());
-        QTest::keyClick(w.dbgrdChauffeurs, Qt::Key_Tab);
+        QTest::keyClick(w.control<platform::DataGrid>("dbgrdChauffeurs"), Qt::Key_Tab);
         QVERIFY(w.CdsVueChauffeur->locate("ID", 2));
         QVERIFY(!w.CdsVueChauffeur->field("dispo").asBoolean());
     }
@@ -598,9 +605,9 @@ private Q_SLOTS:
         TfGestionDesTournees w(f.context);
         showOn(w, f.day);
         QCOMPARE(allIds(*w.timeLineOf(1)), (QStringList{"1,ramasse", "1,livraison"}));
-        w.dtpTournee->setDate(f.day.addDays(1));
+        w.control<QDateEdit>("dtpTournee")->setDate(f.day.addDays(1));
         QCOMPARE(allIds(*w.timeLineOf(1)).size(), 2); // until the next rebuild
-        QTest::mouseClick(w.bRefreshChauffeur, Qt::LeftButton);
+        QTest::mouseClick(w.control<QPushButton>("bRefreshChauffeur"), Qt::LeftButton);
         QStringList ids = allIds(*w.timeLineOf(1));
         ids.sort();
         QCOMPARE(ids, (QStringList{"2,livraison", "2,ramasse"}));
@@ -618,7 +625,7 @@ private Q_SLOTS:
         w.resize(1280, 760);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.rbR_Toutes->click();
+        w.control<QRadioButton>("rbR_Toutes")->click();
         QVERIFY(w.CdsVueTournee->recordCount() > 0);
         int shown = 0;
         for (TTimeLine *line : w.timeLines())
