@@ -51,8 +51,8 @@ void registerShellCommands()
     registry.add(command("rapport-bug", [](TfMain &) { platform::openLink(kContactPage); }));
     registry.add(command("tuto-video", [](TfMain &) { platform::openLink(kVideoPage); }));
     registry.add(command("mise-a-jour", [](TfMain &) { platform::ShowMessage("Consulter Cadrelle Soft"); }));
-    registry.add(command("mosaique", [](TfMain &main) { main.mdiArea->tileSubWindows(); }));
-    registry.add(command("cascade", [](TfMain &main) { main.mdiArea->cascadeSubWindows(); }));
+    registry.add(command("mosaique", [](TfMain &main) { main.workArea()->tileSubWindows(); }));
+    registry.add(command("cascade", [](TfMain &main) { main.workArea()->cascadeSubWindows(); }));
     // the style names (the menu shows some under other texts)
     for (const char *name : {"Windows", "Obsidian", "Emerald Light Slate", "Amakrits", "Auric", "Carbon",
                              "Windows10 SlateGray", "Charcoal Dark Slate"})

@@ -33,11 +33,12 @@ public:
 
     WorkContext &context() { return context_; }
 
-    QMdiArea *mdiArea = nullptr;
-    QWidget *StatusBar1 = nullptr;
-    MenuBarDef *mmStart = nullptr;
-    MenuBarDef *mmAdministrateur = nullptr;
     QString HelpFile;
+
+    // The area the working windows open in, and the two menu layouts: the one before login and the working one.
+    QMdiArea *workArea() const { return mdiArea; }
+    MenuBarDef *startMenu() const { return mmStart; }
+    MenuBarDef *workingMenu() const { return mmAdministrateur; }
 
     void installMenu(MenuBarDef *bar);
     MenuBarDef *currentMenu() const { return current_; }
@@ -57,6 +58,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Controls: private; tests and other code find them by object name
+    QMdiArea *mdiArea = nullptr;
+    QWidget *StatusBar1 = nullptr;
+    MenuBarDef *mmStart = nullptr;
+    MenuBarDef *mmAdministrateur = nullptr;
+
     void FormCreate();
     void initialise();
     void copyDemonstrationDatabase();

@@ -206,9 +206,9 @@ private Q_SLOTS:
         DemoProgram demo;
         TfMain main;
         main.context() = demo.context;
-        main.installMenu(main.mmAdministrateur);
+        main.installMenu(main.workingMenu());
         QStringList faults = englishOf("fenêtre principale", &main);
-        for (MenuBarDef *bar : {main.mmStart, main.mmAdministrateur})
+        for (MenuBarDef *bar : {main.startMenu(), main.workingMenu()})
             for (QMenu *menu : bar->menus)
                 faults << englishOf(bar->objectName(), menu);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));

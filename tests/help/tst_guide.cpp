@@ -159,16 +159,16 @@ private Q_SLOTS:
         login->Accept();
         Settle(main);
         QCOMPARE(App().aLogin, QString("admin"));
-        for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
+        for (QMdiSubWindow *sub : main.workArea()->subWindowList())
             sub->close();
         // the working windows open inside the main window
         main.resize(1280, 800);
         for (const char *id : {"livraisons", "calcul-prix"})
             session::WindowRegistry::instance().open(id, demo.context);
-        main.mdiArea->cascadeSubWindows();
-        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+        main.workArea()->cascadeSubWindows();
+        QCOMPARE(main.workArea()->subWindowList().size(), 2);
         QVERIFY(SaveScreenshot(main, "fenetre-principale"));
-        for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
+        for (QMdiSubWindow *sub : main.workArea()->subWindowList())
             sub->close();
 
         // the backup window as the start menu opens it, for restoring

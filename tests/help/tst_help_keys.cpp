@@ -128,7 +128,7 @@ private Q_SLOTS:
         main.context() = shell.context();
         QCOMPARE(QUrl(session::helpAddress()).toLocalFile(), main.HelpFile); // the same guide as F1
         main.HelpFile = guideFolder() + "index.html"; // the test program has no guide beside it
-        for (MenuBarDef *bar : {main.mmStart, main.mmAdministrateur})
+        for (MenuBarDef *bar : {main.startMenu(), main.workingMenu()})
             main.findItem(bar, "Aide", "Aide")->trigger();
         QCOMPARE(desktop.opened.size(), 2);
         for (const QString &opened : desktop.opened)

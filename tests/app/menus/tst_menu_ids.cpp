@@ -147,12 +147,12 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, windowClass);
         QFETCH(QString, category);
-        MenuBarDef *menus = bar == "mmStart" ? main->mmStart : main->mmAdministrateur;
+        MenuBarDef *menus = bar == "mmStart" ? main->startMenu() : main->workingMenu();
         QAction *item = main->findItem(menus, path.section('/', 0, 0), path.section('/', 1));
         QVERIFY(item);
         QVERIFY(item->isEnabled());
         item->trigger();
-        const QList<QMdiSubWindow *> windows = main->mdiArea->subWindowList();
+        const QList<QMdiSubWindow *> windows = main->workArea()->subWindowList();
         QCOMPARE(windows.size(), 1);
         QWidget *window = windows.first()->widget();
         QCOMPARE(QString::fromLatin1(window->metaObject()->className()), windowClass);
@@ -177,10 +177,10 @@ private Q_SLOTS:
     {
         if (!main)
             return;
-        main->mdiArea->closeAllSubWindows();
+        main->workArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QMdiSubWindow *sub : main->mdiArea->subWindowList()) {
-            main->mdiArea->removeSubWindow(sub);
+        for (QMdiSubWindow *sub : main->workArea()->subWindowList()) {
+            main->workArea()->removeSubWindow(sub);
             delete sub;
         }
     }

@@ -118,22 +118,22 @@ private Q_SLOTS:
         TempUserFolder home;
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
         TfMain main;
-        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(main.currentMenu(), main.startMenu());
         QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
         QCOMPARE(main.menuBar()->actions().size(), 3);
-        QAction *prefs = main.findItem(main.mmStart, "Outils", "Préférences Base de Données");
+        QAction *prefs = main.findItem(main.startMenu(), "Outils", "Préférences Base de Données");
         QVERIFY(prefs && prefs->isEnabled());
-        QAction *orders = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
+        QAction *orders = main.findItem(main.workingMenu(), "Varizudidu", "Livraisons");
         QVERIFY(orders && orders->isVisible());
-        QVERIFY(main.findItem(main.mmAdministrateur, "Varizudidu", "Enlèvements")->isVisible());
-        QVERIFY(!main.findItem(main.mmAdministrateur, "Outils", "Carbon")->isVisible());
+        QVERIFY(main.findItem(main.workingMenu(), "Varizudidu", "Enlèvements")->isVisible());
+        QVERIFY(!main.findItem(main.workingMenu(), "Outils", "Carbon")->isVisible());
         QAction *accounting = nullptr;
-        for (QMenu *m : main.mmAdministrateur->menus)
+        for (QMenu *m : main.workingMenu()->menus)
             if (m->title() == "Comptabilité")
                 accounting = m->menuAction();
         QVERIFY(accounting && accounting->isVisible() && accounting->isEnabled());
         MessageRecorder messages;
-        main.findItem(main.mmStart, "Aide", "Mise à jour")->trigger();
+        main.findItem(main.startMenu(), "Aide", "Mise à jour")->trigger();
         QCOMPARE(messages.texts, QStringList{"Consulter Cadrelle Soft"});
     }
 
@@ -143,11 +143,11 @@ private Q_SLOTS:
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
         TfMain main;
         QVERIFY(main.statusText(1).isEmpty()); // no Cadrelle.ini yet
-        main.findItem(main.mmAdministrateur, "Outils", "Obsidian")->trigger();
+        main.findItem(main.workingMenu(), "Outils", "Obsidian")->trigger();
         QCOMPARE(main.statusText(1), QString("Obsidian"));
         QCOMPARE(QSettings(home.dataFolder() + "Cadrelle.ini", QSettings::IniFormat).value("TConfigAppli/Theme").toString(),
                  QString("Obsidian"));
-        main.findItem(main.mmAdministrateur, "Outils", "Windows 10 slate grey")->trigger();
+        main.findItem(main.workingMenu(), "Outils", "Windows 10 slate grey")->trigger();
         QCOMPARE(main.statusText(1), QString("Windows10 SlateGray"));
     }
 
@@ -180,10 +180,10 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         TfMain main;
-        main.findItem(main.mmStart, "Aide", "A propos")->trigger();
-        main.findItem(main.mmStart, "Aide", "A propos")->trigger();
-        QCOMPARE(main.mdiArea->subWindowList().size(), 1);
-        auto *about = main.mdiArea->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
+        main.findItem(main.startMenu(), "Aide", "A propos")->trigger();
+        main.findItem(main.startMenu(), "Aide", "A propos")->trigger();
+        QCOMPARE(main.workArea()->subWindowList().size(), 1);
+        auto *about = main.workArea()->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
         QCOMPARE(about->text(), "Cadrelle Transport " + App().aVersion);
     }
 };
@@ -222,7 +222,7 @@ private Q_SLOTS:
         MessageRecorder messages;
         QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
-        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(main.currentMenu(), main.workingMenu());
         QCOMPARE(App().aID_Sites, 2);
         QCOMPARE(App().aLogin, QString("dupont"));
         QVERIFY(login->findChild<QTimer *>("tClose")->isActive());
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QTest::keyClicks(login->findChild<QLineEdit *>("ePassword"), "dupont");
         QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
-        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(main.currentMenu(), main.workingMenu());
         QCOMPARE(App().aLogin, QString("dupont"));
         login->findChild<QTimer *>("tClose")->stop();
     }
@@ -272,10 +272,10 @@ private Q_SLOTS:
             const QPoint gap = QRect(QPoint(), area).center() - sub->geometry().center();
             return qAbs(gap.x()) <= 2 && qAbs(gap.y()) <= 2;
         };
-        QVERIFY(centredIn(main.mdiArea->viewport()->size()));
+        QVERIFY(centredIn(main.workArea()->viewport()->size()));
         main.resize(1300, 900);
-        QTRY_VERIFY(centredIn(main.mdiArea->viewport()->size()));
-        QVERIFY(main.mdiArea->viewport()->width() > 1000);
+        QTRY_VERIFY(centredIn(main.workArea()->viewport()->size()));
+        QVERIFY(main.workArea()->viewport()->width() > 1000);
         sub->move(10, 10); // the user puts it elsewhere: it stays there
         main.resize(1200, 850);
         QVERIFY(!QTest::qWaitFor([&] { return sub->pos() != QPoint(10, 10); }, 50));
@@ -296,7 +296,7 @@ private Q_SLOTS:
             QCOMPARE(messages.last(), QString("Utilisateur ou mot de passe incorrect"));
             QCOMPARE(navigation->quits, i == 3 ? 1 : 0);
         }
-        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(main.currentMenu(), main.startMenu());
         QCOMPARE(App().aID_Sites, 0);
         login.findChild<QLineEdit *>("eLogin")->setText("personne");
         login.findChild<QLineEdit *>("ePassword")->setText("admin");
@@ -312,7 +312,7 @@ private Q_SLOTS:
         main.followLogin(login);
         login.findChild<QLineEdit *>("eLogin")->setText("");
         QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(main.currentMenu(), main.mmAdministrateur);
+        QCOMPARE(main.currentMenu(), main.workingMenu());
         QCOMPARE(App().aID_Sites, 1);
     }
 
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(!messages.last().isEmpty());
-        QCOMPARE(main.currentMenu(), main.mmStart);
+        QCOMPARE(main.currentMenu(), main.startMenu());
         QCOMPARE(navigation->quits, 0);
         QVERIFY(!login.findChild<QTimer *>("tClose")->isActive());
     }
@@ -698,13 +698,13 @@ private Q_SLOTS:
         desktop.opens = false; // a desktop without a browser
         main.HelpFile = QDir::temp().filePath("cadrelle-sans-aide/index.html");
         MessageRecorder messages;
-        main.findItem(main.mmAdministrateur, "Aide", "Aide")->trigger();
+        main.findItem(main.workingMenu(), "Aide", "Aide")->trigger();
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY2(messages.last().contains(QDir::toNativeSeparators(main.HelpFile)), qPrintable(messages.last()));
         QVERIFY2(messages.last().contains("introuvable"), qPrintable(messages.last()));
         QVERIFY(desktop.opened.isEmpty()); // a missing file is not handed to the desktop
         messages.clear();
-        for (MenuBarDef *bar : {main.mmStart, main.mmAdministrateur}) {
+        for (MenuBarDef *bar : {main.startMenu(), main.workingMenu()}) {
             main.findItem(bar, "Aide", "Rapport de Bug")->trigger();
             QCOMPARE(messages.texts.size(), 1);
             QVERIFY2(messages.last().contains("https://cadrelle-soft.example/contact"), qPrintable(messages.last()));
@@ -712,7 +712,7 @@ private Q_SLOTS:
         }
         QCOMPARE(desktop.opened.size(), 2);
         desktop.opens = true; // a desktop that opens it: nothing to say
-        main.findItem(main.mmStart, "Aide", "Rapport de Bug")->trigger();
+        main.findItem(main.startMenu(), "Aide", "Rapport de Bug")->trigger();
         QVERIFY(messages.texts.isEmpty());
     }
 
@@ -730,18 +730,18 @@ private Q_SLOTS:
     void aboutHistorySponsorScreenshots()
     {
         ShellFixture shell;
-        TfApropos about;
+        TfApropos about(shell.context());
         about.show();
         shot(&about, "about");
         TfMain main;
         for (const QString &item : QStringList{"Historique", "Sponsor"})
-            main.findItem(main.mmAdministrateur, "Aide", item)->trigger();
+            main.findItem(main.workingMenu(), "Aide", item)->trigger();
         main.resize(1100, 720);
         main.show();
         Settle(main);
-        for (QMdiSubWindow *sub : main.mdiArea->subWindowList())
+        for (QMdiSubWindow *sub : main.workArea()->subWindowList())
             shot(sub, sub->widget()->objectName());
-        QCOMPARE(main.mdiArea->subWindowList().size(), 2);
+        QCOMPARE(main.workArea()->subWindowList().size(), 2);
     }
 };
 CADRELLE_TEST(TestInformationWindows)

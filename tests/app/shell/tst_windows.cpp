@@ -51,7 +51,7 @@ struct Frame {
         main->context() = shell.context();
         App().aLogin = login;
         App().aID_Sites = 1;
-        main->installMenu(main->mmAdministrateur);
+        main->installMenu(main->workingMenu());
         main->resize(1280, 800);
         main->show();
         QApplication::setActiveWindow(main.get());
@@ -62,7 +62,7 @@ struct Frame {
 
     QMenu *windowMenu() const
     {
-        for (QMenu *menu : main->mmAdministrateur->menus)
+        for (QMenu *menu : main->workingMenu()->menus)
             if (menu->title() == "Fe&nêtre")
                 return menu;
         return nullptr;
@@ -80,7 +80,7 @@ struct Frame {
         return items;
     }
 
-    QList<QMdiSubWindow *> subWindows() const { return main->mdiArea->subWindowList(); }
+    QList<QMdiSubWindow *> subWindows() const { return main->workArea()->subWindowList(); }
 };
 
 QString titleOf(QMdiSubWindow *sub)
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(all.at(all.indexOf(items[0]) - 1)->isSeparator());
 
         items[0]->trigger();
-        QCOMPARE(titleOf(f.main->mdiArea->activeSubWindow()), QString("Véhicules"));
+        QCOMPARE(titleOf(f.main->workArea()->activeSubWindow()), QString("Véhicules"));
         items = f.windowItems(); // made anew: the choice ticked, no item twice
         QCOMPARE(items.size(), 3);
         QVERIFY(items[0]->isChecked());
@@ -125,7 +125,7 @@ private Q_SLOTS:
         f.subWindows().at(1)->showMinimized();
         f.windowItems()[1]->trigger();
         QVERIFY(!f.subWindows().at(1)->isMinimized());
-        QCOMPARE(titleOf(f.main->mdiArea->activeSubWindow()), QString("Chauffeurs"));
+        QCOMPARE(titleOf(f.main->workArea()->activeSubWindow()), QString("Chauffeurs"));
         // a closed window leaves the list
         f.subWindows().at(0)->close();
         QTRY_COMPARE(f.windowItems().size(), 2);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QWidget *second = f.open(id);
         QCOMPARE(f.subWindows().size(), windows + 1);
         QCOMPARE(second == first, windows == 1);
-        QCOMPARE(f.main->mdiArea->activeSubWindow()->widget(), second);
+        QCOMPARE(f.main->workArea()->activeSubWindow()->widget(), second);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         session::savePlace("vehicules", QRect(1500, 1200, 2400, 1600));
         QWidget *w = f.open("vehicules");
         const QRect place = platform::childFrame(w)->geometry();
-        const QRect area(QPoint(0, 0), f.main->mdiArea->viewport()->size());
+        const QRect area(QPoint(0, 0), f.main->workArea()->viewport()->size());
         QVERIFY2(
             area.contains(place),
             qPrintable(QString("%1,%2 %3x%4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         Frame f;
         f.main->resize(frame);
         QTest::qWait(50);
-        QMdiArea *area = f.main->mdiArea;
+        QMdiArea *area = f.main->workArea();
         QWidget *board = f.open("livraisons");
         platform::childFrame(board)->showMaximized(); // as a dispatcher works on it
         QTest::qWait(50);

@@ -106,9 +106,13 @@ EngineColumn engineColumn(fb::Database &db, const QString &table, const QString 
 }
 
 // A picture is a binary blob the screens show as an image.
+// The declared type reads the engine's value without loss: the same type, a picture in a binary blob, a price grid's
+// decimal number (NUMERIC) computed as a floating-point value, a day (DATE) held as a moment at midnight.
 bool sameKind(FieldType declared, FieldType engine)
 {
-    return declared == engine || (declared == FieldType::Graphic && engine == FieldType::Blob);
+    return declared == engine || (declared == FieldType::Graphic && engine == FieldType::Blob) ||
+           (declared == FieldType::Float && engine == FieldType::Currency) ||
+           (declared == FieldType::DateTime && engine == FieldType::Date);
 }
 
 } // namespace
@@ -150,7 +154,8 @@ private Q_SLOTS:
                                     .arg(c.name, where)
                                     .arg(int(c.type))
                                     .arg(int(engine.type))));
-            if (c.type == FieldType::String)
+            // a column never written as typed (a password, stored as its hash) may hold a narrower entry
+            if (c.type == FieldType::String && c.write != StoreColumn::Never)
                 QVERIFY2(c.size == engine.characters, qPrintable(QString("%1 (%2): %3 caractères déclarés, %4 dans la base")
                                                                      .arg(c.name, where)
                                                                      .arg(c.size)

@@ -386,11 +386,11 @@ private Q_SLOTS:
         App().aID_Sites = 1;
         TfMain main;
         main.context() = shell.context();
-        QAction *item = main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons");
+        QAction *item = main.findItem(main.workingMenu(), "Varizudidu", "Livraisons");
         QVERIFY(item && item->isVisible());
         item->trigger();
         item->trigger();
-        const QList<QMdiSubWindow *> subs = main.mdiArea->subWindowList();
+        const QList<QMdiSubWindow *> subs = main.workArea()->subWindowList();
         QCOMPARE(subs.size(), 2);
         auto *board = qobject_cast<TfLivraisons *>(subs.first()->widget());
         QVERIFY(board);
@@ -401,13 +401,13 @@ private Q_SLOTS:
         main.resize(1200, 800);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.mdiArea->setActiveSubWindow(subs.last());
-        QTRY_COMPARE(main.mdiArea->activeSubWindow(), subs.last());
+        main.workArea()->setActiveSubWindow(subs.last());
+        QTRY_COMPARE(main.workArea()->activeSubWindow(), subs.last());
         Settle(main);
         const int before = board->cdsLivraisons1->recordCount();
         shell.database.exec("update LIVRAISONS0 set S_SUIVI = 'Prête' where S_ID = (select min(S_ID) from "
                             "LIVRAISONS0 where S_ID_SITE = 1 and S_SUIVI = 'Livrée' and T_NOM <> 'Enlèvement')");
-        main.mdiArea->setActiveSubWindow(subs.first());
+        main.workArea()->setActiveSubWindow(subs.first());
         QTRY_COMPARE(board->cdsLivraisons1->recordCount(), before + 1);
     }
 
@@ -424,8 +424,8 @@ private Q_SLOTS:
         main.resize(1366, 860);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
-        QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
+        main.findItem(main.workingMenu(), "Varizudidu", "Livraisons")->trigger();
+        QMdiSubWindow *sub = main.workArea()->subWindowList().value(0);
         QVERIFY(sub);
         auto *board = qobject_cast<TfLivraisons *>(sub->widget());
         QTest::mouseClick(board->control<QRadioButton>("rbToutes"), Qt::LeftButton); // the period pickers show
@@ -442,7 +442,7 @@ private Q_SLOTS:
                                            picker->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                      qPrintable(QString::number(picker->width())));
         }
-        QVERIFY(sub->frameGeometry().right() <= main.mdiArea->viewport()->width()); // within the main window
+        QVERIFY(sub->frameGeometry().right() <= main.workArea()->viewport()->width()); // within the main window
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
         QLocale::setDefault(QLocale::system());
     }
@@ -457,8 +457,8 @@ private Q_SLOTS:
         QVERIFY(QFile(App().adBDD).open(QIODevice::WriteOnly));
         TfMain main;
         main.context() = shell.context();
-        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
-        auto *board = qobject_cast<TfLivraisons *>(main.mdiArea->subWindowList().first()->widget());
+        main.findItem(main.workingMenu(), "Varizudidu", "Livraisons")->trigger();
+        auto *board = qobject_cast<TfLivraisons *>(main.workArea()->subWindowList().first()->widget());
         QVERIFY(board && board->cdsLivraisons1->recordCount() > 0);
         board->cdsLivraisons1->first();
         const qint64 id = board->cdsLivraisons1->field("S_ID").asInteger();
@@ -466,7 +466,7 @@ private Q_SLOTS:
         board->cdsLivraisons1->field("S_COMMENTAIRE_INTERNE").setAsString("noté avant l'arrêt");
 
         platform::quitForStop();
-        QTRY_VERIFY(main.mdiArea->subWindowList().isEmpty());
+        QTRY_VERIFY(main.workArea()->subWindowList().isEmpty());
         QCOMPARE(shell.database.scalar(QString("select S_COMMENTAIRE_INTERNE from LIVRAISONS0 where S_ID = %1").arg(id))
                      .toString(),
                  QString("noté avant l'arrêt"));

@@ -87,9 +87,9 @@ private Q_SLOTS:
         main.resize(1366, 860);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        main.installMenu(main.mmAdministrateur); // as after the login
-        main.findItem(main.mmAdministrateur, "Varizudidu", "Livraisons")->trigger();
-        QMdiSubWindow *sub = main.mdiArea->subWindowList().value(0);
+        main.installMenu(main.workingMenu()); // as after the login
+        main.findItem(main.workingMenu(), "Varizudidu", "Livraisons")->trigger();
+        QMdiSubWindow *sub = main.workArea()->subWindowList().value(0);
         QVERIFY(sub);
         sub->showMaximized();
         Settle(main);

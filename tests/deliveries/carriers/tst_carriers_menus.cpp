@@ -43,7 +43,7 @@ struct MainFixture {
         main = std::make_unique<TfMain>();
         main->context() = shell.context();
         main->context().print = print.get();
-        main->installMenu(main->mmAdministrateur); // as after the login
+        main->installMenu(main->workingMenu()); // as after the login
     }
     ~MainFixture()
     {
@@ -53,18 +53,18 @@ struct MainFixture {
 
     QAction *item(const QString &menu, const QString &text) const
     {
-        return main->findItem(main->mmAdministrateur, menu, text);
+        return main->findItem(main->workingMenu(), menu, text);
     }
     QAction *menu(const QString &title) const
     {
-        for (QMenu *m : main->mmAdministrateur->menus)
+        for (QMenu *m : main->workingMenu()->menus)
             if (m->title() == title)
                 return m->menuAction();
         return nullptr;
     }
     TfLivraisonsTransporteurs *lastCarrierBoard() const
     {
-        const QList<QMdiSubWindow *> subs = main->mdiArea->subWindowList();
+        const QList<QMdiSubWindow *> subs = main->workArea()->subWindowList();
         return subs.isEmpty() ? nullptr : qobject_cast<TfLivraisonsTransporteurs *>(subs.last()->widget());
     }
 };
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(w->facture(), QString("toutes"));
         QVERIFY(w->HasCurrentOrder()); // the demonstration data has ready orders at site 1
         entry->trigger(); // a second click, a second window
-        QCOMPARE(f.main->mdiArea->subWindowList().size(), 2);
+        QCOMPARE(f.main->workArea()->subWindowList().size(), 2);
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
     }
 
@@ -140,9 +140,9 @@ private Q_SLOTS:
         QVERIFY(shownAndEnabled(entry));
         if (!session::WindowRegistry::instance().find(id))
             return; // not built in yet: the item is there, its window comes with its own work
-        const qsizetype before = f.main->mdiArea->subWindowList().size();
+        const qsizetype before = f.main->workArea()->subWindowList().size();
         entry->trigger();
-        QCOMPARE(f.main->mdiArea->subWindowList().size(), before + 1);
+        QCOMPARE(f.main->workArea()->subWindowList().size(), before + 1);
     }
 
     void theRegistrationAndItsPlaces()

@@ -369,15 +369,15 @@ private Q_SLOTS:
         session::ProgramNavigation program(main.context());
         session::Navigation *previous = session::setNavigation(&program);
         session::navigation().openNewOrder();
-        QCOMPARE(main.mdiArea->subWindowList().size(), 1);
-        auto *w = qobject_cast<TfLivraisonsEdit2013 *>(main.mdiArea->subWindowList().first()->widget());
+        QCOMPARE(main.workArea()->subWindowList().size(), 1);
+        auto *w = qobject_cast<TfLivraisonsEdit2013 *>(main.workArea()->subWindowList().first()->widget());
         QVERIFY(w);
         get<QTabWidget>(*w, "PageControlBase")->setCurrentIndex(3);
         EditFixture::fill(*w, "C_POIDS", "300");
         QVERIFY(order(*w).isEditing());
 
         platform::quitForStop();
-        QTRY_VERIFY(main.mdiArea->subWindowList().isEmpty());
+        QTRY_VERIFY(main.workArea()->subWindowList().isEmpty());
         session::setNavigation(previous);
         QCOMPARE(shell.database.count("LIVRAISONS0"), before);
     }

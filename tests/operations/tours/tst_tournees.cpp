@@ -268,10 +268,10 @@ private Q_SLOTS:
         MessageRecorder messages;
         TfMain main;
         main.context() = shell.context();
-        QAction *item = main.findItem(main.mmAdministrateur, "Varizudidu", "Gestion des tournées");
+        QAction *item = main.findItem(main.workingMenu(), "Varizudidu", "Gestion des tournées");
         QVERIFY(item && item->isVisible() && item->isEnabled());
         item->trigger();
-        const QList<QMdiSubWindow *> subs = main.mdiArea->subWindowList();
+        const QList<QMdiSubWindow *> subs = main.workArea()->subWindowList();
         QCOMPARE(subs.size(), 1);
         QVERIFY(qobject_cast<TfGestionDesTournees *>(subs.first()->widget()));
         QVERIFY(subs.first()->widget()->testAttribute(Qt::WA_DeleteOnClose));
