@@ -1,6 +1,7 @@
 #include "db/TCDSCodePostal0.h"
 
 #include "db/PostalCodes.h"
+#include "db/SearchText.h"
 #include "platform/fb/Statement.h"
 
 
@@ -28,8 +29,8 @@ void TCDSCodePostal0::SearchDataByCodePostalAndPays(const QString &cp, const QSt
 {
     searchCP_ = cp;
     searchPays_ = pays;
-    SetsqlSelect("select * from CODESPOSTAUX where CODEPOSTAL containing :sCODEPOSTAL and PAYS containing :sPAYS "
-                 "order by CODEPOSTAL, VILLE");
+    SetsqlSelect("select * from CODESPOSTAUX where CODEPOSTAL containing " + SearchedText("sCODEPOSTAL") +
+                 " and PAYS containing " + SearchedText("sPAYS") + " order by CODEPOSTAL, VILLE");
     reopen();
 }
 
@@ -37,7 +38,8 @@ void TCDSCodePostal0::SearchDataByCodePostal(const QString &cp)
 {
     searchCP_ = cp;
     searchPays_.clear();
-    SetsqlSelect("select * from CODESPOSTAUX where CODEPOSTAL containing :sCODEPOSTAL order by CODEPOSTAL, VILLE");
+    SetsqlSelect("select * from CODESPOSTAUX where CODEPOSTAL containing " + SearchedText("sCODEPOSTAL") +
+                 " order by CODEPOSTAL, VILLE");
     reopen();
 }
 

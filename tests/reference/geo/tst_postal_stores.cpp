@@ -64,6 +64,24 @@ private Q_SLOTS:
         QCOMPARE(column(store, "VILLE"), QStringList({"Lyon"}));
     }
 
+    // A typed text longer than its column (postal codes of 10, countries of 30 characters) finds nothing instead of
+    // failing with the engine's "string right truncation".
+    void aSearchLongerThanItsColumnFindsNothing()
+    {
+        TestDatabase tdb;
+        addPostalCode(tdb, "75001", "Paris");
+        TCDSCodePostal0 store;
+        store.SetUIBDatabase(&tdb.db());
+        MessageRecorder messages;
+        store.SearchDataByCodePostal("75001750017");
+        QCOMPARE(store.recordCount(), 0);
+        store.SearchDataByCodePostalAndPays("75001", QString(31, 'F'));
+        QCOMPARE(store.recordCount(), 0);
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
+        store.SearchDataByCodePostalAndPays("75001", "France");
+        QCOMPARE(column(store, "VILLE"), QStringList({"Paris"}));
+    }
+
     void addCityAddsATownOnceAndAnotherTownBeside()
     {
         TestDatabase tdb;
