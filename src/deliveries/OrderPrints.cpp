@@ -7,6 +7,7 @@
 #include "platform/fb/Statement.h"
 #include "printing/TdmPrint.h"
 
+#include <functional>
 #include <memory>
 
 namespace deliveries
@@ -22,21 +23,30 @@ fb::Database &databaseOf(const TdmPrint &print)
     return *print.database();
 }
 
-// The orders of a select, loaded whole (write-back off).
-std::unique_ptr<TcdsLivraisons2013> loadOrders(fb::Database &db, const QString &sql, const QVariantMap &params)
+// The orders of a select, loaded whole (write-back off); `sql` receives the store, for its column list.
+std::unique_ptr<TcdsLivraisons2013> loadOrders(fb::Database &db,
+                                               const std::function<QString(const TcdsLivraisons2013 &)> &sql,
+                                               const QVariantMap &params)
 {
     auto orders = std::make_unique<TcdsLivraisons2013>();
     orders->SetUIBDatabase(&db);
-    orders->SelectOrders({sql, params});
+    orders->SelectOrders({sql(*orders), params});
     orders->SetUpdateBase(false);
     orders->first();
     return orders;
 }
 
+std::unique_ptr<TcdsLivraisons2013> loadOrders(fb::Database &db, const QString &sql, const QVariantMap &params)
+{
+    return loadOrders(db, [&sql](const TcdsLivraisons2013 &) { return sql; }, params);
+}
+
 std::unique_ptr<TcdsLivraisons2013> loadOrder(fb::Database &db, qint64 sId)
 {
-    auto order =
-        loadOrders(db, QStringLiteral("select * from LIVRAISONS0 where S_ID=:sID"), {{QStringLiteral("sID"), sId}});
+    // the lists' columns: the internal comment and the payer come with the row rather than by requests of their own
+    auto order = loadOrders(
+        db, [](const TcdsLivraisons2013 &store) { return store.OrderSelect(QStringLiteral("L.S_ID = :sID")); },
+        {{QStringLiteral("sID"), sId}});
     if (order->isEmpty() || order->field(QStringLiteral("S_ID")).asInt64() != sId)
         throw platform::Error(QStringLiteral("La livraison n° %1 n'existe plus.").arg(sId));
     return order;

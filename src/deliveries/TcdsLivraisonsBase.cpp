@@ -167,6 +167,25 @@ const char *const kPayerSql =
 // The payer's columns; each fills the order's field P_ + its name.
 const char *const kPayerColumns[] = {"ID_COURANT", "NOM", "RUE_1", "RUE_2", "CODE_POSTAL", "VILLE", "PAYS"};
 
+// The payer's columns read with each order's row by the filters' select (selectColumns): PAYER$FOUND when the
+// company has a category row, then PAYER$ + each of kPayerColumns, from the row kPayerSql would find first. A row
+// read by `select *` has none of them, and its payer is looked up by kPayerSql.
+const QString kPayerInRow = QStringLiteral("PAYER$");
+const QString kPayerFound = QStringLiteral("PAYER$FOUND");
+
+QString payerInRowColumns()
+{
+    const QString from = QStringLiteral(" from ENTREPRISES_CATEGORIES C join ENTREPRISES E on E.ID = C.ID_ENTREPRISES "
+                                        "where C.ID_ENTREPRISES = L.P_ID)");
+    QStringList columns{QStringLiteral("(select first 1 1") + from + QStringLiteral(" as ") + kPayerFound};
+    for (const char *column : kPayerColumns) {
+        const QString name = QLatin1String(column);
+        const QString source = (name == QLatin1String("ID_COURANT") ? QStringLiteral("C.") : QStringLiteral("E.")) + name;
+        columns << QStringLiteral("(select first 1 ") + source + from + QStringLiteral(" as ") + kPayerInRow + name;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
 // The payers found during one load, by company identifier (emptied as each load starts).
 using PayerMemo = QHash<int, std::optional<QStringList>>;
 PayerMemo &payerMemo()
@@ -231,7 +250,7 @@ QString TcdsLivraisonsBase::selectColumns() const
     for (const QString &name : table().selectedColumns())
         names << (field(name).type() == FieldType::Memo ? InlineTextColumns(QStringLiteral("L.") + name, name)
                                                         : QStringLiteral("L.") + name);
-    names << QStringLiteral("L.D_ID") << QStringLiteral("L.D_SURNOM");
+    names << QStringLiteral("L.D_ID") << QStringLiteral("L.D_SURNOM") << payerInRowColumns();
     return names.join(QStringLiteral(", "));
 }
 
@@ -283,7 +302,7 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
     try {
         const std::vector<LoadedColumn> columns = loadedColumns(query);
         std::unique_ptr<fb::Statement> payer;
-        if (lookup) {
+        if (lookup && query.columnIndex(kPayerFound) < 0) {
             payer = std::make_unique<fb::Statement>(*lookup);
             payer->prepare(kPayerSql);
         }
@@ -293,7 +312,7 @@ void TcdsLivraisonsBase::fillFrom(fb::Statement &query, fb::Transaction *lookup)
         while (query.fetch()) {
             load.beginRow();
             loadColumns(load, query, columns, scratch);
-            adjustRow(payer.get());
+            adjustRow(query, payer.get());
             load.endRow();
         }
         load.finish();
@@ -313,22 +332,25 @@ bool TcdsLivraisonsBase::reloadRow(fb::Statement &query, fb::Transaction &lookup
         return false;
     Quiet quiet(*this);
     const std::vector<LoadedColumn> columns = loadedColumns(query);
-    fb::Statement payer(lookup);
-    payer.prepare(kPayerSql);
+    std::optional<fb::Statement> payer;
+    if (query.columnIndex(kPayerFound) < 0) {
+        payer.emplace(lookup);
+        payer->prepare(kPayerSql);
+    }
     payerMemo().clear();
     BulkLoad load(*this);
     QString scratch;
     load.beginRow();
     loadColumns(load, query, columns, scratch);
     loadedTimes_.erase(query.asInt64(QStringLiteral("S_ID")));
-    adjustRow(&payer);
+    adjustRow(query, payer ? &*payer : nullptr);
     load.endRowReplacing(row);
     load.finish();
     query.close();
     return true;
 }
 
-void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
+void TcdsLivraisonsBase::adjustRow(const fb::Statement &row, fb::Statement *payer)
 {
     for (const char *name : kPositiveOnly) {
         Field &f = field(name);
@@ -349,8 +371,8 @@ void TcdsLivraisonsBase::adjustRow(fb::Statement *payer)
             if (!field(name).isNull())
                 field(name).setAsString(RepairEuro(field(name).asString()));
     }
-    if (payer && !field("P_ID").isNull())
-        lookUpPayer(*payer);
+    if (!field("P_ID").isNull())
+        lookUpPayer(row, payer);
 }
 
 void TcdsLivraisonsBase::rememberTimes(qint64 sId)
@@ -387,23 +409,32 @@ void TcdsLivraisonsBase::bindKeptTimes(fb::Statement &statement) const
     }
 }
 
-void TcdsLivraisonsBase::lookUpPayer(fb::Statement &payer)
+void TcdsLivraisonsBase::lookUpPayer(const fb::Statement &row, fb::Statement *payer)
 {
+    if (const int found = row.columnIndex(kPayerFound); found >= 0) {
+        if (row.isNull(found))
+            return;
+        for (const char *column : kPayerColumns)
+            field(QStringLiteral("P_") + QLatin1String(column)).setAsString(row.asString(kPayerInRow + QLatin1String(column)));
+        return;
+    }
+    if (!payer)
+        return;
     // the orders of a load share few payers: each is asked once per statement
     const int id = field("P_ID").asInteger();
     PayerMemo &memo = payerMemo();
     auto known = memo.find(id);
     if (known == memo.end()) {
         std::optional<QStringList> found;
-        payer.setInteger(QStringLiteral("sID"), id);
-        payer.execute();
-        if (payer.fetch()) {
+        payer->setInteger(QStringLiteral("sID"), id);
+        payer->execute();
+        if (payer->fetch()) {
             QStringList values;
             for (const char *column : kPayerColumns)
-                values << payer.asString(QLatin1String(column));
+                values << payer->asString(QLatin1String(column));
             found = values;
         }
-        payer.close();
+        payer->close();
         known = memo.insert(id, found);
     }
     if (!known->has_value())

@@ -34,6 +34,13 @@ public:
     // ("Erreur :"). A window whose loads are reported in its own words sets it ("Requète non exécutée :").
     void SetLoadFailurePrefix(const QString &prefix) { loadFailurePrefix_ = prefix; }
 
+    // "select <the lists' columns> from LIVRAISONS0 L where " + conditions: the orders' rows with their internal
+    // comment and their payer read with them (no request of their own per order).
+    QString OrderSelect(const QString &conditions) const
+    {
+        return QStringLiteral("select ") + selectColumns() + QStringLiteral(" from LIVRAISONS0 L where ") + conditions;
+    }
+
 protected:
     // The invoice columns (S_REF_CLIENT, S_FACTURE_DATE, S_FACTURE_NUM) are carried by the editing store only.
     enum class Columns { List, Edit };
@@ -55,7 +62,8 @@ protected:
     // Opening the store: loads its select (when a database is set).
     virtual void loadOnOpen() = 0;
 
-    // The column list of the filters ("L.R_ID, L.R_ID_COURANT, …, L.D_ID, L.D_SURNOM").
+    // The column list of the filters ("L.R_ID, L.R_ID_COURANT, …, L.D_ID, L.D_SURNOM", then the paying client's
+    // name and address read with the row, so that a load asks no payer on its own).
     QString selectColumns() const;
 
     // The before-post handler: checks, then one transaction that numbers a new order, records the nature,
@@ -74,8 +82,9 @@ protected:
     Columns columns_;
 
 private:
-    void adjustRow(fb::Statement *payer);
-    void lookUpPayer(fb::Statement &payer);
+    // `row` is the order's row as read; the payer comes with it (selectColumns) or from `payer` (kPayerSql).
+    void adjustRow(const fb::Statement &row, fb::Statement *payer);
+    void lookUpPayer(const fb::Statement &row, fb::Statement *payer);
     void applyDisplayFormats();
     void rememberTimes(qint64 sId);
     void bindKeptTimes(fb::Statement &statement) const;

@@ -4,6 +4,7 @@
 #include "db/DbOperation.h"
 #include "db/DbUnit.h"
 #include "db/SearchText.h"
+#include "db/TStore.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
 #include "platform/Error.h"
@@ -16,6 +17,7 @@
 #include "session/TConfig.h"
 
 #include <QDateTime>
+#include <QSet>
 
 using platform::Currency;
 using platform::Error;
@@ -34,12 +36,22 @@ QList<QVariantMap> rows(fb::Database &db, const QString &sql, const QVariantMap 
     for (auto it = params.begin(); it != params.end(); ++it)
         query->setParam(it.key(), it.value());
     query->execute();
+    // a text read with its row (InlineTextColumns) comes under its own name from whichever column holds it
+    QSet<QString> inline_;
+    for (int i = 0; i < query->columnCount(); ++i)
+        if (const QString name = query->column(i).name; name.endsWith(QLatin1String(LongTextSuffix)))
+            inline_.insert(name.chopped(qsizetype(std::size(LongTextSuffix) - 1)));
     QList<QVariantMap> list;
     while (query->fetch()) {
         QVariantMap row;
         for (int i = 0; i < query->columnCount(); ++i) {
             const fb::Column &column = query->column(i);
-            if (column.type == fb::ColumnType::Numeric && !query->isNull(i)) {
+            if (column.name.endsWith(QLatin1String(LongTextSuffix))) {
+                if (!query->isNull(i))
+                    row.insert(column.name.chopped(qsizetype(std::size(LongTextSuffix) - 1)), query->value(i));
+            } else if (inline_.contains(column.name)) {
+                row.insert(column.name, query->isNull(i) ? QVariant() : QVariant(query->asString(i)));
+            } else if (column.type == fb::ColumnType::Numeric && !query->isNull(i)) {
                 const fb::Decimal d = query->asDecimal(i);
                 row.insert(column.name, QVariant::fromValue(Currency::fromScaled(d.value, d.scale)));
             } else {
@@ -92,10 +104,15 @@ void setText(platform::RecordSet &set, const char *name, const QString &value)
 // The lines a delivery makes on a standard invoice.
 constexpr int LignesStandard = 4;
 
-const QString kCompanyColumns = QStringLiteral(
-    "E.ID as ID_E, E.ID_LOCAL, E.COMPTE_EXTERNE, E.SIRET, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS, "
-    "E.TELEPHONE, E.TELECOPIE, E.E_MAIL, E.COMMENT, E.LOGO, E.SITE_WEB, E.FAVORI, E.APE, E.PIED_FACTURE, "
-    "C.CATEGORIES, C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES = E.ID ");
+// The company's texts come with its row (a blob is a request of its own), a long one only as a blob.
+const QString kCompanyColumns =
+    QStringLiteral("E.ID as ID_E, E.ID_LOCAL, E.COMPTE_EXTERNE, E.SIRET, E.NOM, E.RUE_1, E.RUE_2, E.CODE_POSTAL, "
+                   "E.VILLE, E.PAYS, E.TELEPHONE, E.TELECOPIE, E.E_MAIL, ") +
+    InlineTextColumns(QStringLiteral("E.COMMENT"), QStringLiteral("COMMENT")) +
+    QStringLiteral(", E.LOGO, E.SITE_WEB, E.FAVORI, E.APE, ") +
+    InlineTextColumns(QStringLiteral("E.PIED_FACTURE"), QStringLiteral("PIED_FACTURE")) +
+    QStringLiteral(", C.CATEGORIES, C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+                   "C.ID_ENTREPRISES = E.ID ");
 
 } // namespace
 
@@ -271,9 +288,11 @@ bool Facturation::RemplirEnTetes()
         const QVariantMap site = firstRow(
             db_,
             QStringLiteral("select E.ID as ID_E, E.ID_LOCAL, E.COMPTE_EXTERNE, E.SIRET, E.APE, E.NOM, E.RUE_1, "
-                           "E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS, E.TELEPHONE, E.TELECOPIE, E.E_MAIL, E.COMMENT, "
-                           "E.PIED_FACTURE, C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
-                           "C.ID_ENTREPRISES = E.ID where C.ID_COURANT = :ID_Vendor"),
+                           "E.RUE_2, E.CODE_POSTAL, E.VILLE, E.PAYS, E.TELEPHONE, E.TELECOPIE, E.E_MAIL, ") +
+                InlineTextColumns(QStringLiteral("E.COMMENT"), QStringLiteral("COMMENT")) + QStringLiteral(", ") +
+                InlineTextColumns(QStringLiteral("E.PIED_FACTURE"), QStringLiteral("PIED_FACTURE")) +
+                QStringLiteral(", C.ID_COURANT from ENTREPRISES E join ENTREPRISES_CATEGORIES C on "
+                               "C.ID_ENTREPRISES = E.ID where C.ID_COURANT = :ID_Vendor"),
             {{QStringLiteral("ID_Vendor"), code}});
         if (code.isEmpty() || site.isEmpty())
             throw Error(QStringLiteral("Le site de l'utilisateur est introuvable."));
@@ -523,10 +542,19 @@ int Facturation::Importer(ModeImport mode, const QDate &du, const QDate &au, boo
         const QList<QVariantMap> livraisons = rows(db_, sql, params);
         if (livraisons.isEmpty())
             return;
-        if (!posterFacture() || IdFacture() == 0)
-            throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
-        ChargerLignes();
-        int groupe = dernierGroupe();
+        // a new invoice is written once, with its totals (Recalculer): until then its lines only need its key, and
+        // it has none yet; an invoice written before is posted first
+        const bool nouvelle = factures_.state() == platform::RecordSet::State::Insert;
+        if (nouvelle) {
+            if (IdFacture() == 0)
+                factures_.field(QStringLiteral("ID")).setAsInt64(NextID(db_, QStringLiteral("FACTURES")));
+            lignes_.openEmpty();
+        } else {
+            if (!posterFacture() || IdFacture() == 0)
+                throw Error(QStringLiteral("La facture n'a pas pu être enregistrée."));
+            ChargerLignes();
+        }
+        int groupe = nouvelle ? 0 : dernierGroupe();
         QList<qint64> importees;
         {
             // the lines go to the database together, in a few requests

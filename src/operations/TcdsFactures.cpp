@@ -51,8 +51,7 @@ TcdsFactures::TcdsFactures(QObject *owner) : TStore(owner)
     table.columns.push_back({"F_ETAT", FieldType::String, 10});
     for (const QString &money : MoneyFields())
         table.columns.push_back({money, FieldType::Currency});
-    // written by its own statement, in the same transaction as the invoice
-    table.columns.push_back({"F_MONNAIE", FieldType::String, 3, StoreColumn::Never});
+    table.columns.push_back({"F_MONNAIE", FieldType::String, 3});
     defineColumns(table);
     SetsqlSelect(QStringLiteral("select * from FACTURES"));
     // amounts with their two decimals, zero as 0,00; the surcharge is a rate: 5, 20,6, 0
@@ -82,11 +81,6 @@ void TcdsFactures::writeInvoice()
         beforeWrite(*this);
     bindUpdateParams(*invoice);
     invoice->execute();
-    auto currency =
-        op.prepare(QStringLiteral("UPDATE OR INSERT INTO FACTURES(ID, F_MONNAIE ) VALUES (:sID, :sF_MONNAIE) "
-                                  "MATCHING(ID);"));
-    bindFromFields(*currency);
-    currency->execute();
     op.commit();
 }
 

@@ -132,10 +132,13 @@ void TdmPrint::createStores()
     societe->addField("LicTransport", FieldType::String, 100);
     cdsSociete = named(std::move(societe), "cdsSociete");
 
-    // The orders' columns: tells at start-up when the database cannot be reached.
+    // The orders' columns, as the server describes the select (it lists no order): tells at start-up when the
+    // database cannot be reached.
     if (db_) {
         try {
-            loadQuery(*cdsLivraisons20131, QString::fromUtf8(kOrdersSelect), {});
+            DbOperation op(*db_, false, fb::ReadCommittedRead);
+            defineFieldsFrom(*cdsLivraisons20131, *op.prepare(QString::fromUtf8(kOrdersSelect)));
+            op.commit();
         } catch (const std::exception &e) {
             platform::ShowError(QStringLiteral("Impossible de récupérer les données, erreur: ") +
                                 platform::errorText(e));
@@ -304,7 +307,15 @@ void TdmPrint::PrepareEtiquette(const RecordSet &order, int siteId)
     SelectSite(siteId);
     SetOrders(order);
     SelectTransporteur(cdsLivraisons20131->field("T_NOM").asString());
-    SelectPartenaire(db_ ? GetPartnerID(*db_, cdsLivraisons20131->field("S_ID").asInt64()) : 0);
+    SelectPartenaire(partnerOf(*cdsLivraisons20131));
+}
+
+qint64 TdmPrint::partnerOf(const RecordSet &order) const
+{
+    // an order loaded whole carries its partner's number, read with it
+    if (const platform::Field *partner = order.findField(QStringLiteral("S_ID_PARTENAIRE")))
+        return partner->isNull() ? 0 : partner->asInt64();
+    return db_ ? GetPartnerID(*db_, order.field("S_ID").asInt64()) : 0;
 }
 
 void TdmPrint::PrepareCMR(const RecordSet &order, int siteId)

@@ -121,6 +121,8 @@ private:
     void createStores();
     void bindSources(platform::report::Report &report);
     void loadQuery(platform::RecordSet &set, const QString &sql, const QVariantMap &params);
+    // The partner's number of the order (S_ID_PARTENAIRE), read with it or else asked of the database.
+    qint64 partnerOf(const platform::RecordSet &order) const;
     void setBarcode(platform::report::Report &report);
     // The company record of the notes: the main carrier's logo and the transport licence.
     void fillSocieteFromPrincipal();

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <iterator>
 #include <vector>
 
 void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<QString, QString> &renames)
@@ -15,6 +16,7 @@ void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<Q
         int column;
         int field;
         platform::FieldType type;
+        bool onlyWhenSet; // the long form of a text read with the row (InlineTextColumns)
     };
     std::vector<Column> columns;
     QSet<QString> seen;
@@ -23,16 +25,21 @@ void FillFromQuery(platform::RecordSet &set, fb::Statement &query, const QHash<Q
         if (seen.contains(name))
             continue;
         seen.insert(name);
-        const platform::Field *field = set.findField(renames.value(name, name));
+        QString fieldName = renames.value(name, name);
+        const bool longText = fieldName.endsWith(QLatin1String(LongTextSuffix));
+        if (longText)
+            fieldName.chop(qsizetype(std::size(LongTextSuffix) - 1));
+        const platform::Field *field = set.findField(fieldName);
         if (field && !field->isCalculated())
-            columns.push_back({c, field->index(), field->type()});
+            columns.push_back({c, field->index(), field->type(), longText});
     }
     platform::RecordSet::BulkLoad load(set);
     QString scratch;
     while (query.fetch()) {
         load.beginRow();
         for (const Column &c : columns)
-            LoadColumn(load, query, c.column, c.field, c.type, scratch);
+            if (!c.onlyWhenSet || !query.isNull(c.column))
+                LoadColumn(load, query, c.column, c.field, c.type, scratch);
         load.endRow();
     }
     load.finish();

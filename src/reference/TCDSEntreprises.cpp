@@ -2,15 +2,21 @@
 
 #include "db/DbOperation.h"
 #include "db/SearchText.h"
+#include "db/TStore.h"
 #include "platform/Error.h"
 #include "platform/fb/Statement.h"
 #include "reference/QueryFill.h"
 
 namespace {
-const char *const kSelectColumns =
-    "select first 10 E.ID as ID_E,E.ID_LOCAL ,E.COMPTE_EXTERNE ,E.SIRET ,E.NOM ,E.RUE_1 ,E.RUE_2 ,E.CODE_POSTAL , "
-    "E.VILLE , E.PAYS, E.TELEPHONE, E.TELECOPIE, E.E_MAIL, E.COMMENT, E.LOGO, E.SITE_WEB, E.FAVORI, C.CATEGORIES, "
-    "C.ID_COURANT  from ENTREPRISES E join ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES=E.ID where CATEGORIES=:sType";
+// The comment comes with its row (a blob is a request of its own), a long one only as a blob.
+QString selectColumns()
+{
+    return QStringLiteral("select first 10 E.ID as ID_E,E.ID_LOCAL ,E.COMPTE_EXTERNE ,E.SIRET ,E.NOM ,E.RUE_1 ,E.RUE_2 "
+                          ",E.CODE_POSTAL , E.VILLE , E.PAYS, E.TELEPHONE, E.TELECOPIE, E.E_MAIL, ") +
+           InlineTextColumns(QStringLiteral("E.COMMENT"), QStringLiteral("COMMENT")) +
+           QStringLiteral(", E.LOGO, E.SITE_WEB, E.FAVORI, C.CATEGORIES, C.ID_COURANT  from ENTREPRISES E join "
+                          "ENTREPRISES_CATEGORIES C on C.ID_ENTREPRISES=E.ID where CATEGORIES=:sType");
+}
 
 bool isSelect(TTypeSqlEntreprises kind)
 {
@@ -26,7 +32,7 @@ TCDSEntreprises::TCDSEntreprises(QObject *owner) : TCompanyStore(owner, false)
 
 QString TCDSEntreprises::getSqlEntreprises(TTypeSqlEntreprises UnTypeSQL)
 {
-    const QString select = kSelectColumns;
+    const QString select = selectColumns();
     switch (UnTypeSQL) {
     case TTypeSqlEntreprises::fSelectBase:
         return select;

@@ -43,6 +43,8 @@ namespace
 constexpr int kJulianDayOfFirebirdZero = 2400001; // 17 November 1858
 constexpr unsigned kMaxVarChar = 32765;
 constexpr unsigned kBlobChunk = 32768;
+// The longest value of a blob parameter that travels in the message (see wireField).
+constexpr qsizetype kInlineBlobBytes = 4000;
 
 // Aligned reads and writes in a message buffer.
 template <typename T> T load(const unsigned char *p)
@@ -546,7 +548,9 @@ int Statement::markerBytes(int marker) const
 {
     if (marker < 0 || size_t(marker) >= describedFields_.size())
         return 0;
-    return int(describedFields_[size_t(marker)].length) + 8; // with its length, null flag and alignment
+    const Field &f = describedFields_[size_t(marker)];
+    // with its length, null flag and alignment; a blob's value may travel in the message (wireField)
+    return int(f.type == SQL_BLOB ? unsigned(kInlineBlobBytes) : f.length) + 8;
 }
 
 // How a value travels: its own type, so that the server converts it to the parameter's type.
@@ -603,21 +607,24 @@ Statement::Field Statement::wireField(const QVariant &value, const Field &descri
         f.scale = -value.value<Decimal>().scale;
         return f;
     }
-    if (described.type == SQL_BLOB)
-        return described;
     const bool binary = value.typeId() == QMetaType::QByteArray;
     const int connection = transaction().database().connectionCharSet();
+    const qsizetype bytes = binary ? value.toByteArray().size() : text::encode(value.toString(), connection).size();
+    // A short value for a blob travels in the message as a VARCHAR and the server makes the blob of it: a blob
+    // made from here costs requests of its own. A longer one goes as a blob.
+    const bool blob = described.type == SQL_BLOB;
+    if (blob && bytes > kInlineBlobBytes)
+        return described;
     f.type = SQL_VARYING;
-    if (binary)
+    if (binary || (blob && described.subType != 1))
         f.charSet = text::Octets;
     else if (isTextType(described.type) && (described.charSet == text::None || described.charSet == text::Octets))
         f.charSet = described.charSet;
     else
         f.charSet = connection >= 0 ? unsigned(connection) : described.charSet;
-    const qsizetype bytes = binary ? value.toByteArray().size() : text::encode(value.toString(), connection).size();
     if (bytes > qsizetype(kMaxVarChar))
         throw Error(QString("Texte trop long pour un paramètre (%1 octets).").arg(bytes));
-    unsigned length = std::min<unsigned>(unsigned(bytes) * bytesPerChar(f.charSet), kMaxVarChar);
+    unsigned length = blob ? unsigned(bytes) : std::min<unsigned>(unsigned(bytes) * bytesPerChar(f.charSet), kMaxVarChar);
     length = std::max({length, unsigned(bytes), 1u});
     if (isTextType(described.type) && described.charSet == f.charSet)
         length = std::max(length, described.length);

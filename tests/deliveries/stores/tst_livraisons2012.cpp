@@ -339,6 +339,55 @@ private Q_SLOTS:
         QVERIFY(store.field("P_NOM").isNull() || store.field("P_NOM").asString().isEmpty());
     }
 
+    // The filters read the payer with each order's row; the last ten (`select *`) still ask for it on their own:
+    // both show the same payer, the code of the company's first category row included.
+    void payerReadWithTheRowIsThePayerLookedUp()
+    {
+        TestDatabase tdb;
+        tdb.exec("insert into ENTREPRISES (ID, NOM, RUE_1, CODE_POSTAL, VILLE, PAYS) values "
+                 "(3, 'Dauphiné Bois', '4 rue du Port', '38130', 'Échirolles', 'France')");
+        tdb.exec("insert into ENTREPRISES_CATEGORIES (ID, ID_ENTREPRISES, ID_COURANT, CATEGORIES) values "
+                 "(1, 3, 'Cli0000000042', 'Clients')");
+        tdb.exec("insert into ENTREPRISES_CATEGORIES (ID, ID_ENTREPRISES, ID_COURANT, CATEGORIES) values "
+                 "(2, 3, 'Fou0000000005', 'Fournisseurs')");
+        // a company without any category is no payer: the order keeps its own code
+        tdb.exec("insert into ENTREPRISES (ID, NOM, VILLE) values (4, 'Sans catégorie', 'Lyon')");
+        struct Case {
+            int order;
+            int payer;
+            const char *ownCode;
+        };
+        const Case cases[] = {{11, 3, "ancien"}, {12, 4, "Cli0000000004"}, {13, 77, "Cli0000000077"}};
+        for (const Case &c : cases) {
+            OrderRow row{c.order, 1, "Alpha", "Prête", at(c.order - 10), {}, {}, c.payer};
+            row.more = {{"P_ID_COURANT", c.ownCode}};
+            row.insert(tdb);
+        }
+        const QStringList shown{"P_ID_COURANT", "P_NOM", "P_RUE_1", "P_RUE_2", "P_CODE_POSTAL", "P_VILLE", "P_PAYS",
+                                "Client"};
+        const auto payers = [&](const std::function<void(TcdsLivraisons2012 &)> &load) {
+            TcdsLivraisons2012 store;
+            store.SetUIBDatabase(&tdb.db());
+            load(store);
+            std::map<int, QStringList> byOrder;
+            for (store.first(); !store.eof(); store.next()) {
+                QStringList values;
+                for (const QString &name : shown)
+                    values << (store.field(name).isNull() ? QStringLiteral("<null>") : store.field(name).asString());
+                byOrder[store.field("S_ID").asInteger()] = values;
+            }
+            return byOrder;
+        };
+        const auto withRow = payers([](TcdsLivraisons2012 &s) { s.FiltresTtesLivPretes(1); });
+        const auto lookedUp = payers([](TcdsLivraisons2012 &s) { s.FiltreLastTen(); });
+        QCOMPARE(withRow.size(), std::size_t(3));
+        QCOMPARE(withRow, lookedUp);
+        QCOMPARE(withRow.at(11).first(), QString("Cli0000000042"));
+        QCOMPARE(withRow.at(11).last(), QString("Dauphiné Bois-38130-Échirolles"));
+        QCOMPARE(withRow.at(12).mid(0, 2), (QStringList{"Cli0000000004", "<null>"}));
+        QCOMPARE(withRow.at(13).first(), QString("Cli0000000077"));
+    }
+
     // The internal comment comes with the order's row when it is short enough and as a blob otherwise: either way
     // the store holds the text as written.
     void internalCommentLoadedWhole_data()

@@ -25,11 +25,14 @@ int countOf(fb::Database &db, fb::TransactionOptions options = fb::ReadCommitted
     return n;
 }
 
-void insert(fb::Database &db, int id)
+void insert(fb::Database &db, int id, const QString &note = {})
 {
     fb::Transaction tr(db);
-    fb::Statement st(tr, "insert into T (ID) values (:id)");
+    fb::Statement st(tr, note.isNull() ? "insert into T (ID) values (:id)"
+                                       : "insert into T (ID, NOTE) values (:id, :note)");
     st.setInteger("id", id);
+    if (!note.isNull())
+        st.setString("note", note);
     st.execute();
     tr.commit();
 }
@@ -274,7 +277,7 @@ private Q_SLOTS:
         if (!ServerDatabase::serverAnswers())
             QSKIP("Aucun serveur Firebird ne répond sur 127.0.0.1:3050");
         s_ = std::make_unique<ServerDatabase>(TestDatabase::Empty);
-        s_->db().executeImmediate("create table T (ID integer)");
+        s_->db().executeImmediate("create table T (ID integer, NOTE blob sub_type text)");
     }
     void cleanup() { s_.reset(); }
 
@@ -339,13 +342,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("requests");
         QTest::newRow("a read prepared before") << "read" << 1;
         QTest::newRow("a write prepared before, committed") << "write" << 3;
+        // the text goes in the message, the server makes the blob: no request of its own
+        QTest::newRow("a write with a text for a blob") << "note" << 3;
     }
     void requestsOfTheCommonSteps()
     {
         QFETCH(QString, step);
         QFETCH(int, requests);
         fb::Database &db = s_->db();
-        const auto run = [&] { step == "read" ? void(countOf(db)) : insert(db, 1); };
+        const auto run = [&] {
+            if (step == "read")
+                countOf(db);
+            else
+                insert(db, 1, step == "note" ? QStringLiteral("Quai n°3 — appeler à 8 h") : QString());
+        };
         run();
         db.disconnect();
         const quint64 before = db.roundTrips();

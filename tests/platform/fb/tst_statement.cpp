@@ -158,6 +158,16 @@ private Q_SLOTS:
         QTest::newRow("text blob") << "TX" << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000))
                                    << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000));
         QTest::newRow("latin1 column") << "L1" << QVariant("Éèçà") << QVariant("Éèçà");
+        // a value for a blob travels in the message up to 4 000 bytes, as a blob beyond: either way it is kept whole
+        const QString atLimit(2000, QChar(u'é')); // two bytes each
+        QTest::newRow("text blob at the message's limit") << "TX" << QVariant(atLimit) << QVariant(atLimit);
+        QTest::newRow("text blob a byte over") << "TX" << QVariant(atLimit + "a") << QVariant(atLimit + "a");
+        QTest::newRow("text blob empty is not null") << "TX" << QVariant("") << QVariant("");
+        QByteArray bytes;
+        for (int i = 0; i < 4000; ++i)
+            bytes.append(char(i % 256));
+        QTest::newRow("binary blob at the message's limit") << "BL" << QVariant(bytes) << QVariant(bytes);
+        QTest::newRow("binary blob a byte over") << "BL" << QVariant(bytes + '\0') << QVariant(bytes + '\0');
         for (const char *column : {"I", "S", "B", "D", "N", "V", "C", "DT", "TM", "TS", "BO", "BL", "TX"})
             QTest::newRow(qPrintable(QString("null %1").arg(column))) << column << QVariant() << QVariant();
         QTest::newRow("invalid date is null") << "DT" << QVariant(QDate()) << QVariant();
