@@ -2,6 +2,8 @@
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
+#include "db/TStore.h"
+#include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
 #include "platform/money/Currency.h"
@@ -173,7 +175,42 @@ private Q_SLOTS:
     }
 };
 
+// The invoice's company lookups read the comment and the invoice footer with the company's row up to 4 000 bytes,
+// as a blob beyond: the texts come whole either way.
+class TestInvoiceCompanyLookup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clientTextsComeWhole_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("empty") << QVariant(QString(""));
+        const QString atLimit(2000, QChar(u'é')); // two bytes each
+        QTest::newRow("at the limit") << QVariant(atLimit);
+        QTest::newRow("a byte over") << QVariant(atLimit + "a");
+    }
+    void clientTextsComeWhole()
+    {
+        QFETCH(QVariant, text);
+        TestDatabase tdb;
+        const QString value = text.isNull() ? QString("null") : QString("'%1'").arg(text.toString());
+        tdb.exec(QString("insert into ENTREPRISES (ID, NOM, COMMENT, PIED_FACTURE) values (5, 'Dupuis', %1, %2)")
+                     .arg(value, value));
+        tdb.exec("insert into ENTREPRISES_CATEGORIES (ID_ENTREPRISES, ID_COURANT, CATEGORIES) values "
+                 "(5, 'Cli0000000005', 'Clients')");
+        const QVariantMap client = operations::ClientParCode(tdb.db(), "Cli0000000005");
+        QCOMPARE(client.value("ID_E").toInt(), 5);
+        for (const char *column : {"COMMENT", "PIED_FACTURE"}) {
+            QCOMPARE(client.value(column).isNull(), text.isNull());
+            QCOMPARE(client.value(column).toString(), text.toString());
+        }
+        QVERIFY(!client.contains(QString("COMMENT") + LongTextSuffix));
+    }
+};
+
 CADRELLE_TEST(TestInvoiceStore)
 CADRELLE_TEST(TestBillingDataStore)
+CADRELLE_TEST(TestInvoiceCompanyLookup)
 
 #include "tst_invoice_stores.moc"

@@ -235,6 +235,33 @@ private Q_SLOTS:
         QCOMPARE(found, names);
     }
 
+    // The comment comes with the company's row up to 4 000 bytes and as a blob beyond: it shows whole either way.
+    void lookupShowsTheWholeComment_data()
+    {
+        QTest::addColumn<QVariant>("comment");
+        QTest::newRow("none") << QVariant();
+        QTest::newRow("empty") << QVariant(QString(""));
+        const QString atLimit(2000, QChar(u'é')); // two bytes each
+        QTest::newRow("at the limit") << QVariant(atLimit);
+        QTest::newRow("a byte over") << QVariant(atLimit + "a");
+        QTest::newRow("lines and trailing spaces") << QVariant(QString("Quai n°3 —\r\nappeler à 8 h  "));
+    }
+    void lookupShowsTheWholeComment()
+    {
+        QFETCH(QVariant, comment);
+        TestDatabase tdb;
+        AddCompany(tdb, 5, "Dupuis", "Cli0000000005");
+        tdb.exec(comment.isNull() ? QString("update ENTREPRISES set COMMENT = null")
+                                  : QString("update ENTREPRISES set COMMENT = '%1'").arg(comment.toString()));
+        TCDSEntreprises store;
+        store.SetUIBDatabase(&tdb.db());
+        store.TypeCompte = "Clients";
+        store.FiltreEntreprises("Dupuis", TTypeSqlEntreprises::fSelectByNoms);
+        QCOMPARE(store.recordCount(), 1);
+        QCOMPARE(store.field("COMMENT").isNull(), comment.isNull());
+        QCOMPARE(store.field("COMMENT").asString(), comment.toString());
+    }
+
     // The engine types a searched text like the column it is compared with: a text longer than a code (15
     // characters) or a name (30) finds the companies whose name holds it, or none, without an error.
     void searchLongerThanTheColumn_data()

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -42,11 +44,21 @@ public:
     DBCard &card() const { return card_; }
     QGridLayout *grid() const { return grid_; }
     QWidget *widget() const { return widget_; }
-    // A shared block never gets less than its fixed parts need, nor less than `sample` is wide.
-    void keepAtLeast(const QString &sample)
+    // A shared block never gets less than its fixed parts need, nor less than `sample` is wide. The width is the
+    // same on every card for a block of the same `kind` (its captions and fixed widths, not its values, set it):
+    // it is measured on the first card, and again when the font or the style changes.
+    void keepAtLeast(const QString &kind, const QString &sample)
     {
-        grid_->activate();
-        widget_->setMinimumWidth(qMax(grid_->minimumSize().width(), widget_->fontMetrics().horizontalAdvance(sample)));
+        static QHash<QString, int> widths;
+        const QString key = kind + QLatin1Char('|') + widget_->font().key() + QLatin1Char('|') +
+                            widget_->style()->name() + QLatin1Char('|') + sample;
+        auto known = widths.constFind(key);
+        if (known == widths.constEnd()) {
+            grid_->activate();
+            known = widths.insert(key, qMax(grid_->minimumSize().width(),
+                                            widget_->fontMetrics().horizontalAdvance(sample)));
+        }
+        widget_->setMinimumWidth(*known);
     }
 
 private:
@@ -171,20 +183,19 @@ QWidget *separator(DBCard &card, int column)
 class CardArrangement : public QObject
 {
 public:
-    CardArrangement(DBCard &card, const QList<QWidget *> &blocks, const QList<QWidget *> &separators)
+    // `kind` names what sets the wide width besides the font and the style (the price captions): it is measured
+    // on the first card of a kind.
+    CardArrangement(DBCard &card, const QList<QWidget *> &blocks, const QList<QWidget *> &separators,
+                    const QString &kind)
         : QObject(&card), card_(card), blocks_(blocks), separators_(separators)
     {
         card.installEventFilter(this);
-        QFont bold = card.font();
-        bold.setBold(true);
-        const int name = QFontMetrics(bold).horizontalAdvance(kLongName);
-        const int carrier = card.fontMetrics().horizontalAdvance(QStringLiteral("Transporteur : ")) + name;
-        QGridLayout *grid = card.grid();
-        const QMargins margins = grid->contentsMargins();
-        wideWidth_ = margins.left() + margins.right() + 3 * name + carrier + blocks.at(4)->sizeHint().width() +
-                     blocks.at(5)->sizeHint().width() + 10 * grid->horizontalSpacing();
-        for (QWidget *line : separators)
-            wideWidth_ += line->sizeHint().width();
+        static QHash<QString, int> widths;
+        const QString key = kind + QLatin1Char('|') + card.font().key() + QLatin1Char('|') + card.style()->name();
+        auto known = widths.constFind(key);
+        if (known == widths.constEnd())
+            known = widths.insert(key, wideWidth(card, blocks, separators));
+        wideWidth_ = *known;
     }
 
 protected:
@@ -196,6 +207,21 @@ protected:
     }
 
 private:
+    static int wideWidth(DBCard &card, const QList<QWidget *> &blocks, const QList<QWidget *> &separators)
+    {
+        QFont bold = card.font();
+        bold.setBold(true);
+        const int name = QFontMetrics(bold).horizontalAdvance(kLongName);
+        const int carrier = card.fontMetrics().horizontalAdvance(QStringLiteral("Transporteur : ")) + name;
+        QGridLayout *grid = card.grid();
+        const QMargins margins = grid->contentsMargins();
+        int width = margins.left() + margins.right() + 3 * name + carrier + blocks.at(4)->sizeHint().width() +
+                    blocks.at(5)->sizeHint().width() + 10 * grid->horizontalSpacing();
+        for (QWidget *line : separators)
+            width += line->sizeHint().width();
+        return width;
+    }
+
     void arrange(bool wide)
     {
         if (wide == wide_)
@@ -245,7 +271,7 @@ QWidget *partyBlock(DBCard &card, int column, const QString &title, const QStrin
     Line(block, 1).caption(QStringLiteral("Code :")).rest(prefix + "ID_COURANT");
     Line(block, 2).rest(prefix + "NOM", true);
     Line(block, 3).value(prefix + "CODE_POSTAL", kPostalCode).field(prefix + "VILLE").rest(prefix + "PAYS");
-    block.keepAtLeast(kPartyAtLeast);
+    block.keepAtLeast(title, kPartyAtLeast);
     return block.widget();
 }
 
@@ -308,7 +334,7 @@ QWidget *logisticsBlock(DBCard &card, int column)
         line.value("S_ID_PARTENAIRE", QStringLiteral("0000000"));
         showWhenSent(card, caption, line.last());
     }
-    block.keepAtLeast(QString());
+    block.keepAtLeast(QStringLiteral("logistics"), QString());
     return block.widget();
 }
 
@@ -388,5 +414,8 @@ void BuildLivraisonCard(DBCard &card, const QList<CardPrice> &prices)
     QList<QWidget *> separators;
     for (int column = 1; column < 10; column += 2)
         separators << separator(card, column);
-    new CardArrangement(card, blocks, separators);
+    QString kind;
+    for (const CardPrice &line : prices)
+        kind += line.caption + QLatin1Char('|');
+    new CardArrangement(card, blocks, separators, kind);
 }

@@ -125,6 +125,31 @@ private Q_SLOTS:
         QCOMPARE(details.data().toString(), QStringLiteral("4 Palette(s)/colis-1250 kgs"));
     }
 
+    // The blocks of every card keep the least width their own captions and fixed values ask for (it is measured on
+    // the first card and kept for the others), so that they line up from one card to the next.
+    void everyCardKeepsTheLeastWidthOfItsBlocks()
+    {
+        BoardFixture f;
+        TfLivraisons &w = f.open();
+        w.control<QRadioButton>("rbCommandees")->click(); // cards built again, and more of them
+        w.control<QRadioButton>("rbPretes")->click();
+        auto *cards = w.control<platform::DBCardList>("DBCtrlGrid1");
+        QVERIFY(cards->cardCount() >= 2);
+        for (int c = 0; c < cards->cardCount(); ++c) {
+            QList<QWidget *> blocks; // the three parties, the logistics, the dates, the prices
+            for (QWidget *child : cards->card(c)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (child->layout())
+                    blocks << child;
+            QCOMPARE(blocks.size(), 6);
+            for (int b = 0; b < 4; ++b) {
+                blocks[b]->layout()->activate();
+                const int least = blocks[b]->layout()->minimumSize().width();
+                const int sample = b < 3 ? blocks[b]->fontMetrics().horizontalAdvance(QStringLiteral("00000 Nantes")) : 0;
+                QCOMPARE(blocks[b]->minimumWidth(), qMax(least, sample));
+            }
+        }
+    }
+
     void rightClickOnACardOpensTheMenuForItsOrder()
     {
         BoardFixture f;
