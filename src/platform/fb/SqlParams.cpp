@@ -17,6 +17,24 @@ bool isIdentifierPart(QChar c)
     return c.isLetterOrNumber() || c == '_' || c == '$';
 }
 
+// A character of a word, as a regular expression's \b sees it.
+bool isWordCharacter(QChar c)
+{
+    return c.unicode() < 128 && (c.isLetterOrNumber() || c == '_');
+}
+
+// Whether `word` (any case) stands at i as a whole word: a character test, where a regular expression tried at each
+// position of a long block's text took most of its preparation.
+bool isWordAt(const QString &sql, qsizetype i, QLatin1StringView word)
+{
+    const qsizetype end = i + word.size();
+    if (end > sql.size() || (i > 0 && isWordCharacter(sql[i - 1])))
+        return false;
+    if (QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
+        return false;
+    return end == sql.size() || !isWordCharacter(sql[end]);
+}
+
 // Index just past a literal or comment starting at i, or i when none starts there.
 qsizetype skipLiteralOrComment(const QString &sql, qsizetype i)
 {
@@ -60,16 +78,13 @@ qsizetype parameterZoneEnd(const QString &sql)
         return 0;
     if (!block.match(sql).hasMatch())
         return sql.size();
-    static const QRegularExpression as(R"(\bAS\b)", QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = 0; i < sql.size();) {
         const qsizetype skipped = skipLiteralOrComment(sql, i);
         if (skipped != i) {
             i = skipped;
             continue;
         }
-        const QRegularExpressionMatch m =
-            as.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (m.hasMatch())
+        if (isWordAt(sql, i, QLatin1StringView("AS")))
             return i;
         ++i;
     }

@@ -54,6 +54,13 @@ private Q_SLOTS:
             << "execute block (p integer = ?) returns (r integer) as declare v integer; begin v = :p; r = v; "
                "suspend; end"
             << QStringList{"p"};
+        // the body starts at the word AS alone: not inside a name, a literal or a comment, in any case
+        QTest::newRow("block whose header holds as in names")
+            << "execute block (pass integer = :pass, alias_ varchar(5) = 'as', as1 integer = :a /* as */) returns "
+               "(r integer) As begin r = :pass; suspend; end"
+            << "execute block (pass integer = ?, alias_ varchar(5) = 'as', as1 integer = ? /* as */) returns "
+               "(r integer) As begin r = :pass; suspend; end"
+            << QStringList{"pass", "a"};
     }
     void rewritesNames()
     {
