@@ -39,8 +39,8 @@ void TcdsLivraisons2013::SelectOrders(const deliveries::OrderQuery &query) { Sel
 
 void TcdsLivraisons2013::OpenLivraison(qint64 sId)
 {
-    const deliveries::OrderQuery order = deliveries::OrderById(sId);
-    SetsqlSelect(order.sql, order.params);
+    // the lists' columns: the internal comment and the payer come with the row rather than by requests of their own
+    SetsqlSelect(OrderSelect(QStringLiteral("L.S_ID = :sS_ID")), deliveries::OrderById(sId).params);
     if (isActive())
         loadOnOpen();
     else
