@@ -152,11 +152,11 @@ private Q_SLOTS:
 private:
     // The budgets: the counts of today with a little room, far below the counts before the requests were grouped
     // (143 for the calculator, 89 for a CMR, 738 for an invoice of 16 orders, a board that read each order's
-    // comment on its own and loaded whole again after a save).
+    // comment and each payer on its own and loaded whole again after a save). Today: 23, 18, 45, 16 and 4.
     static constexpr quint64 CalculatorBudget = 26;
-    static constexpr quint64 CmrBudget = 28;
-    static constexpr quint64 InvoiceBudget = 70;
-    static constexpr quint64 BoardBudget = 28;
+    static constexpr quint64 CmrBudget = 20;
+    static constexpr quint64 InvoiceBudget = 50;
+    static constexpr quint64 BoardBudget = 19;
     static constexpr quint64 BoardRefreshBudget = 6;
 
     quint64 onFreshConnection(const std::function<void(fb::Database &)> &action)
