@@ -159,6 +159,7 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     // ---- The order ----
     CDSLivraisonsEdit->onNewRecord = [this](platform::RecordSet &order) { newOrder(order); };
     CDSLivraisonsEdit->afterPost = [this](platform::RecordSet &) { afterSave(); };
+    CDSLivraisonsEdit->alsoWrite = [this](fb::Transaction &transaction) { writeFirstStage(transaction); };
     // the window's checks come before the store writes the order
     CDSLivraisonsEdit->beforePost = [this, write = CDSLivraisonsEdit->beforePost](platform::RecordSet &order) {
         beforeSave();
@@ -636,30 +637,40 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
 }
 
 // Before the order is written: a stale computed price is offered again, a transmitted order is said to be out
-// of the partner's reach, and the first stage is read as it stands. A check that fails never stops the save.
+// of the partner's reach, and what becomes of the first stage is decided, from the order as stored read with its
+// first stage and its price note in one request. A check that fails never stops the save.
 void TfLivraisonsEdit2013::beforeSave()
 {
     stageBefore_ = {};
+    stagePlan_ = StagePlan::Unknown;
+    stageWritten_ = false;
+    stageFailure_.clear();
     if (!context().database)
         return;
+    std::optional<livraisons::NotePrix> note;
     try {
-        if (CDSLivraisonsEdit->state() == platform::RecordSet::State::Edit)
-            stageBefore_ = livraisons::LirePremiereEtape(*context().database, orderId());
+        if (CDSLivraisonsEdit->state() == platform::RecordSet::State::Edit) {
+            livraisons::AvantEnregistrement avant = livraisons::LireAvantEnregistrement(*context().database, orderId());
+            stageBefore_ = avant.etape;
+            note = avant.note;
+        }
+        stagePlan_ = stageBefore_.id > 0 ? StagePlan::Follow : StagePlan::Create;
         if (!computedFor_)
-            offerRecalculation();
+            offerRecalculation(note);
     } catch (const std::exception &e) {
         WriteLog(QStringLiteral("TfLivraisonsEdit2013.beforeSave erreur: ") + platform::errorText(e));
     }
     warnTransmitted();
+    if (stagePlan_ == StagePlan::Follow && !stageFollowsOrder())
+        stagePlan_ = StagePlan::None;
 }
 
-void TfLivraisonsEdit2013::offerRecalculation()
+void TfLivraisonsEdit2013::offerRecalculation(const std::optional<livraisons::NotePrix> &note)
 {
     platform::RecordSet &order = *CDSLivraisonsEdit;
     const platform::Field &agreed = order.field("C_PRIX_CONVENU");
     const platform::Currency prix = agreed.isNull() ? platform::Currency() : agreed.asCurrency();
-    const QStringList changes =
-        livraisons::PrixPerime(*context().database, orderId(), prix, livraisons::BasePrix::De(order));
+    const QStringList changes = livraisons::PrixPerime(note, prix, livraisons::BasePrix::De(order));
     if (changes.isEmpty() || platform::stopRequested())
         return;
     if (!platform::Confirm(livraisons::QuestionPrixPerime(prix, changes, QStringLiteral("Recalculer le prix ?")),
@@ -685,8 +696,10 @@ void TfLivraisonsEdit2013::afterSave()
     if (!context().database)
         return;
     try {
-        livraisons::CreerPremiereEtape(*context().database, *CDSLivraisonsEdit);
-        followFirstStage();
+        if (!stageWritten_)
+            writeFirstStageApart();
+        if (!stageFailure_.isEmpty())
+            throw platform::Error(stageFailure_);
     } catch (const std::exception &e) {
         platform::ShowError(QStringLiteral("Création étape de livraison KO"));
         try {
@@ -694,27 +707,55 @@ void TfLivraisonsEdit2013::afterSave()
         } catch (...) {
         }
     }
+    stageBefore_ = {};
     noteComputedPrice();
-    QTimer::singleShot(0, this, [this] { pageShown(); });
+    reloadPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (reloadPending_)
+            pageShown();
+    });
     emit context().orderEvents->orderChanged(orderId());
 }
 
 // The first stage follows the order while it holds the order's values; changed on its own, it takes the order's
 // new addresses only when the user says so.
-void TfLivraisonsEdit2013::followFirstStage()
+bool TfLivraisonsEdit2013::stageFollowsOrder() const
 {
-    const livraisons::PremiereEtape before = std::exchange(stageBefore_, {});
-    if (before.id <= 0)
+    if (stageBefore_.aJour)
+        return true;
+    return livraisons::AdressesChangees(stageBefore_, *CDSLivraisonsEdit) && !platform::stopRequested() &&
+           platform::Confirm(QStringLiteral("La première étape de cette livraison a été modifiée à part.\n"
+                                            "Y reporter les adresses, les dates et les marchandises de la "
+                                            "livraison ?"),
+                             QStringLiteral("Mettre à jour l'étape"), QStringLiteral("Laisser l'étape"));
+}
+
+// The first stage is written with the order, in its transaction: made when the order has none, brought up to date
+// when it follows the order. A refused stage is undone alone; the order is saved all the same and the refusal told
+// once it is.
+void TfLivraisonsEdit2013::writeFirstStage(fb::Transaction &transaction)
+{
+    if (stagePlan_ != StagePlan::Create && stagePlan_ != StagePlan::Follow)
         return;
-    if (!before.aJour) {
-        if (!livraisons::AdressesChangees(before, *CDSLivraisonsEdit) || platform::stopRequested() ||
-            !platform::Confirm(QStringLiteral("La première étape de cette livraison a été modifiée à part.\n"
-                                              "Y reporter les adresses, les dates et les marchandises de la "
-                                              "livraison ?"),
-                               QStringLiteral("Mettre à jour l'étape"), QStringLiteral("Laisser l'étape")))
-            return;
+    stageWritten_ = true;
+    try {
+        if (stagePlan_ == StagePlan::Create)
+            livraisons::CreerPremiereEtape(transaction, *CDSLivraisonsEdit);
+        else
+            livraisons::MettreAJourPremiereEtape(transaction, stageBefore_.id, *CDSLivraisonsEdit);
+    } catch (const std::exception &e) {
+        stageFailure_ = platform::errorText(e);
     }
-    livraisons::MettreAJourPremiereEtape(*context().database, before.id, *CDSLivraisonsEdit);
+}
+
+// When the order's write did not take the stage along (the order as stored could not be read, or its write was
+// refused): on its own, as the order now stands.
+void TfLivraisonsEdit2013::writeFirstStageApart()
+{
+    if (stagePlan_ == StagePlan::Follow)
+        livraisons::MettreAJourPremiereEtape(*context().database, stageBefore_.id, *CDSLivraisonsEdit);
+    else if (stagePlan_ != StagePlan::None)
+        livraisons::CreerPremiereEtape(*context().database, *CDSLivraisonsEdit);
 }
 
 // What "Recalculer" priced is noted with the saved order, so that a later change of it is seen.
@@ -756,6 +797,7 @@ void TfLivraisonsEdit2013::updateMargin(int fieldIndex)
 
 void TfLivraisonsEdit2013::pageShown()
 {
+    reloadPending_ = false;
     const qint64 id = orderId();
     if (pgTransport->currentIndex() == 1) {
         platform::runDataAction([&] {

@@ -28,6 +28,9 @@ class TdmCalculTrans;
 class TFloatingWindow;
 class TfrOLEBD;
 class TwmzDBDateTimePicker;
+namespace fb {
+class Transaction;
+}
 namespace platform {
 class DataGrid;
 class DataNavigator;
@@ -140,10 +143,12 @@ private:
     void afterSave();
     bool priceOrder(QString *raisonSansPrix);
     void showWithoutPrice(const QString &raison);
-    void offerRecalculation();
+    void offerRecalculation(const std::optional<livraisons::NotePrix> &note);
     void warnTransmitted();
     void noteComputedPrice();
-    void followFirstStage();
+    bool stageFollowsOrder() const;
+    void writeFirstStage(fb::Transaction &transaction);
+    void writeFirstStageApart();
     void updateMargin(int fieldIndex);
     void pageShown();
     // Brings forward the page (of either row of pages) captioned `caption`; an empty or unknown caption changes
@@ -157,4 +162,11 @@ private:
     bool hasStage_ = false;
     std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
     livraisons::PremiereEtape stageBefore_;           // the first stage and the stored order, read before a save
+    // What a save does to the first stage: not known (the order as stored could not be read), nothing, make it,
+    // bring it up to date.
+    enum class StagePlan { Unknown, None, Create, Follow };
+    StagePlan stagePlan_ = StagePlan::Unknown;
+    bool stageWritten_ = false; // written with the order
+    QString stageFailure_;      // why the stage was refused
+    bool reloadPending_ = false; // the page shown is read again after a save, once
 };

@@ -43,6 +43,8 @@ namespace
 constexpr int kJulianDayOfFirebirdZero = 2400001; // 17 November 1858
 constexpr unsigned kMaxVarChar = 32765;
 constexpr unsigned kBlobChunk = 32768;
+// A text blob parameter of at most this many bytes travels as text in the message.
+constexpr qsizetype kInlineBlobText = 8000;
 
 // Aligned reads and writes in a message buffer.
 template <typename T> T load(const unsigned char *p)
@@ -603,9 +605,12 @@ Statement::Field Statement::wireField(const QVariant &value, const Field &descri
         f.scale = -value.value<Decimal>().scale;
         return f;
     }
-    if (described.type == SQL_BLOB)
-        return described;
     const bool binary = value.typeId() == QMetaType::QByteArray;
+    // a short text for a text blob goes as text: the engine makes the blob, which saves the requests of making it
+    if (described.type == SQL_BLOB &&
+        (binary || described.subType != isc_blob_text ||
+         text::encode(value.toString(), transaction().database().connectionCharSet()).size() > kInlineBlobText))
+        return described;
     const int connection = transaction().database().connectionCharSet();
     f.type = SQL_VARYING;
     if (binary)

@@ -157,6 +157,14 @@ private Q_SLOTS:
             << "TS" << QVariant(QDate(2026, 3, 1)) << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QTest::newRow("text blob") << "TX" << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000))
                                    << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000));
+        // a short text travels as text and the engine makes the blob; a long one as a blob of ours
+        QTest::newRow("short text blob") << "TX" << QVariant("ligne 1\nligne 2 é€") << QVariant("ligne 1\nligne 2 é€");
+        QTest::newRow("empty text blob is not null") << "TX" << QVariant("") << QVariant("");
+        QTest::newRow("text blob at the inline limit")
+            << "TX" << QVariant(QString("é").repeated(4000)) << QVariant(QString("é").repeated(4000));
+        QTest::newRow("text blob just over the inline limit")
+            << "TX" << QVariant(QString("é").repeated(4000) + "x") << QVariant(QString("é").repeated(4000) + "x");
+        QTest::newRow("short text into a blob without character set") << "TN" << QVariant("abc") << QVariant("abc");
         QTest::newRow("latin1 column") << "L1" << QVariant("Éèçà") << QVariant("Éèçà");
         for (const char *column : {"I", "S", "B", "D", "N", "V", "C", "DT", "TM", "TS", "BO", "BL", "TX"})
             QTest::newRow(qPrintable(QString("null %1").arg(column))) << column << QVariant() << QVariant();
