@@ -62,6 +62,12 @@ bool CreerPremiereEtape(fb::Database &db, TcdsLivraisons2013 &order)
     return true;
 }
 
+void CreerPremiereEtape(fb::Transaction &transaction, TcdsLivraisons2013 &order)
+{
+    TcdsLivraisonsEtapes stages;
+    stages.InsertFrom(transaction, order);
+}
+
 bool BasculerFacturation(fb::Database &db, qint64 sId, bool invoiced)
 {
     DbOperation op(db, false);

@@ -8,6 +8,7 @@ class TcdsLivraisons2013;
 class TdmCalculTrans;
 namespace fb {
 class Database;
+class Transaction;
 }
 namespace platform {
 class RecordSet;
@@ -27,6 +28,8 @@ void DefautsNouvelleLivraison(platform::RecordSet &order, const QString &login, 
 
 // After a save: the order's first stage when it has none yet; true when one was made. Errors reach the caller.
 bool CreerPremiereEtape(fb::Database &db, TcdsLivraisons2013 &order);
+// The same within the order's own write, once its row is written: the caller knows it has no stage.
+void CreerPremiereEtape(fb::Transaction &transaction, TcdsLivraisons2013 &order);
 
 // "Reset facture à zéro": a non-invoiced order (no number or not positive) is marked invoiced with number 1;
 // an invoiced one has its number and date cleared. Returns whether the order is now marked.

@@ -48,11 +48,25 @@ void RecordNatureKeepSeven(fb::Transaction &transaction, const QString &nature)
     keepMostRecent(transaction, 7);
 }
 
+// The ranking in one request: the use counted up (from 1 when the nature is new or known more than once), the ten
+// most recently recorded kept.
 void RecordNatureRanked(fb::Transaction &transaction, const QString &nature)
 {
-    int occurrence = 1;
-    if (firstInteger(transaction, kCount, nature) == 1)
-        occurrence = firstInteger(transaction, kOccurrence, nature) + 1;
-    write(transaction, nature, occurrence);
-    keepMostRecent(transaction, 10);
+    fb::Statement statement(
+        transaction,
+        "execute block (NATURE_USED type of column LIVRAISONS_NATURE.NATURE = :sNature, "
+        "RECORDED type of column LIVRAISONS_NATURE.DATE_ENR = :sDate_Ent) as\n"
+        "declare variable USES integer = 1;\n"
+        "begin\n"
+        "  if ((select count(NATURE) from LIVRAISONS_NATURE where Upper(NATURE) = Upper(:NATURE_USED)) = 1) then\n"
+        "    select coalesce(OCCURRENCE, 0) + 1 from LIVRAISONS_NATURE where Upper(NATURE) = Upper(:NATURE_USED) "
+        "into :USES;\n"
+        "  update or insert into LIVRAISONS_NATURE (NATURE, OCCURRENCE, DATE_ENR) values (:NATURE_USED, :USES, "
+        ":RECORDED) matching (NATURE);\n"
+        "  delete from LIVRAISONS_NATURE where ID in (select skip 10 ID from LIVRAISONS_NATURE order by DATE_ENR "
+        "desc);\n"
+        "end");
+    statement.setString("sNature", nature);
+    statement.setDateTime("sDate_Ent", QDateTime::currentDateTime());
+    statement.execute();
 }

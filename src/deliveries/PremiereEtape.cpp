@@ -2,6 +2,7 @@
 
 #include "db/DbOperation.h"
 #include "platform/fb/Statement.h"
+#include "platform/fb/Transaction.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QDateTime>
@@ -66,37 +67,56 @@ const QStringList &ColonnesSuivies()
     return names;
 }
 
-PremiereEtape LirePremiereEtape(fb::Database &db, qint64 sId)
+namespace {
+
+// The order's followed columns, those of its first stage (prefixed "E_"), the stage's number and the note of the
+// computed price, on one row.
+QString sqlAvantEnregistrement()
 {
-    PremiereEtape etape;
-    if (sId <= 0)
-        return etape;
-    const QString columns = ColonnesSuivies().join(QStringLiteral(", "));
-    DbOperation op(db, false);
-    auto order = op.prepare(QStringLiteral("select %1 from LIVRAISONS0 where S_ID = :sID").arg(columns));
-    order->setInt64(QStringLiteral("sID"), sId);
-    order->execute();
-    if (!order->fetch()) {
-        op.commit();
-        return etape;
-    }
+    QStringList columns;
     for (const QString &name : ColonnesSuivies())
-        etape.commande.insert(name, order->value(name));
-    auto stage = op.prepare(
-        QStringLiteral("select first 1 ID, %1 from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = :sID order by ID")
-            .arg(columns));
-    stage->setInt64(QStringLiteral("sID"), sId);
-    stage->execute();
-    if (stage->fetch()) {
-        etape.id = stage->asInt64(QStringLiteral("ID"));
+        columns << QStringLiteral("L.") + name << QStringLiteral("E.%1 as E_%1").arg(name);
+    return QStringLiteral("select %1, E.ID as E_ID, P.PRIX_CONVENU as PRIX_CALCULE, P.BASE from LIVRAISONS0 L "
+                          "left join LIVRAISONS_ETAPES E on E.ID = (select first 1 F.ID from LIVRAISONS_ETAPES F "
+                          "where F.S_ID_LIVRAISONS = L.S_ID order by F.ID) "
+                          "left join LIVRAISONS_PRIX_CALCULES P on P.ID = L.S_ID where L.S_ID = :sID")
+        .arg(columns.join(QStringLiteral(", ")));
+}
+
+void readAvantEnregistrement(fb::Database &db, qint64 sId, AvantEnregistrement &avant)
+{
+    avant = {};
+    DbOperation op(db, false, fb::ReadCommittedRead);
+    auto row = op.prepare(sqlAvantEnregistrement());
+    row->setInt64(QStringLiteral("sID"), sId);
+    row->execute();
+    if (row->fetch()) {
+        avant.trouvee = true;
+        PremiereEtape &etape = avant.etape;
         for (const QString &name : ColonnesSuivies())
-            if (comparable(stage->value(name)) != comparable(etape.commande.value(name))) {
-                etape.aJour = false;
-                break;
-            }
+            etape.commande.insert(name, row->value(name));
+        if (!row->isNull(QStringLiteral("E_ID"))) {
+            etape.id = row->asInt64(QStringLiteral("E_ID"));
+            for (const QString &name : ColonnesSuivies())
+                if (comparable(row->value(QStringLiteral("E_") + name)) != comparable(etape.commande.value(name))) {
+                    etape.aJour = false;
+                    break;
+                }
+        }
+        avant.note = LireNotePrix(*row);
     }
     op.commit();
-    return etape;
+}
+
+} // namespace
+
+AvantEnregistrement LireAvantEnregistrement(fb::Database &db, qint64 sId)
+{
+    AvantEnregistrement avant;
+    if (sId <= 0)
+        return avant;
+    AvecPrixCalcules(db, [&] { readAvantEnregistrement(db, sId, avant); });
+    return avant;
 }
 
 bool AdressesChangees(const PremiereEtape &avant, const platform::RecordSet &order)
@@ -109,17 +129,22 @@ bool AdressesChangees(const PremiereEtape &avant, const platform::RecordSet &ord
 
 void MettreAJourPremiereEtape(fb::Database &db, qint64 id, const platform::RecordSet &order)
 {
+    DbOperation op(db, false);
+    MettreAJourPremiereEtape(op.transaction(), id, order);
+    op.commit();
+}
+
+void MettreAJourPremiereEtape(fb::Transaction &transaction, qint64 id, const platform::RecordSet &order)
+{
     QStringList assignments;
     for (const QString &name : ColonnesSuivies())
         assignments << name + QStringLiteral(" = :") + name;
-    DbOperation op(db, false);
-    auto update = op.prepare(
-        QStringLiteral("update LIVRAISONS_ETAPES set %1 where ID = :sID").arg(assignments.join(QStringLiteral(", "))));
-    update->setInt64(QStringLiteral("sID"), id);
+    fb::Statement update(transaction, QStringLiteral("update LIVRAISONS_ETAPES set %1 where ID = :sID")
+                                          .arg(assignments.join(QStringLiteral(", "))));
+    update.setInt64(QStringLiteral("sID"), id);
     for (const QString &name : ColonnesSuivies())
-        update->setParam(name, orderValue(order, name));
-    update->execute();
-    op.commit();
+        update.setParam(name, orderValue(order, name));
+    update.execute();
 }
 
 } // namespace livraisons

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "deliveries/PrixConvenu.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace fb {
 class Database;
+class Transaction;
 }
 namespace platform {
 class RecordSet;
@@ -25,12 +30,22 @@ struct PremiereEtape {
     bool aJour = true;       // the stage still holds the stored order's values
     QVariantMap commande;    // the stored order's followed columns
 };
-PremiereEtape LirePremiereEtape(fb::Database &db, qint64 sId);
+
+// What a save of an order compares with, read in one request: the order as stored with its first stage, and the
+// note of its computed price. `trouvee` is false when the order has no row.
+struct AvantEnregistrement {
+    bool trouvee = false;
+    PremiereEtape etape;
+    std::optional<NotePrix> note;
+};
+AvantEnregistrement LireAvantEnregistrement(fb::Database &db, qint64 sId);
 
 // Whether `order` (being saved) has other pickup or delivery addresses than the stored order.
 bool AdressesChangees(const PremiereEtape &avant, const platform::RecordSet &order);
 
 // Writes the order's followed columns into stage `id`.
 void MettreAJourPremiereEtape(fb::Database &db, qint64 id, const platform::RecordSet &order);
+// The same in a transaction of the caller's (the order's own write).
+void MettreAJourPremiereEtape(fb::Transaction &transaction, qint64 id, const platform::RecordSet &order);
 
 } // namespace livraisons

@@ -4,6 +4,7 @@
 #include "db/DbOperation.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/fb/Database.h"
+#include "platform/fb/Error.h"
 #include "platform/fb/Statement.h"
 #include "platform/recordset/RecordSet.h"
 
@@ -103,17 +104,63 @@ QString QuestionPrixPerime(const Currency &prix, const QStringList &changements,
         .arg(prix.toString(2), changements.join(QStringLiteral("\n- ")), suite);
 }
 
+namespace {
+
+// The databases of this process known to hold the table of computed prices with its columns.
+struct KnownDatabases {
+    QMutex mutex;
+    QSet<QString> names;
+};
+KnownDatabases &known()
+{
+    static KnownDatabases k;
+    return k;
+}
+
+bool isKnown(const fb::Database &db)
+{
+    KnownDatabases &k = known();
+    const QMutexLocker lock(&k.mutex);
+    return k.names.contains(db.databaseName());
+}
+
+void setKnown(const fb::Database &db)
+{
+    KnownDatabases &k = known();
+    const QMutexLocker lock(&k.mutex);
+    k.names.insert(db.databaseName());
+}
+
+// The engine's verdict on a name the statement uses and the database lacks: an unknown table or column.
+bool namesUnknown(const fb::Error &e) { return e.sqlCode() == -204 || e.sqlCode() == -206; }
+
+} // namespace
+
 void EnsurePrixCalcules(fb::Database &db)
 {
-    static QMutex mutex;
-    static QSet<QString> done;
-    const QMutexLocker lock(&mutex);
-    if (done.contains(db.databaseName()))
+    if (isKnown(db))
         return;
     EnsureTable(&db, Table);
     EnsureColumn(&db, Table, QStringLiteral("PRIX_CONVENU"), QStringLiteral("NUMERIC(18,4)"));
     EnsureColumn(&db, Table, QStringLiteral("BASE"), QStringLiteral("VARCHAR(400)"));
-    done.insert(db.databaseName());
+    setKnown(db);
+}
+
+void AvecPrixCalcules(fb::Database &db, const std::function<void()> &read)
+{
+    if (!isKnown(db)) {
+        // asked of the statement itself rather than of the catalogue: one request less each time
+        try {
+            read();
+            setKnown(db);
+            return;
+        } catch (const fb::Error &e) {
+            if (!namesUnknown(e))
+                throw;
+        }
+        EnsurePrixCalcules(db);
+    }
+    read();
 }
 
 void NoterPrixCalcule(fb::Database &db, qint64 sId, const Currency &prix, const BasePrix &base)
@@ -137,28 +184,28 @@ const QString SqlEnregistre = QStringLiteral(
     "L.L_VILLE, L.L_PAYS, L.T_ID, L.T_NOM, L.C_PRIX_CONVENU, P.PRIX_CONVENU as PRIX_CALCULE, P.BASE from LIVRAISONS0 "
     "L left join LIVRAISONS_PRIX_CALCULES P on P.ID = L.S_ID where L.S_ID = :sID");
 
+std::optional<NotePrix> noteOf(const fb::Statement &row)
+{
+    if (row.isNull(QStringLiteral("BASE")))
+        return std::nullopt;
+    return NotePrix{Currency::fromDouble(row.asDouble(QStringLiteral("PRIX_CALCULE"))),
+                    BasePrix::LireTexte(row.asString(QStringLiteral("BASE")))};
+}
+
 QStringList compare(const fb::Statement &note, const Currency &prix, const BasePrix &maintenant)
 {
-    if (note.isNull(QStringLiteral("BASE")) || prix <= Currency() ||
-        Currency::fromDouble(note.asDouble(QStringLiteral("PRIX_CALCULE"))) != prix)
-        return {}; // no computed price, or another price typed since
-    return Changements(BasePrix::LireTexte(note.asString(QStringLiteral("BASE"))), maintenant);
+    return PrixPerime(noteOf(note), prix, maintenant);
 }
 
 } // namespace
 
-QStringList PrixPerime(fb::Database &db, qint64 sId, const Currency &prix, const BasePrix &maintenant)
+std::optional<NotePrix> LireNotePrix(const fb::Statement &row) { return noteOf(row); }
+
+QStringList PrixPerime(const std::optional<NotePrix> &note, const Currency &prix, const BasePrix &maintenant)
 {
-    if (sId <= 0 || prix <= Currency())
-        return {};
-    EnsurePrixCalcules(db);
-    DbOperation op(db, false);
-    auto note = op.prepare(SqlEnregistre);
-    note->setInt64(QStringLiteral("sID"), sId);
-    note->execute();
-    const QStringList changes = note->fetch() ? compare(*note, prix, maintenant) : QStringList();
-    op.commit();
-    return changes;
+    if (!note || prix <= Currency() || note->prix != prix)
+        return {}; // no computed price, or another price typed since
+    return Changements(note->base, maintenant);
 }
 
 QStringList PrixPerimeEnregistre(fb::Database &db, qint64 sId, Currency *prix)

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace fb {
 class Database;
+class Statement;
 }
 namespace platform {
 class RecordSet;
@@ -53,10 +55,24 @@ void EnsurePrixCalcules(fb::Database &db);
 // Notes that order `sId`'s agreed price `prix` was computed for `base`.
 void NoterPrixCalcule(fb::Database &db, qint64 sId, const platform::Currency &prix, const BasePrix &base);
 
-// What changed since the agreed price `prix` of order `sId` was computed for it (empty: not stale, or a price
-// the program did not compute), the order being `maintenant`.
-QStringList PrixPerime(fb::Database &db, qint64 sId, const platform::Currency &prix, const BasePrix &maintenant);
-// The same for the order as it is stored; `prix` receives its agreed price.
+// The note of an order's computed price: the price "Recalculer" put into it and what it was computed for.
+struct NotePrix {
+    platform::Currency prix;
+    BasePrix base;
+};
+// The note on a row that selects it as PRIX_CALCULE and BASE (a left join: none when BASE is null).
+std::optional<NotePrix> LireNotePrix(const fb::Statement &row);
+// What changed since the noted price was computed (empty: no note, or the agreed price `prix` is not the noted
+// one), the order being `maintenant`.
+QStringList PrixPerime(const std::optional<NotePrix> &note, const platform::Currency &prix,
+                       const BasePrix &maintenant);
+
+// Runs `read`, a statement naming the table of computed prices; a database made before the table or its columns
+// existed gets them first when the statement does not know them.
+void AvecPrixCalcules(fb::Database &db, const std::function<void()> &read);
+
+// What changed since the agreed price of order `sId`, as it is stored, was computed for it (empty: not stale, or
+// a price the program did not compute); `prix` receives its agreed price.
 QStringList PrixPerimeEnregistre(fb::Database &db, qint64 sId, platform::Currency *prix = nullptr);
 
 } // namespace livraisons

@@ -9,18 +9,6 @@
 #include "platform/fb/Transaction.h"
 #include "platform/recordset/Abort.h"
 
-namespace
-{
-const char *const kCurrencyColumns[] = {"C_PRIX_CONVENU_DETAIL",   "C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE",
-                                        "C_MONNAIE_PORT_AVANCE",   "C_MONNAIE_LOCALE",  "C_MONNAIE_VALEUR",
-                                        "C_MONNAIE_REMBOURSEMENT", "S_MONNAIE_CA"};
-} // namespace
-
-const QString TcdsLivraisons2013::CurrencyUpdate = QStringLiteral(
-    "UPDATE OR INSERT INTO LIVRAISONS0 (S_ID, C_PRIX_CONVENU_DETAIL ,C_MONNAIE_CONVENU ,C_MONNAIE_FACTURE "
-    ",C_MONNAIE_PORT_AVANCE ,C_MONNAIE_LOCALE ,C_MONNAIE_VALEUR ,C_MONNAIE_REMBOURSEMENT ,S_MONNAIE_CA) VALUES "
-    "(:sS_ID, :sC_PRIX_CONVENU_DETAIL ,:sC_MONNAIE_CONVENU ,:sC_MONNAIE_FACTURE ,:sC_MONNAIE_PORT_AVANCE "
-    ",:sC_MONNAIE_LOCALE ,:sC_MONNAIE_VALEUR ,:sC_MONNAIE_REMBOURSEMENT ,:sS_MONNAIE_CA) MATCHING(S_ID);");
 
 TcdsLivraisons2013::TcdsLivraisons2013(QObject *owner) : TcdsLivraisonsBase(Columns::Edit, owner)
 {
@@ -102,17 +90,12 @@ void TcdsLivraisons2013::bindOrder(fb::Statement &statement)
     const platform::Field &invoice = field("S_FACTURE_NUM");
     if (invoice.isNull() || invoice.asInteger() < 0)
         statement.setNull(QStringLiteral("sS_FACTURE_NUM"));
-    // The currency columns are written by the currency statement that follows.
-    for (const char *name : kCurrencyColumns)
-        statement.setNull(QStringLiteral("s") + name);
+    // the currency columns go as texts with the row (an empty one included), the agreed price's sign repaired
+    statement.setString(QStringLiteral("sC_MONNAIE_CONVENU"), RepairEuro(field("C_MONNAIE_CONVENU").asString()));
 }
 
 void TcdsLivraisons2013::afterOrderWrite(fb::Transaction &transaction)
 {
-    fb::Statement statement(transaction, CurrencyUpdate);
-    statement.setInteger(QStringLiteral("sS_ID"), field("S_ID").asInteger());
-    for (const char *name : kCurrencyColumns)
-        statement.setString(QStringLiteral("s") + name, field(name).asString());
-    statement.setString(QStringLiteral("sC_MONNAIE_CONVENU"), RepairEuro(field("C_MONNAIE_CONVENU").asString()));
-    statement.execute();
+    if (alsoWrite)
+        alsoWrite(transaction);
 }

@@ -5,6 +5,8 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
 // The store that loads one order, or a selected set of orders, whole and saves it whole: the list store's
 // record plus the client reference and the invoice columns. It refuses to save an invoiced order or an order
 // without site, writes the currency columns with the row in the same transaction, and ranks the natures.
@@ -14,8 +16,9 @@ class TcdsLivraisons2013 : public TcdsLivraisonsBase
 public:
     explicit TcdsLivraisons2013(QObject *owner = nullptr);
 
-    // The statement that writes the eight currency columns after the main one.
-    static const QString CurrencyUpdate;
+    // More rows written with the order, in its transaction, once its row is written (the window's first stage);
+    // what it raises cancels the order's write.
+    std::function<void(fb::Transaction &)> alsoWrite;
 
     // Fills the store from an executed select over the columns of LIVRAISONS0 (the caller's transaction;
     // the paying client is looked up on the store's database). Errors show "Erreur :" + text.

@@ -71,32 +71,59 @@ TcdsLivraisonsEtapes::TcdsLivraisonsEtapes(QObject *owner) : TQueryStore(owner)
         field(amount).setDisplayFormat(QStringLiteral("#.00"));
 }
 
+void TcdsLivraisonsEtapes::copyFrom(const TcdsLivraisons2013 &order)
+{
+    for (const StoreColumn &c : table_.columns) {
+        if (c.name == QLatin1String("ID") || c.name == QLatin1String("S_ID_LIVRAISONS"))
+            continue;
+        const platform::Field *from = order.findField(c.name);
+        if (!from || from->isNull())
+            continue;
+        platform::Field &to = field(c.name);
+        if (c.type == FieldType::String)
+            to.setAsString(from->asString().left(c.size));
+        else
+            to.setValue(from->value());
+    }
+    field("S_ID_LIVRAISONS").setAsInt64(order.field("S_ID").asInt64());
+}
+
 void TcdsLivraisonsEtapes::UpdateDatas(TcdsLivraisons2013 &order)
 {
     if (!isActive())
         openEmpty();
     append();
     try {
-        for (const StoreColumn &c : table_.columns) {
-            if (c.name == QLatin1String("ID") || c.name == QLatin1String("S_ID_LIVRAISONS"))
-                continue;
-            const platform::Field *from = order.findField(c.name);
-            if (!from || from->isNull())
-                continue;
-            platform::Field &to = field(c.name);
-            if (c.type == FieldType::String)
-                to.setAsString(from->asString().left(c.size));
-            else
-                to.setValue(from->value());
-        }
+        copyFrom(order);
         field("ID").setAsInt64(NextID(*fUIBDatabase, QStringLiteral("LIVRAISONS_ETAPES")));
-        field("S_ID_LIVRAISONS").setAsInt64(order.field("S_ID").asInt64());
     } catch (...) {
         cancel();
         throw;
     }
     if (!post())
         throw platform::Abort();
+}
+
+void TcdsLivraisonsEtapes::InsertFrom(fb::Transaction &transaction, TcdsLivraisons2013 &order)
+{
+    if (!isActive())
+        openEmpty();
+    Quiet quiet(*this);
+    append();
+    struct Cancel {
+        platform::RecordSet &stages;
+        ~Cancel() { stages.cancel(); }
+    } cancel{*this};
+    copyFrom(order);
+    const QStringList columns = table_.writtenColumns();
+    QStringList values;
+    for (const QString &name : columns)
+        values << (name == QLatin1String("ID") ? QStringLiteral("gen_id(GEN_LIVRAISONS_ETAPES_ID, 1)")
+                                               : QStringLiteral(":s") + name);
+    fb::Statement insert(transaction, QStringLiteral("insert into LIVRAISONS_ETAPES (%1) values (%2)")
+                                          .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    bindFromFields(insert);
+    insert.execute();
 }
 
 void TcdsLivraisonsEtapes::SelectEtapesLivraison(qint64 sIdLivraison)

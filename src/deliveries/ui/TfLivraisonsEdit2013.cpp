@@ -3,50 +3,42 @@
 #include "db/DataFunctions.h"
 #include "deliveries/LivraisonEdition.h"
 #include "deliveries/TcdsLivraisons2013.h"
-#include "platform/stop/Stop.h"
 #include "deliveries/TcdsLivraisonsDocs.h"
 #include "deliveries/TcdsLivraisonsEtapes.h"
 #include "deliveries/ui/CarrierPicker.h"
 #include "deliveries/ui/FwEditAdresses.h"
+#include "deliveries/ui/OrderAddressPage.h"
+#include "deliveries/ui/OrderClientPage.h"
+#include "deliveries/ui/OrderClientSearch.h"
+#include "deliveries/ui/OrderDocumentsPage.h"
+#include "deliveries/ui/OrderFormParts.h"
+#include "deliveries/ui/OrderGoodsPage.h"
+#include "deliveries/ui/OrderPricePanel.h"
+#include "deliveries/ui/OrderSaveSteps.h"
+#include "deliveries/ui/OrderStagesPage.h"
+#include "deliveries/ui/OrderTransportPage.h"
 #include "platform/Error.h"
-#include "platform/dataware/DBComboBox.h"
-#include "platform/dataware/DBEdit.h"
-#include "platform/dataware/DBImage.h"
-#include "platform/dataware/DBMemo.h"
 #include "platform/dataware/DataAction.h"
-#include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
+#include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "platform/money/Currency.h"
-#include "platform/desktop/Messages.h"
 #include "platform/recordset/Abort.h"
-#include "platform/widgets/TFloatingWindow.h"
-#include "platform/widgets/TwmzDBDateTimePicker.h"
-#include "platform/dataware/WindowParts.h"
 #include "pricing/CalculPrixSites.h"
 #include "pricing/TdmCalculTrans.h"
 #include "reference/TCDSEntreprises.h"
 #include "reference/TCDSEntreprises2012.h"
 #include "reference/TcdsEntreprisesDocuments.h"
-#include "reference/TfrOLEBD.h"
 #include "session/AppValues.h"
 #include "session/Navigation.h"
 #include "session/TConfig.h"
 #include "session/ui/WindowRegistry.h"
 
-#include <QComboBox>
-#include <algorithm>
-#include <QGridLayout>
-#include <algorithm>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
@@ -56,38 +48,11 @@ CADRELLE_WINDOW(livraison_edit, {.id = session::windows::Livraison,
 
 namespace {
 
-
-
-// A grid of captions and controls in two columns of pairs.
-class FieldGrid : public QGridLayout
+// Adds `page` to `pages` under `caption`, the page named `name`.
+void addPage(QTabWidget *pages, QWidget *page, const QString &caption, const char *name)
 {
-public:
-    explicit FieldGrid(QWidget *parent = nullptr) : QGridLayout(parent)
-    {
-        setHorizontalSpacing(8);
-        setVerticalSpacing(5);
-    }
-    // One caption and its controls, on a row and a pair of columns (0 or 1), spanning `span` pairs.
-    void add(int row, int pair, const QString &text, QWidget *control, int span = 1)
-    {
-        addWidget(platform::fieldCaption(text), row, pair * 2);
-        addWidget(control, row, pair * 2 + 1, 1, span * 2 - 1);
-    }
-    void add(int row, int pair, const QString &text, QLayout *controls, int span = 1)
-    {
-        addWidget(platform::fieldCaption(text), row, pair * 2);
-        addLayout(controls, row, pair * 2 + 1, 1, span * 2 - 1);
-    }
-};
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, int stretchOf = 0)
-{
-    auto *layout = new QHBoxLayout;
-    layout->setSpacing(4);
-    int i = 0;
-    for (QWidget *w : widgets)
-        layout->addWidget(w, i++ == stretchOf ? 1 : 0);
-    return layout;
+    pages->addTab(page, caption);
+    page->setObjectName(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -97,8 +62,21 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edition des livraisons 2013"));
-    fb::Database *db = context.database;
+    declareStores();
+    tClientDetails = named(new QTimer(this), "tClientDetails");
+    tClientDetails->setSingleShot(true);
+    tClientDetails->setInterval(300);
+    connect(tClientDetails, &QTimer::timeout, this, [this] { RechargerDetailsClient(); });
+    buildLayout();
+    fwEditionClients = new OrderClientSearch(this, binder(), CDSEntreprisesClients, CDSLivraisonsEdit, context.database);
+    fwEditAdresses = new FwEditAdresses(context.database, this);
+    connectParts();
+    followOrder();
+    openOrder(args);
+}
 
+void TfLivraisonsEdit2013::declareStores()
+{
     CDSLivraisonsEdit = store(new TcdsLivraisons2013(this), "CDSLivraisonsEdit", PendingEdit::Post);
     CDSEntreprisesClients = store(new TCDSEntreprises(this), "CDSEntreprisesClients", PendingEdit::Cancel);
     CDSEntreprisesClients->TypeCompte = QStringLiteral("Clients");
@@ -110,58 +88,101 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
     cdsLivraisonsEtapes1 = store(new TcdsLivraisonsEtapes(this), "cdsLivraisonsEtapes1", PendingEdit::Cancel);
     cdsPriceDetails = named(new platform::RecordSet(this), "cdsPriceDetails");
     pricing::PreparerResultatPrix(*cdsPriceDetails);
+}
 
-    tClientDetails = named(new QTimer(this), "tClientDetails");
-    tClientDetails->setSingleShot(true);
-    tClientDetails->setInterval(300);
-    connect(tClientDetails, &QTimer::timeout, this, [this] { RechargerDetailsClient(); });
+// "Clients", "Adresse ramasse", "Adresse livraison" and "Logistique".
+void TfLivraisonsEdit2013::buildUpperPages()
+{
+    PageControlBase = named(new QTabWidget, "PageControlBase");
+    clientPage = new OrderClientPage(binder(), CDSLivraisonsEdit, CDSClientsDetails, cdsEntreprisesDocuments1);
+    addPage(PageControlBase, clientPage, QStringLiteral("Clients"), "tsClients");
+    pickupPage = new OrderAddressPage(binder(), CDSLivraisonsEdit, QStringLiteral("R_"), QStringLiteral("Nom dépot"),
+                                      "bRamasse");
+    addPage(PageControlBase, pickupPage, QStringLiteral("Adresse ramasse"), "tsRamasse");
+    deliveryPage = new OrderAddressPage(binder(), CDSLivraisonsEdit, QStringLiteral("L_"),
+                                        QStringLiteral("Nom Destinataire"), "AdvSBEditLivraison");
+    addPage(PageControlBase, deliveryPage, QStringLiteral("Adresse livraison"), "tsLivraison");
+    QStringList natures;
+    if (context().database)
+        platform::runDataAction([&] { ListRecentNatures(*context().database, natures); });
+    goodsPage = new OrderGoodsPage(binder(), CDSLivraisonsEdit, natures);
+    addPage(PageControlBase, goodsPage, QStringLiteral("Logistique"), "tsLogistique");
+}
 
-    // ---- Layout ----
+// "Transporteurs", "Etapes" and "Documents".
+void TfLivraisonsEdit2013::buildLowerPages()
+{
+    pgTransport = named(new QTabWidget, "pgTransport");
+    transportPage = new OrderTransportPage(binder(), CDSLivraisonsEdit, context().database);
+    pgTransport->addTab(transportPage, QStringLiteral("Transporteurs"));
+    stagesPage = new OrderStagesPage(binder(), cdsLivraisonsEtapes1);
+    pgTransport->addTab(stagesPage, QStringLiteral("Etapes"));
+    documentsPage = new OrderDocumentsPage(binder(), cdsLivraisonsDocs1);
+    pgTransport->addTab(documentsPage, QStringLiteral("Documents"));
+}
+
+void TfLivraisonsEdit2013::buildLayout()
+{
     DBnLivraisonsEdit = editBar(CDSLivraisonsEdit, "DBnLivraisonsEdit",
                                 {platform::DataNavigator::Delete, platform::DataNavigator::Edit,
                                  platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     auto *top = new QHBoxLayout;
     top->addWidget(DBnLivraisonsEdit);
     top->addStretch();
-
-    PageControlBase = named(new QTabWidget, "PageControlBase");
-    PageControlBase->addTab(buildClientsPage(), QStringLiteral("Clients"));
-    PageControlBase->widget(0)->setObjectName(QStringLiteral("tsClients"));
-    PageControlBase->addTab(buildAddressPage(QStringLiteral("R_"), QStringLiteral("Nom dépot"), bRamasse, "bRamasse"),
-                            QStringLiteral("Adresse ramasse"));
-    PageControlBase->widget(1)->setObjectName(QStringLiteral("tsRamasse"));
-    PageControlBase->addTab(buildAddressPage(QStringLiteral("L_"), QStringLiteral("Nom Destinataire"),
-                                             AdvSBEditLivraison, "AdvSBEditLivraison"),
-                            QStringLiteral("Adresse livraison"));
-    PageControlBase->widget(2)->setObjectName(QStringLiteral("tsLivraison"));
-    PageControlBase->addTab(buildLogistiquePage(), QStringLiteral("Logistique"));
-    PageControlBase->widget(3)->setObjectName(QStringLiteral("tsLogistique"));
-
+    buildUpperPages();
+    pricePanel = new OrderPricePanel(binder(), CDSLivraisonsEdit);
     auto *upper = new QHBoxLayout;
     upper->addWidget(PageControlBase, 1);
-    upper->addWidget(buildMoneyPanel());
-
-    pgTransport = named(new QTabWidget, "pgTransport");
-    pgTransport->addTab(buildTransportPage(), QStringLiteral("Transporteurs"));
-    pgTransport->addTab(buildStagesPage(), QStringLiteral("Etapes"));
-    pgTransport->addTab(buildDocumentsPage(), QStringLiteral("Documents"));
-    connect(pgTransport, &QTabWidget::currentChanged, this, [this] { pageShown(); });
-
+    upper->addWidget(pricePanel);
+    buildLowerPages();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 8);
     layout->addLayout(top);
     layout->addLayout(upper, 3);
     layout->addWidget(pgTransport, 2);
+}
 
-    buildClientsWindow();
-    fwEditAdresses = new FwEditAdresses(db, this);
+// What the parts ask of the window.
+void TfLivraisonsEdit2013::connectParts()
+{
+    clientPage->onEditClient = [this] { EditerClient(); };
+    pickupPage->onEdit = [this] { EditerRamasse(); };
+    deliveryPage->onEdit = [this] { EditerLivraison(); };
+    pricePanel->onAidePrix = [this] { AidePrixClient(); };
+    pricePanel->onRecalculer = [this] { Recalculer(); };
+    pricePanel->onResetFacture = [this] { ResetFacture(); };
+    transportPage->onCarrierClicked = [this] { ChoisirTransporteur(); };
+    stagesPage->onReread = [this] { RelireEtapes(); };
+    stagesPage->onModify = [this] { ModifierEtape(); };
+    stagesPage->onAdd = [this] { AjouterEtape(); };
+    fwEditionClients->onChosen = [this] { RechargerDetailsClient(); };
+    connect(pgTransport, &QTabWidget::currentChanged, this, [this] { pageShown(); });
+    // a document belongs to a saved order: none without one
+    cdsLivraisonsDocs1->beforeInsert = [this](platform::RecordSet &) {
+        platform::runDataAction([this] { cdsLivraisonsEtapes1->checkBrowseMode(); });
+        if (orderId() <= 0)
+            throw platform::Abort();
+    };
+    cdsLivraisonsDocs1->onNewRecord = [this](platform::RecordSet &docs) {
+        docs.field("ID_LIVRAISONS").setAsInt64(orderId());
+    };
+}
 
-    // ---- The order ----
+// The order's own events: a new order's defaults, the steps of a save, the margin, the client's details.
+void TfLivraisonsEdit2013::followOrder()
+{
+    saveSteps_ = std::make_unique<OrderSaveSteps>(context().database, *CDSLivraisonsEdit);
+    saveSteps_->recalculate = [this] {
+        QString raison;
+        priceOrder(&raison);
+        showWithoutPrice(raison);
+    };
     CDSLivraisonsEdit->onNewRecord = [this](platform::RecordSet &order) { newOrder(order); };
     CDSLivraisonsEdit->afterPost = [this](platform::RecordSet &) { afterSave(); };
+    CDSLivraisonsEdit->alsoWrite = [this](fb::Transaction &transaction) { saveSteps_->writeStage(transaction); };
     // the window's checks come before the store writes the order
     CDSLivraisonsEdit->beforePost = [this, write = CDSLivraisonsEdit->beforePost](platform::RecordSet &order) {
-        beforeSave();
+        saveSteps_->before(!computedFor_);
         if (write)
             write(order);
     };
@@ -171,7 +192,10 @@ TfLivraisonsEdit2013::TfLivraisonsEdit2013(const WorkContext &context, const QVa
         tClientDetails->start();
         pageShown();
     });
+}
 
+void TfLivraisonsEdit2013::openOrder(const QVariantMap &args)
+{
     const qint64 sId = args.value(QStringLiteral("S_ID")).toLongLong();
     if (sId > 0) {
         setWindowTitle(QStringLiteral("Modification de l'enregistrement n° : ") + QString::number(sId));
@@ -198,436 +222,14 @@ void TfLivraisonsEdit2013::showPage(const QString &caption)
 
 TfLivraisonsEdit2013::~TfLivraisonsEdit2013() = default;
 
-platform::DBEdit *TfLivraisonsEdit2013::edit(const QString &fieldName, platform::RecordSet *store, bool readOnly)
-{
-    auto *e = new platform::DBEdit;
-    e->setObjectName(QStringLiteral("db") + fieldName);
-    bind(e, store);
-    e->setDataField(fieldName);
-    if (readOnly)
-        e->setReadOnly(true);
-    return e;
-}
-
-platform::DBEdit *TfLivraisonsEdit2013::accountEdit(const QString &fieldName)
-{
-    platform::DBEdit *e = edit(fieldName, CDSLivraisonsEdit, true);
-    platform::WideEnoughFor(e, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
-    return e;
-}
-
-QWidget *TfLivraisonsEdit2013::buildClientsPage()
-{
-    auto *page = new QWidget;
-    auto *grid = new FieldGrid;
-    grid->add(0, 0, QStringLiteral("Nom :"), edit("P_NOM", CDSLivraisonsEdit, true), 2);
-    grid->add(1, 0, QStringLiteral("Rue :"), edit("P_RUE_1", CDSLivraisonsEdit, true), 2);
-    grid->add(2, 0, QString(), edit("P_RUE_2", CDSLivraisonsEdit, true), 2);
-    grid->add(3, 0, QStringLiteral("Code Postal :"), edit("P_CODE_POSTAL", CDSLivraisonsEdit, true));
-    grid->add(3, 1, QStringLiteral("Ville :"), edit("P_VILLE", CDSLivraisonsEdit, true));
-    grid->add(4, 0, QStringLiteral("Pays :"), edit("P_PAYS", CDSLivraisonsEdit, true));
-    grid->add(4, 1, QStringLiteral("Catégorie :"), edit("P_TYPE", CDSLivraisonsEdit, true));
-    grid->add(5, 0, QStringLiteral("Compte :"), accountEdit("P_ID_COURANT"));
-    grid->add(5, 1, QStringLiteral("N° Siret :"), edit("SIRET", CDSClientsDetails, true));
-    grid->add(6, 0, QStringLiteral("Téléphone :"), edit("TELEPHONE", CDSClientsDetails, true));
-    grid->add(6, 1, QStringLiteral("Télécopie :"), edit("TELECOPIE", CDSClientsDetails, true));
-    grid->add(7, 0, QStringLiteral("E_Mail :"), edit("E_MAIL", CDSClientsDetails, true), 2);
-    grid->add(8, 0, QStringLiteral("Site Web :"), edit("SITE_WEB", CDSClientsDetails, true), 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-
-    dbiLogoClient = named(new platform::DBImage, "dbiLogoClient");
-    bind(dbiLogoClient, CDSClientsDetails);
-    dbiLogoClient->setDataField(QStringLiteral("LOGO"));
-    dbiLogoClient->setReadOnly(true);
-    dbiLogoClient->setFixedSize(120, 80);
-    bClients = named(platform::button("bClients", QStringLiteral("Editer")), "bClients");
-    bClients->setToolTip(QStringLiteral("Choisir le client qui paie le transport"));
-    connect(bClients, &QPushButton::clicked, this, [this] { EditerClient(); });
-    bDocumentsClients = platform::button("bDocumentsClients", QStringLiteral("Afficher les documents clients"));
-    bDocumentsClients->setCheckable(true);
-    frDocumentsClients = named(new TfrOLEBD, "frDocumentsClients");
-    frDocumentsClients->ChampBlob = QStringLiteral("DOCUMENT");
-    frDocumentsClients->ChampLibelle = QStringLiteral("DESIGNATION");
-    frDocumentsClients->Titre = QStringLiteral("Documents clients");
-    frDocumentsClients->SetDatasetBlob(cdsEntreprisesDocuments1);
-    frDocumentsClients->setVisible(false);
-    connect(bDocumentsClients, &QPushButton::toggled, this, [this](bool shown) {
-        frDocumentsClients->setVisible(shown);
-        if (shown && !CDSLivraisonsEdit->field("P_ID").isNull())
-            platform::runDataAction(
-                [this] { cdsEntreprisesDocuments1->FiltreByIDEntreprise(CDSLivraisonsEdit->field("P_ID").asInt64()); });
-    });
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(dbiLogoClient);
-    side->addWidget(bClients);
-    side->addWidget(bDocumentsClients);
-    side->addStretch();
-    auto *body = new QHBoxLayout;
-    body->addLayout(grid, 1);
-    body->addLayout(side);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(body);
-    layout->addWidget(frDocumentsClients, 1);
-    layout->addStretch();
-    return page;
-}
-
-QWidget *TfLivraisonsEdit2013::buildAddressPage(const QString &p, const QString &nameCaption,
-                                                QPushButton *&editButton, const char *editName)
-{
-    auto *page = new QWidget;
-    auto *grid = new FieldGrid;
-    grid->add(0, 0, nameCaption + QStringLiteral(" :"), edit(p + "NOM", CDSLivraisonsEdit), 2);
-    grid->add(1, 0, QStringLiteral("Rue :"), edit(p + "RUE_1", CDSLivraisonsEdit), 2);
-    grid->add(2, 0, QString(), edit(p + "RUE_2", CDSLivraisonsEdit), 2);
-    grid->add(3, 0, QStringLiteral("Code Postal :"), edit(p + "CODE_POSTAL", CDSLivraisonsEdit));
-    grid->add(3, 1, QStringLiteral("Ville :"), edit(p + "VILLE", CDSLivraisonsEdit));
-    grid->add(4, 0, QStringLiteral("Pays :"), edit(p + "PAYS", CDSLivraisonsEdit));
-    grid->add(4, 1, QStringLiteral("Compte :"),
-              row({edit(p + "TYPE", CDSLivraisonsEdit, true), accountEdit(p + "ID_COURANT")}, 1));
-    grid->add(5, 0, QStringLiteral("Téléphone :"), edit(p + "TELEPHONE", CDSLivraisonsEdit));
-    grid->add(5, 1, QStringLiteral("Télécopie :"), edit(p + "TELECOPIE", CDSLivraisonsEdit));
-    grid->add(6, 0, QStringLiteral("E_Mail :"), edit(p + "EMAIL", CDSLivraisonsEdit), 2);
-    grid->add(7, 0, QStringLiteral("Horaires :"), edit(p + "HORAIRES", CDSLivraisonsEdit), 2);
-    grid->add(8, 0, QStringLiteral("Infos :"), edit(p + "INFOS_1", CDSLivraisonsEdit), 2);
-    grid->add(9, 0, QString(), edit(p + "INFOS_2", CDSLivraisonsEdit), 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    editButton = platform::button(editName, QStringLiteral("Editer"));
-    editButton->setToolTip(p == QLatin1String("R_") ? QStringLiteral("Choisir l'adresse de ramasse")
-                                                    : QStringLiteral("Choisir l'adresse de livraison"));
-    if (p == QLatin1String("R_"))
-        connect(editButton, &QPushButton::clicked, this, [this] { EditerRamasse(); });
-    else
-        connect(editButton, &QPushButton::clicked, this, [this] { EditerLivraison(); });
-    auto *side = new QVBoxLayout;
-    side->addWidget(editButton);
-    side->addStretch();
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(grid, 1);
-    layout->addLayout(side);
-    return page;
-}
-
-QWidget *TfLivraisonsEdit2013::buildLogistiquePage()
-{
-    auto *page = new QWidget;
-    auto *grid = new FieldGrid;
-    const auto picker = [this](const char *name, const char *fieldName) {
-        auto *p = named(new TwmzDBDateTimePicker, name);
-        bind(p, CDSLivraisonsEdit);
-        p->setDataField(QString::fromLatin1(fieldName));
-        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        p->setCalendarPopup(true);
-        return p;
-    };
-    dtpDateCreation = picker("dtpDateCreation", "S_DATE_CREATION");
-    dtpDateRamasse = picker("dtpDateRamasse", "S_DATE_ENLEVEMENT");
-    dtpDateLivraison = picker("dtpDateLivraison", "S_DATE_LIVRAISON");
-    cbSuivi = named(new platform::DBComboBox, "cbSuivi");
-    cbSuivi->addItems({QStringLiteral("Commandée"), QStringLiteral("Ramassée"), QStringLiteral("Livrée")});
-    bind(cbSuivi, CDSLivraisonsEdit);
-    cbSuivi->setDataField(QStringLiteral("S_SUIVI"));
-    cbNature = named(new platform::DBComboBox, "cbNature");
-    QStringList natures;
-    if (context().database)
-        platform::runDataAction([&] { ListRecentNatures(*context().database, natures); });
-    cbNature->addItems(natures);
-    bind(cbNature, CDSLivraisonsEdit);
-    cbNature->setDataField(QStringLiteral("C_NATURE"));
-    auto *colisPal = named(new platform::DBComboBox, "cbColisPal");
-    colisPal->addItems({QStringLiteral("palette(s)"), QStringLiteral("colis")});
-    bind(colisPal, CDSLivraisonsEdit);
-    colisPal->setDataField(QStringLiteral("C_COLIS_PAL"));
-    auto *colis = edit("C_NOMBRE_COLIS", CDSLivraisonsEdit);
-    colis->setMaximumWidth(70);
-    auto *interne = named(new platform::DBMemo, "dbS_COMMENTAIRE_INTERNE");
-    bind(interne, CDSLivraisonsEdit);
-    interne->setDataField(QStringLiteral("S_COMMENTAIRE_INTERNE"));
-    interne->setMaximumHeight(46);
-
-    grid->add(0, 0, QStringLiteral("Date de Création :"), dtpDateCreation);
-    grid->add(0, 1, QStringLiteral("Date de commande prête"), edit("C_DATE_PRET", CDSLivraisonsEdit));
-    grid->add(1, 0, QStringLiteral("Date de Ramasse :"), dtpDateRamasse);
-    grid->add(1, 1, QStringLiteral("Date  détaillée de livraison"), edit("C_DATE_LIVRAISON", CDSLivraisonsEdit));
-    grid->add(2, 0, QStringLiteral("Date de Livraison"), dtpDateLivraison);
-    grid->add(2, 1, QStringLiteral("SUIVI"), cbSuivi);
-    grid->add(3, 0, QStringLiteral("Nombre (palette(s)/colis)"), row({colis, colisPal}, 1));
-    grid->add(3, 1, QStringLiteral("Poids"), edit("C_POIDS", CDSLivraisonsEdit));
-    grid->add(4, 0, QStringLiteral("Europalette(s) chargée(s)"), edit("C_EUROP_CHARG", CDSLivraisonsEdit));
-    grid->add(4, 1, QStringLiteral("Europalette(s) rendue(s)"), edit("C_EUROP_RENDU", CDSLivraisonsEdit));
-    grid->add(5, 0, QStringLiteral("Conditionnements (dimentions)"), edit("C_DIMENSION", CDSLivraisonsEdit), 2);
-    grid->add(6, 0, QStringLiteral("Nature :"), cbNature);
-    grid->add(6, 1, QStringLiteral("Références client :"), edit("S_REF_CLIENT", CDSLivraisonsEdit));
-    grid->add(7, 0, QStringLiteral("Commentaires"), edit("C_COMMENTAIRE", CDSLivraisonsEdit), 2);
-    grid->add(8, 0, QStringLiteral("Commentaire interne (non imprimé)."), interne, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    auto *layout = new QVBoxLayout(page);
-    layout->addLayout(grid);
-    layout->addStretch();
-    // the longest captions go on two lines when the window is narrow (a screen of 1024 × 768)
-    for (QLabel *label : page->findChildren<QLabel *>())
-        if (label->text().size() > 24)
-            label->setWordWrap(true);
-    return page;
-}
-
-QWidget *TfLivraisonsEdit2013::buildMoneyPanel()
-{
-    auto *panel = named(new QGroupBox(QStringLiteral("Prix")), "pPrix");
-    auto *grid = new QGridLayout(panel);
-    grid->setVerticalSpacing(5);
-    const auto currency = [this](const char *fieldName) {
-        auto *c = new platform::DBComboBox;
-        c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(fieldName));
-        c->addItems(livraisons::Monnaies());
-        c->setFixedList(true);
-        bind(c, CDSLivraisonsEdit);
-        c->setDataField(QString::fromLatin1(fieldName));
-        c->setFixedWidth(56);
-        return c;
-    };
-    const auto amount = [this](const char *fieldName, bool readOnly = false) {
-        auto *e = edit(QString::fromLatin1(fieldName), CDSLivraisonsEdit, readOnly);
-        e->setAlignment(Qt::AlignRight);
-        e->setMinimumWidth(90);
-        return e;
-    };
-    lPrixClient = named(platform::fieldCaption(QString()), "lPrixClient");
-    lDevis = named(platform::fieldCaption(QString()), "lDevis");
-    int r = 0;
-    grid->addWidget(lPrixClient, r, 0);
-    grid->addWidget(amount("C_PORT_AVANCE"), r, 1);
-    grid->addWidget(currency("C_MONNAIE_PORT_AVANCE"), r++, 2);
-    auto *detailClient = edit("C_PORT_AVANCE_DETAIL", CDSLivraisonsEdit);
-    detailClient->setHintWithValue(QStringLiteral("Détail prix client")); // the whole detail in the hint
-    detailClient->setPlaceholderText(QStringLiteral("Détail prix client"));
-    grid->addWidget(detailClient, r++, 1, 1, 2);
-    grid->addWidget(lDevis, r, 0);
-    grid->addWidget(amount("C_PRIX_CONVENU"), r, 1);
-    grid->addWidget(currency("C_MONNAIE_CONVENU"), r++, 2);
-    auto *detail = edit("C_PRIX_CONVENU_DETAIL", CDSLivraisonsEdit);
-    detail->setHintWithValue(QStringLiteral("Détail du prix"));
-    detail->setPlaceholderText(QStringLiteral("Détail du prix"));
-    grid->addWidget(detail, r++, 1, 1, 2);
-    lSansPrix = named(new QLabel, "lSansPrix");
-    lSansPrix->setWordWrap(true);
-    lSansPrix->setStyleSheet(QStringLiteral("QLabel { color: #b71c1c; }"));
-    lSansPrix->hide();
-    grid->addWidget(lSansPrix, r++, 0, 1, 3);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("C.A. :")), r, 0);
-    grid->addWidget(amount("S_CA"), r, 1);
-    auto *monnaieCa = currency("S_MONNAIE_CA");
-    grid->addWidget(monnaieCa, r++, 2);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("Contre remboursement :")), r, 0);
-    grid->addWidget(amount("C_REMBOURSEMENT"), r, 1);
-    grid->addWidget(currency("C_MONNAIE_REMBOURSEMENT"), r++, 2);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("Marge :")), r, 0);
-    grid->addWidget(amount("C_MARGE", true), r, 1);
-    grid->addWidget(new QLabel(QStringLiteral("%")), r++, 2);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("Emetteur :")), r, 0);
-    grid->addWidget(edit("S_NOM_EMETTEUR", CDSLivraisonsEdit), r++, 1, 1, 2);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("Facture n° :")), r, 0);
-    grid->addWidget(edit("S_FACTURE_NUM", CDSLivraisonsEdit, true), r++, 1, 1, 2);
-    grid->addWidget(platform::fieldCaption(QStringLiteral("Date :")), r, 0);
-    grid->addWidget(edit("S_FACTURE_DATE", CDSLivraisonsEdit, true), r++, 1, 1, 2);
-
-    bAidePort = platform::button("bAidePort", QString());
-    bRecalculer = platform::button("bRecalculer", QStringLiteral("Recalculer"));
-    bRecalculer->setToolTip(QStringLiteral("Calculer le prix du transporteur choisi"));
-    bResetFacture = platform::button("bResetFacture", QStringLiteral("Reset facture à zéro"));
-    connect(bAidePort, &QPushButton::clicked, this, [this] { AidePrixClient(); });
-    connect(bRecalculer, &QPushButton::clicked, this, [this] { Recalculer(); });
-    connect(bResetFacture, &QPushButton::clicked, this, [this] { ResetFacture(); });
-    grid->addWidget(bAidePort, r, 0);
-    grid->addWidget(bRecalculer, r++, 1, 1, 2);
-    grid->addWidget(bResetFacture, r++, 0, 1, 3);
-    grid->setRowStretch(r, 1);
-
-    lPrixClient->setText(QStringLiteral("Prix Client HT :"));
-    lDevis->setText(QStringLiteral("Devis Affrêté : "));
-    bAidePort->setText(QStringLiteral("Aide prix client"));
-    panel->setFixedWidth(330);
-    return panel;
-}
-
-QWidget *TfLivraisonsEdit2013::buildTransportPage()
-{
-    auto *page = new QWidget;
-    auto *chosen = new QGroupBox(QStringLiteral("Transporteur chosi"));
-    auto *grid = new FieldGrid(chosen);
-    grid->add(0, 0, QStringLiteral("ID Transporteur"), edit("T_ID", CDSLivraisonsEdit, true));
-    grid->add(1, 0, QStringLiteral("Nom Transporteur"), edit("T_NOM", CDSLivraisonsEdit, true));
-    grid->add(2, 0, QStringLiteral("Télécopie"), edit("T_TELECOPIE", CDSLivraisonsEdit));
-    grid->add(3, 0, QStringLiteral("Numéro de récépicé"), edit("T_NUMERO_RECEPICE", CDSLivraisonsEdit));
-    // the partner's own number, once the order was transmitted ("Ordre TCP")
-    grid->add(4, 0, QStringLiteral("N° partenaire"), edit("S_ID_PARTENAIRE", CDSLivraisonsEdit, true));
-    grid->setRowStretch(5, 1);
-    chosen->setFixedWidth(330);
-    auto *choose = new QGroupBox(QStringLiteral("Choisir transporteur"));
-    carriers = new CarrierPicker(context().database, choose);
-    carriers->setObjectName(QStringLiteral("carriers"));
-    auto *chooseLayout = new QVBoxLayout(choose);
-    chooseLayout->addWidget(carriers);
-    connect(carriers, &CarrierPicker::carrierClicked, this, [this] { ChoisirTransporteur(); });
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(chosen);
-    layout->addWidget(choose, 1);
-    return page;
-}
-
-QWidget *TfLivraisonsEdit2013::buildStagesPage()
-{
-    dbgEtapes = named(new platform::DataGrid, "dbgEtapes");
-    dbgEtapes->setReadOnly(true);
-    dbgEtapes->setRowSelect(true);
-    dbgEtapes->setColumns({{"ID", QStringLiteral("Etape"), 60},
-                           {"R_NOM", QStringLiteral("Ramasse"), 140},
-                           {"R_VILLE", QStringLiteral("Ville"), 100},
-                           {"L_NOM", QStringLiteral("Livraison"), 140},
-                           {"L_VILLE", QStringLiteral("Ville"), 100},
-                           {"S_DATE_ENLEVEMENT", QStringLiteral("Ramasse le"), 140},
-                           {"S_DATE_LIVRAISON", QStringLiteral("Livraison le"), 140},
-                           {"T_NOM", QStringLiteral("Transporteur"), 120},
-                           {"D_SURNOM", QStringLiteral("Chauffeur"), 90},
-                           {"V_NOM", QStringLiteral("Véhicule"), 110}});
-    bind(dbgEtapes, cdsLivraisonsEtapes1);
-    mEtapes = named(new QMenu(this), "mEtapes");
-    aRelireEtapes = named(mEtapes->addAction(QStringLiteral("Relire les étapes"), this, [this] { RelireEtapes(); }),
-                          "aRelireEtapes");
-    aModifierEtape =
-        named(mEtapes->addAction(QStringLiteral("Modifier"), this, [this] { ModifierEtape(); }), "aModifierEtape");
-    aAjouterEtape = named(mEtapes->addAction(QStringLiteral("Ajouter une étape"), this, [this] { AjouterEtape(); }),
-                          "aAjouterEtape");
-    dbgEtapes->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dbgEtapes, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        aAjouterEtape->setVisible(hasStage_);
-        mEtapes->popup(dbgEtapes->viewport()->mapToGlobal(at));
-    });
-    connect(dbgEtapes, &QAbstractItemView::doubleClicked, this, [this] { ModifierEtape(); });
-    return dbgEtapes;
-}
-
-QWidget *TfLivraisonsEdit2013::buildDocumentsPage()
-{
-    auto *page = new QWidget;
-    dbgDocuments = named(new platform::DataGrid, "dbgDocuments");
-    dbgDocuments->setColumns({{"DESCRIPTIONS", QStringLiteral("Document"), 260}});
-    bind(dbgDocuments, cdsLivraisonsDocs1);
-    dbnDocuments = named(new platform::DataNavigator, "dbnDocuments");
-    dbnDocuments->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Delete,
-                                     platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    bind(dbnDocuments, cdsLivraisonsDocs1);
-    frDocuments = named(new TfrOLEBD, "frDocuments");
-    frDocuments->ChampBlob = QStringLiteral("DOCUMENTS");
-    frDocuments->ChampLibelle = QStringLiteral("DESCRIPTIONS");
-    frDocuments->Titre = QStringLiteral("Documents de la livraison");
-    frDocuments->SetDatasetBlob(cdsLivraisonsDocs1);
-    // a document belongs to a saved order: none without one
-    cdsLivraisonsDocs1->beforeInsert = [this](platform::RecordSet &) {
-        platform::runDataAction([this] { cdsLivraisonsEtapes1->checkBrowseMode(); });
-        if (orderId() <= 0)
-            throw platform::Abort();
-    };
-    cdsLivraisonsDocs1->onNewRecord = [this](platform::RecordSet &docs) {
-        docs.field("ID_LIVRAISONS").setAsInt64(orderId());
-    };
-    auto *left = new QVBoxLayout;
-    left->addWidget(dbnDocuments);
-    left->addWidget(dbgDocuments, 1);
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(left);
-    layout->addWidget(frDocuments, 1);
-    return page;
-}
-
-void TfLivraisonsEdit2013::buildClientsWindow()
-{
-    fwEditionClients = named(new TFloatingWindow(this), "fwEditionClients");
-    fwEditionClients->setCaption(QStringLiteral("Edition clients"));
-    cbTypeComptes = named(new QComboBox, "cbTypeComptes");
-    cbTypeComptes->addItems({QStringLiteral("Clients"), QStringLiteral("Sites"), QStringLiteral("Fournisseurs"),
-                             QStringLiteral("Transporteurs"), QStringLiteral("Prospects")});
-    eClientSearch = named(new QLineEdit, "eClientSearch");
-    eClientSearch->setPlaceholderText(QStringLiteral("Nom ou compte du client"));
-    eClientSearch->setClearButtonEnabled(true);
-    dbgClients = named(new platform::DataGrid, "dbgClients");
-    dbgClients->setColumns({{"ID_COURANT", QStringLiteral("Compte"), 110},
-                            {"NOM", QStringLiteral("Nom"), 180},
-                            {"CODE_POSTAL", QStringLiteral("Code Postal"), 80},
-                            {"VILLE", QStringLiteral("Ville"), 140}});
-    bind(dbgClients, CDSEntreprisesClients);
-    auto *clientNavigator =
-        editBar(CDSEntreprisesClients, "dbnClients",
-                {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    auto *fields = new FieldGrid;
-    fields->add(0, 0, QStringLiteral("Nom :"), edit("NOM", CDSEntreprisesClients));
-    fields->add(1, 0, QStringLiteral("Rue :"), edit("RUE_1", CDSEntreprisesClients));
-    fields->add(2, 0, QString(), edit("RUE_2", CDSEntreprisesClients));
-    fields->add(3, 0, QStringLiteral("Code Postal :"), edit("CODE_POSTAL", CDSEntreprisesClients));
-    fields->add(4, 0, QStringLiteral("Ville :"), edit("VILLE", CDSEntreprisesClients));
-    fields->add(5, 0, QStringLiteral("Pays :"), edit("PAYS", CDSEntreprisesClients));
-    fields->add(6, 0, QStringLiteral("Téléphone :"), edit("TELEPHONE", CDSEntreprisesClients));
-    bValiderClient = platform::button("bValiderClient", QStringLiteral("Valider"));
-    bAbandonnerClient = platform::button("bAbandonnerClient", QStringLiteral("Abandonner"));
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(cbTypeComptes);
-    searchRow->addWidget(eClientSearch, 1);
-    auto *left = new QVBoxLayout;
-    left->addLayout(searchRow);
-    left->addWidget(dbgClients, 1);
-    left->addWidget(clientNavigator);
-    auto *right = new QVBoxLayout;
-    right->addLayout(fields);
-    right->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bValiderClient);
-    buttons->addWidget(bAbandonnerClient);
-    right->addLayout(buttons);
-    auto *layout = new QHBoxLayout(fwEditionClients);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
-    fwEditionClients->resize(860, 320);
-    fwEditionClients->hide();
-
-    CDSEntreprisesClients->onNewRecord = [this](platform::RecordSet &company) {
-        company.field("CATEGORIES").setAsString(cbTypeComptes->currentText());
-        company.field("PAYS").setAsString(DefaultCountry(context().database));
-    };
-    connect(eClientSearch, &QLineEdit::textEdited, this, [this] { RechercherClient(); });
-    connect(cbTypeComptes, &QComboBox::currentTextChanged, this, [this](const QString &category) {
-        CDSEntreprisesClients->TypeCompte = category;
-        RechercherClient();
-    });
-    connect(bValiderClient, &QPushButton::clicked, this, [this] { ValiderClient(); });
-    connect(bAbandonnerClient, &QPushButton::clicked, this, [this] {
-        if (CDSEntreprisesClients->isEditing())
-            CDSEntreprisesClients->cancel();
-        fwEditionClients->Hide();
-    });
-}
-
 // ---- The order ----
 
-qint64 TfLivraisonsEdit2013::orderId() const
-{
-    if (!CDSLivraisonsEdit->isActive() || (CDSLivraisonsEdit->isEmpty() && !CDSLivraisonsEdit->isEditing()))
-        return 0;
-    const platform::Field &id = CDSLivraisonsEdit->field("S_ID");
-    return id.isNull() ? 0 : id.asInt64();
-}
+qint64 TfLivraisonsEdit2013::orderId() const { return orderform::OrderId(*CDSLivraisonsEdit); }
 
 void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
 {
-    QStringList natures;
-    for (int i = 0; i < cbNature->count(); ++i)
-        natures << cbNature->itemText(i);
     livraisons::DefautsNouvelleLivraison(order, context().app().aLogin, context().app().aID_Sites, QDate::currentDate(),
-                                         natures.value(0));
+                                         goodsPage->firstNature());
     // the money columns start in the company's currency
     const QString monnaie = context().app().aMonnaie.isEmpty() ? QStringLiteral("€") : context().app().aMonnaie;
     for (const char *name : {"C_MONNAIE_CONVENU", "C_MONNAIE_FACTURE", "C_MONNAIE_PORT_AVANCE", "C_MONNAIE_LOCALE",
@@ -635,86 +237,18 @@ void TfLivraisonsEdit2013::newOrder(platform::RecordSet &order)
         order.field(QString::fromLatin1(name)).setAsString(monnaie.left(order.field(QString::fromLatin1(name)).size()));
 }
 
-// Before the order is written: a stale computed price is offered again, a transmitted order is said to be out
-// of the partner's reach, and the first stage is read as it stands. A check that fails never stops the save.
-void TfLivraisonsEdit2013::beforeSave()
-{
-    stageBefore_ = {};
-    if (!context().database)
-        return;
-    try {
-        if (CDSLivraisonsEdit->state() == platform::RecordSet::State::Edit)
-            stageBefore_ = livraisons::LirePremiereEtape(*context().database, orderId());
-        if (!computedFor_)
-            offerRecalculation();
-    } catch (const std::exception &e) {
-        WriteLog(QStringLiteral("TfLivraisonsEdit2013.beforeSave erreur: ") + platform::errorText(e));
-    }
-    warnTransmitted();
-}
-
-void TfLivraisonsEdit2013::offerRecalculation()
-{
-    platform::RecordSet &order = *CDSLivraisonsEdit;
-    const platform::Field &agreed = order.field("C_PRIX_CONVENU");
-    const platform::Currency prix = agreed.isNull() ? platform::Currency() : agreed.asCurrency();
-    const QStringList changes =
-        livraisons::PrixPerime(*context().database, orderId(), prix, livraisons::BasePrix::De(order));
-    if (changes.isEmpty() || platform::stopRequested())
-        return;
-    if (!platform::Confirm(livraisons::QuestionPrixPerime(prix, changes, QStringLiteral("Recalculer le prix ?")),
-                           QStringLiteral("Recalculer"), QStringLiteral("Garder le prix")))
-        return;
-    QString raison;
-    priceOrder(&raison);
-    showWithoutPrice(raison);
-}
-
-void TfLivraisonsEdit2013::warnTransmitted()
-{
-    const qint64 partner = CDSLivraisonsEdit->field("S_ID_PARTENAIRE").asInt64();
-    if (partner <= 0 || !CDSLivraisonsEdit->isModified() || platform::stopRequested())
-        return;
-    platform::ShowWarning(QStringLiteral("Cette livraison a été transmise au partenaire (son n° %1) : il ne recevra "
-                                         "pas cette modification. Prévenez-le de ce qui change.")
-                              .arg(partner));
-}
-
 void TfLivraisonsEdit2013::afterSave()
 {
     if (!context().database)
         return;
-    try {
-        livraisons::CreerPremiereEtape(*context().database, *CDSLivraisonsEdit);
-        followFirstStage();
-    } catch (const std::exception &e) {
-        platform::ShowError(QStringLiteral("Création étape de livraison KO"));
-        try {
-            WriteLog(QStringLiteral("TfLivraisonsEdit2013.CDSLivraisonsEditAfterPost erreur: ") + platform::errorText(e));
-        } catch (...) {
-        }
-    }
+    saveSteps_->after();
     noteComputedPrice();
-    QTimer::singleShot(0, this, [this] { pageShown(); });
+    reloadPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (reloadPending_)
+            pageShown();
+    });
     emit context().orderEvents->orderChanged(orderId());
-}
-
-// The first stage follows the order while it holds the order's values; changed on its own, it takes the order's
-// new addresses only when the user says so.
-void TfLivraisonsEdit2013::followFirstStage()
-{
-    const livraisons::PremiereEtape before = std::exchange(stageBefore_, {});
-    if (before.id <= 0)
-        return;
-    if (!before.aJour) {
-        if (!livraisons::AdressesChangees(before, *CDSLivraisonsEdit) || platform::stopRequested() ||
-            !platform::Confirm(QStringLiteral("La première étape de cette livraison a été modifiée à part.\n"
-                                              "Y reporter les adresses, les dates et les marchandises de la "
-                                              "livraison ?"),
-                               QStringLiteral("Mettre à jour l'étape"), QStringLiteral("Laisser l'étape")))
-            return;
-    }
-    livraisons::MettreAJourPremiereEtape(*context().database, before.id, *CDSLivraisonsEdit);
 }
 
 // What "Recalculer" priced is noted with the saved order, so that a later change of it is seen.
@@ -756,6 +290,7 @@ void TfLivraisonsEdit2013::updateMargin(int fieldIndex)
 
 void TfLivraisonsEdit2013::pageShown()
 {
+    reloadPending_ = false;
     const qint64 id = orderId();
     if (pgTransport->currentIndex() == 1) {
         platform::runDataAction([&] {
@@ -765,6 +300,7 @@ void TfLivraisonsEdit2013::pageShown()
                 cdsLivraisonsEtapes1->openEmpty();
         });
         hasStage_ = !cdsLivraisonsEtapes1->isEmpty();
+        stagesPage->setCanAdd(hasStage_);
     } else if (pgTransport->currentIndex() == 2) {
         reloadDocuments();
     }
@@ -798,59 +334,11 @@ void TfLivraisonsEdit2013::RechargerDetailsClient()
 
 // ---- Client ----
 
-void TfLivraisonsEdit2013::EditerClient()
-{
-    cbTypeComptes->setCurrentText(QStringLiteral("Clients"));
-    CDSEntreprisesClients->TypeCompte = cbTypeComptes->currentText();
-    fwEditionClients->setGeometry(20, 40, std::min(860, width() - 40), 320);
-    fwEditionClients->Show();
-    fwEditionClients->raise();
-    eClientSearch->setFocus();
-}
+void TfLivraisonsEdit2013::EditerClient() { fwEditionClients->Ouvrir(); }
 
-void TfLivraisonsEdit2013::RechercherClient()
-{
-    const QString text = eClientSearch->text();
-    if (text.size() < 3) {
-        if (CDSEntreprisesClients->isEditing())
-            CDSEntreprisesClients->cancel();
-        if (CDSEntreprisesClients->isActive())
-            CDSEntreprisesClients->emptyDataSet();
-        return;
-    }
-    platform::runDataAction(
-        [&] { CDSEntreprisesClients->FiltreEntreprises(text, TTypeSqlEntreprises::fSelectByCpteOrNom); });
-}
+void TfLivraisonsEdit2013::RechercherClient() { fwEditionClients->Rechercher(); }
 
-void TfLivraisonsEdit2013::ValiderClient()
-{
-    platform::RecordSet &c = *CDSEntreprisesClients;
-    if (!c.isActive() || (c.isEmpty() && !c.isEditing()))
-        return;
-    if (c.isEditing() && !platform::runDataAction([&] {
-            if (!c.post())
-                throw platform::Abort();
-        }))
-        return;
-    if (c.isEditing())
-        return;
-    const bool copied = platform::runDataAction([&] {
-        platform::RecordSet &o = *CDSLivraisonsEdit;
-        if (!o.isEditing())
-            o.edit();
-        o.field("P_TYPE").setAsString(cbTypeComptes->currentText());
-        o.field("P_ID").setAsInt64(c.field("ID_E").asInt64());
-        for (const char *name : {"ID_COURANT", "NOM", "RUE_1", "RUE_2", "CODE_POSTAL", "VILLE", "PAYS"}) {
-            platform::Field &to = o.field(QStringLiteral("P_") + QString::fromLatin1(name));
-            to.setAsString(c.field(QString::fromLatin1(name)).asString().left(to.size()));
-        }
-    });
-    if (!copied)
-        return;
-    eClientSearch->clear();
-    fwEditionClients->Hide();
-    RechargerDetailsClient();
-}
+void TfLivraisonsEdit2013::ValiderClient() { fwEditionClients->Valider(); }
 
 // ---- Addresses ----
 
@@ -870,7 +358,7 @@ void TfLivraisonsEdit2013::EditerLivraison()
 
 void TfLivraisonsEdit2013::ChoisirTransporteur()
 {
-    platform::runDataAction([this] { carriers->CopierDans(*CDSLivraisonsEdit); });
+    platform::runDataAction([this] { transportPage->picker().CopierDans(*CDSLivraisonsEdit); });
 }
 
 TdmCalculTrans &TfLivraisonsEdit2013::engine()
@@ -908,11 +396,7 @@ bool TfLivraisonsEdit2013::priceOrder(QString *raisonSansPrix)
 // No price: why, under the price and in a message.
 void TfLivraisonsEdit2013::showWithoutPrice(const QString &raison)
 {
-    lSansPrix->setText(raison.isEmpty() ? QString() : QStringLiteral("Pas de prix : ") + raison);
-    lSansPrix->setToolTip(lSansPrix->text());
-    // the whole reason shows: as many lines as the panel's width asks
-    lSansPrix->setMinimumHeight(raison.isEmpty() ? 0 : lSansPrix->heightForWidth(lSansPrix->parentWidget()->width() - 20));
-    lSansPrix->setVisible(!raison.isEmpty());
+    pricePanel->showWithoutPrice(raison);
     if (!raison.isEmpty())
         platform::ShowWarning(QStringLiteral("Pas de prix pour %1 : %2")
                                   .arg(CDSLivraisonsEdit->field("T_NOM").asString().trimmed(), raison));

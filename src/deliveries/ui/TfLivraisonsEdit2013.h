@@ -3,21 +3,23 @@
 #include "db/ui/EditWindow.h"
 #include "session/WorkContext.h"
 
-#include "deliveries/PremiereEtape.h"
 #include "deliveries/PrixConvenu.h"
 
 #include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
 class QTabWidget;
 class QTimer;
-class CarrierPicker;
 class FwEditAdresses;
+class OrderAddressPage;
+class OrderClientPage;
+class OrderClientSearch;
+class OrderDocumentsPage;
+class OrderGoodsPage;
+class OrderPricePanel;
+class OrderSaveSteps;
+class OrderStagesPage;
+class OrderTransportPage;
 class TCDSEntreprises;
 class TCDSEntreprises2012;
 class TcdsEntreprisesDocuments;
@@ -25,16 +27,8 @@ class TcdsLivraisons2013;
 class TcdsLivraisonsDocs;
 class TcdsLivraisonsEtapes;
 class TdmCalculTrans;
-class TFloatingWindow;
-class TfrOLEBD;
-class TwmzDBDateTimePicker;
 namespace platform {
-class DataGrid;
 class DataNavigator;
-class DBComboBox;
-class DBEdit;
-class DBImage;
-class DBMemo;
 class RecordSet;
 } // namespace platform
 
@@ -43,6 +37,11 @@ class RecordSet;
 // carried, which carrier takes it, the prices (the engine's price for the carrier on "Recalculer"), the stages
 // and the attached documents. Saving is posting the order; the first save also makes the order's first stage.
 // Arguments: "S_ID" (the order to change; none: a new order).
+// Its parts: the pages "Clients" (OrderClientPage), "Adresse ramasse" and "Adresse livraison" (OrderAddressPage),
+// "Logistique" (OrderGoodsPage), the panel "Prix" (OrderPricePanel), the pages "Transporteurs"
+// (OrderTransportPage), "Etapes" (OrderStagesPage) and "Documents" (OrderDocumentsPage), the floating windows
+// "Edition clients" (OrderClientSearch) and of the addresses (FwEditAdresses), and what a save does besides
+// writing the order (OrderSaveSteps).
 class TfLivraisonsEdit2013 : public EditWindow
 {
     Q_OBJECT
@@ -87,63 +86,30 @@ private:
     platform::DataNavigator *DBnLivraisonsEdit;
     QTabWidget *PageControlBase; // "Clients", "Adresse ramasse", "Adresse livraison", "Logistique"
     QTabWidget *pgTransport;     // "Transporteurs", "Etapes", "Documents"
-    QPushButton *bClients;
-    QPushButton *bDocumentsClients;
-    TfrOLEBD *frDocumentsClients;
-    platform::DBImage *dbiLogoClient;
-    QPushButton *bRamasse;
-    QPushButton *AdvSBEditLivraison;
-    TwmzDBDateTimePicker *dtpDateCreation;
-    TwmzDBDateTimePicker *dtpDateRamasse;
-    TwmzDBDateTimePicker *dtpDateLivraison;
-    platform::DBComboBox *cbSuivi;
-    platform::DBComboBox *cbNature;
-    QLabel *lPrixClient; // "Prix Client HT :"
-    QLabel *lDevis;      // "Devis Affrêté : "
-    QLabel *lSansPrix;   // why "Recalculer" found no price
-    QPushButton *bAidePort;
-    QPushButton *bRecalculer;
-    QPushButton *bResetFacture;
-    CarrierPicker *carriers;
-    platform::DataGrid *dbgEtapes;
-    QMenu *mEtapes;
-    QAction *aRelireEtapes;
-    QAction *aModifierEtape;
-    QAction *aAjouterEtape;
-    platform::DataGrid *dbgDocuments;
-    platform::DataNavigator *dbnDocuments;
-    TfrOLEBD *frDocuments;
-    QTimer *tClientDetails;
-    // "Edition clients"
-    TFloatingWindow *fwEditionClients;
-    QComboBox *cbTypeComptes;
-    QLineEdit *eClientSearch;
-    platform::DataGrid *dbgClients;
-    QPushButton *bValiderClient;
-    QPushButton *bAbandonnerClient;
-    // "Edition adresse de ramasse" / "… de livraison"
+    OrderClientPage *clientPage;
+    OrderAddressPage *pickupPage;
+    OrderAddressPage *deliveryPage;
+    OrderGoodsPage *goodsPage;
+    OrderPricePanel *pricePanel;
+    OrderTransportPage *transportPage;
+    OrderStagesPage *stagesPage;
+    OrderDocumentsPage *documentsPage;
+    OrderClientSearch *fwEditionClients;
     FwEditAdresses *fwEditAdresses;
+    QTimer *tClientDetails;
 
-    QWidget *buildClientsPage();
-    QWidget *buildAddressPage(const QString &prefix, const QString &nameCaption, QPushButton *&editButton,
-                              const char *editName);
-    QWidget *buildLogistiquePage();
-    QWidget *buildMoneyPanel();
-    QWidget *buildTransportPage();
-    QWidget *buildStagesPage();
-    QWidget *buildDocumentsPage();
-    void buildClientsWindow();
-    platform::DBEdit *edit(const QString &fieldName, platform::RecordSet *store, bool readOnly = false);
-    platform::DBEdit *accountEdit(const QString &fieldName); // a company code, read-only, shown whole
+    void declareStores();
+    void buildUpperPages();
+    void buildLowerPages();
+    void buildLayout();
+    void connectParts();
+    void followOrder();
+    void openOrder(const QVariantMap &args);
     void newOrder(platform::RecordSet &order);
-    void beforeSave();
     void afterSave();
     bool priceOrder(QString *raisonSansPrix);
     void showWithoutPrice(const QString &raison);
-    void offerRecalculation();
-    void warnTransmitted();
     void noteComputedPrice();
-    void followFirstStage();
     void updateMargin(int fieldIndex);
     void pageShown();
     // Brings forward the page (of either row of pages) captioned `caption`; an empty or unknown caption changes
@@ -154,7 +120,8 @@ private:
     TdmCalculTrans &engine();
 
     std::unique_ptr<TdmCalculTrans> ownEngine_;
+    std::unique_ptr<OrderSaveSteps> saveSteps_;
     bool hasStage_ = false;
     std::optional<livraisons::BasePrix> computedFor_; // what "Recalculer" priced, noted once the order is saved
-    livraisons::PremiereEtape stageBefore_;           // the first stage and the stored order, read before a save
+    bool reloadPending_ = false; // the page shown is read again after a save, once
 };

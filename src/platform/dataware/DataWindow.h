@@ -50,6 +50,22 @@ public:
     // The buttons of the usual edit bar: add, delete, edit, post, cancel.
     static QList<DataNavigator::Button> editButtons();
 
+    // What a part of a window (a class of its own that builds a piece of it: a page, a panel) binds its controls
+    // to the window's stores with: the window's bind(), so that the window unbinds them with its own.
+    class Binder
+    {
+    public:
+        template <typename Control> Control *operator()(Control *control, RecordSet *store) const
+        {
+            return window_->bind(control, store);
+        }
+
+    private:
+        friend class DataWindow;
+        explicit Binder(DataWindow *window) : window_(window) {}
+        DataWindow *window_;
+    };
+
 signals:
     void pendingEditChanged(bool pending);
 
@@ -76,6 +92,8 @@ protected:
         };
         return control;
     }
+    // What the window hands to its parts to bind their controls (see Binder).
+    Binder binder() { return Binder(this); }
     // The window's edit bar over `store`, named `name`: the given buttons (the usual ones by default), a new
     // record appended at the end.
     DataNavigator *editBar(RecordSet *store, const char *name, const QList<DataNavigator::Button> &buttons = editButtons());

@@ -193,6 +193,34 @@ private Q_SLOTS:
         QCOMPARE(f.column(sId, "L_NOM").toString(), QString("Chevalier Saint-Denis"));
         QCOMPARE(stageColumn(f, sId, "L_NOM").toString(), stageDelivery);
     }
+
+    // The first stage is written with its order: a stage the database refuses is told, the order is saved all the
+    // same, and the next save makes the stage.
+    void aRefusedStageIsToldAndTheOrderSavedAllTheSame()
+    {
+        EditFixture f;
+        const qint64 sId = f.plainOrder();
+        f.db.exec(QString("delete from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(sId));
+        f.db.exec("create exception NO_STAGE 'étape refusée'");
+        f.db.exec("create trigger NO_STAGE_BI for LIVRAISONS_ETAPES before insert as begin exception NO_STAGE; end");
+        auto w = f.openOrder(sId);
+        get<QTabWidget>(*w, "PageControlBase")->setCurrentIndex(3);
+        f.messages.clear();
+        EditFixture::fill(*w, "C_POIDS", "1250");
+        save(*w);
+        QVERIFY(!order(*w).isEditing());
+        QCOMPARE(f.messages.texts, QStringList{"Création étape de livraison KO"});
+        QCOMPARE(f.column(sId, "C_POIDS").toInt(), 1250);
+        QCOMPARE(f.stagesOf(sId), 0);
+
+        f.db.exec("drop trigger NO_STAGE_BI");
+        f.messages.clear();
+        EditFixture::fill(*w, "C_POIDS", "1300");
+        save(*w);
+        QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('|')));
+        QCOMPARE(f.stagesOf(sId), 1);
+        QCOMPARE(stageColumn(f, sId, "C_POIDS").toInt(), 1300);
+    }
 };
 CADRELLE_TEST(TestFirstStageFollowsOrder)
 

@@ -1,12 +1,19 @@
+#include "MessageRecorder.h"
+#include "Screenshots.h"
 #include "ServerDatabase.h"
 #include "TestDatabase.h"
 #include "TestRegistry.h"
 
 #include "deliveries/OrderPrints.h"
 #include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/TcdsLivraisons2013.h"
+#include "deliveries/TcdsLivraisonsEtapes.h"
+#include "deliveries/ui/TfLivraisons.h"
+#include "deliveries/ui/TfLivraisonsEdit2013.h"
 #include "operations/Facturation.h"
 #include "operations/TcdsFactureDetails.h"
 #include "operations/TcdsFactures.h"
+#include "platform/dataware/DataNavigator.h"
 #include "platform/fb/Database.h"
 #include "platform/fb/Statement.h"
 #include "platform/fb/Transaction.h"
@@ -15,7 +22,11 @@
 #include "pricing/TdmCalculTrans.h"
 #include "pricing/TransporteursFavoris.h"
 #include "printing/TdmPrint.h"
+#include "session/AppValues.h"
+#include "session/WorkContext.h"
 
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,15 +160,73 @@ private Q_SLOTS:
         checkBudget(refresh, BoardRefreshBudget);
     }
 
+    // An order of the site changed in its window and saved, then its stages shown, while the board of the site is
+    // open: the window's checks, the order's row, its first stage (made by the first save, brought up to date by
+    // the next) and the board's refresh.
+    void anOrderSavedWithItsStageWhileTheBoardIsOpen_data()
+    {
+        QTest::addColumn<bool>("withStage");
+        QTest::newRow("its first stage made") << false;
+        QTest::newRow("its first stage following it") << true;
+    }
+    void anOrderSavedWithItsStageWhileTheBoardIsOpen()
+    {
+        QFETCH(bool, withStage);
+        const int site = scalar("select first 1 S_ID_SITE from LIVRAISONS0 group by 1 order by count(*) desc");
+        const qint64 order = scalar(QString("select max(S_ID) from LIVRAISONS0 L where S_ID_SITE = %1 and "
+                                            "S_FACTURE_NUM is null and coalesce(T_NOM, '') <> 'Enlèvement' and "
+                                            "coalesce(S_ID_PARTENAIRE, 0) = 0 and exists(select 1 from "
+                                            "LIVRAISONS_ETAPES E where E.S_ID_LIVRAISONS = L.S_ID)")
+                                        .arg(site));
+        QVERIFY(order > 0);
+        if (!withStage)
+            execute(QString("delete from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1").arg(order));
+        const int weight = scalar(QString("select coalesce(C_POIDS, 0) from LIVRAISONS0 where S_ID = %1").arg(order));
+        s_->db().close();
+        MessageRecorder messages;
+        quint64 save = 0;
+        onFreshConnection([&](fb::Database &db) {
+            AppValues values;
+            values.aID_Sites = site;
+            values.aLogin = QStringLiteral("admin");
+            values.aMonnaie = QStringLiteral("€");
+            const WorkContext context{.database = &db, .values = &values};
+            TfLivraisons board(context);
+            board.control<QRadioButton>("rbToutes")->click();
+            TfLivraisonsEdit2013 window(context, {{"S_ID", order}});
+            window.setAttribute(Qt::WA_DeleteOnClose, false);
+            WaitForTimer(window, "tClientDetails");
+            Settle(window);
+            const quint64 before = db.roundTrips();
+            platform::RecordSet &edited = *window.CDSLivraisonsEdit;
+            edited.edit();
+            edited.field("C_POIDS").setAsInteger(weight + 1);
+            window.control<platform::DataNavigator>("DBnLivraisonsEdit")->click(platform::DataNavigator::Post);
+            window.control<QTabWidget>("pgTransport")->setCurrentIndex(1);
+            Settle(window);
+            save = db.roundTrips() - before;
+            QCOMPARE(window.cdsLivraisonsEtapes1->recordCount(), 1);
+        });
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+        QCOMPARE(scalar(QString("select C_POIDS from LIVRAISONS0 where S_ID = %1").arg(order)), weight + 1);
+        QCOMPARE(scalar(QString("select count(*) from LIVRAISONS_ETAPES where S_ID_LIVRAISONS = %1 and C_POIDS = %2")
+                            .arg(order)
+                            .arg(weight + 1)),
+                 1);
+        checkBudget(save, OrderSaveBudget);
+    }
+
 private:
     // The budgets: the counts of today with a little room, far below the counts before the requests were grouped
     // (143 for the calculator, 89 for a CMR, 738 for an invoice of 16 orders, a board that read each order's
-    // comment and each payer on its own and loaded whole again after a save). Today: 23, 18, 45, 16 and 4.
+    // comment and each payer on its own and loaded whole again after a save, an order's save of 41 to 45 with its
+    // stage). Today: 23, 18, 45, 16, 4 and the save's count.
     static constexpr quint64 CalculatorBudget = 26;
     static constexpr quint64 CmrBudget = 20;
     static constexpr quint64 InvoiceBudget = 50;
     static constexpr quint64 BoardBudget = 19;
     static constexpr quint64 BoardRefreshBudget = 6;
+    static constexpr quint64 OrderSaveBudget = 16;
 
     quint64 onFreshConnection(const std::function<void(fb::Database &)> &action)
     {
@@ -186,6 +255,13 @@ private:
         const int value = st.fetch() ? st.asInteger(0) : 0;
         tr.commit();
         return value;
+    }
+
+    void execute(const QString &sql)
+    {
+        fb::Transaction tr(s_->db());
+        tr.executeImmediate(sql);
+        tr.commit();
     }
 
     std::unique_ptr<ServerDatabase> s_;

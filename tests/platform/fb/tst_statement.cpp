@@ -164,6 +164,8 @@ private Q_SLOTS:
             << "TS" << QVariant(QDate(2026, 3, 1)) << QVariant(QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
         QTest::newRow("text blob") << "TX" << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000))
                                    << QVariant(QString("ligne 1\nligne 2 é€").repeated(5000));
+        QTest::newRow("short text blob") << "TX" << QVariant("ligne 1\nligne 2 é€") << QVariant("ligne 1\nligne 2 é€");
+        QTest::newRow("short text into a blob without character set") << "TN" << QVariant("abc") << QVariant("abc");
         QTest::newRow("latin1 column") << "L1" << QVariant("Éèçà") << QVariant("Éèçà");
         // a value for a blob travels in the message up to 4 000 bytes, as a blob beyond: either way it is kept whole
         const QString atLimit(2000, QChar(u'é')); // two bytes each

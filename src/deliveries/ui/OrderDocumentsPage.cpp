@@ -1,0 +1,34 @@
+#include "deliveries/ui/OrderDocumentsPage.h"
+
+#include "platform/dataware/DataGrid.h"
+#include "platform/dataware/DataNavigator.h"
+#include "platform/recordset/RecordSet.h"
+#include "reference/TfrOLEBD.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+OrderDocumentsPage::OrderDocumentsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *documents)
+{
+    dbgDocuments = new platform::DataGrid;
+    dbgDocuments->setObjectName(QStringLiteral("dbgDocuments"));
+    dbgDocuments->setColumns({{"DESCRIPTIONS", QStringLiteral("Document"), 260}});
+    bind(dbgDocuments, documents);
+    dbnDocuments = new platform::DataNavigator;
+    dbnDocuments->setObjectName(QStringLiteral("dbnDocuments"));
+    dbnDocuments->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Delete,
+                                     platform::DataNavigator::Post, platform::DataNavigator::Cancel});
+    bind(dbnDocuments, documents);
+    frDocuments = new TfrOLEBD;
+    frDocuments->setObjectName(QStringLiteral("frDocuments"));
+    frDocuments->ChampBlob = QStringLiteral("DOCUMENTS");
+    frDocuments->ChampLibelle = QStringLiteral("DESCRIPTIONS");
+    frDocuments->Titre = QStringLiteral("Documents de la livraison");
+    frDocuments->SetDatasetBlob(documents);
+    auto *left = new QVBoxLayout;
+    left->addWidget(dbnDocuments);
+    left->addWidget(dbgDocuments, 1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addWidget(frDocuments, 1);
+}

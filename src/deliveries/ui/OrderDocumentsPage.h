@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+
+#include <QWidget>
+
+class TfrOLEBD;
+namespace platform {
+class DataGrid;
+class DataNavigator;
+class RecordSet;
+} // namespace platform
+
+// The "Documents" page of the order window: the documents attached to the order, added, removed and shown.
+class OrderDocumentsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    OrderDocumentsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *documents);
+
+private:
+    // Controls: private; tests and other code find them by object name
+    platform::DataGrid *dbgDocuments;
+    platform::DataNavigator *dbnDocuments;
+    TfrOLEBD *frDocuments;
+};

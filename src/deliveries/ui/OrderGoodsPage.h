@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/dataware/DataWindow.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class TwmzDBDateTimePicker;
+namespace platform {
+class DBComboBox;
+class DBMemo;
+class RecordSet;
+} // namespace platform
+
+// The "Logistique" page of the order window: its dates, its follow-up status, what is carried (count, packing,
+// weight, pallets, dimensions, nature), the client's references and the comments.
+class OrderGoodsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    // `natures`: the goods natures offered, the most used first.
+    OrderGoodsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QStringList &natures);
+
+    // The nature a new order starts with (the first offered; empty when none is).
+    QString firstNature() const;
+
+private:
+    void buildPickers(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
+    void buildLists(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QStringList &natures);
+    QLayout *buildFields(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
+
+    // Controls: private; tests and other code find them by object name
+    TwmzDBDateTimePicker *dtpDateCreation;
+    TwmzDBDateTimePicker *dtpDateRamasse;
+    TwmzDBDateTimePicker *dtpDateLivraison;
+    platform::DBComboBox *cbSuivi;
+    platform::DBComboBox *cbNature;
+    platform::DBComboBox *cbColisPal;
+    platform::DBMemo *dbS_COMMENTAIRE_INTERNE;
+};
