@@ -11,7 +11,6 @@ class CompanyBillingPage;
 class CompanyContactsPage;
 class CompanyDocumentsPage;
 class CompanyIdentityPage;
-class CompanyPage;
 class CompanySearchPanel;
 class QPushButton;
 class QTabWidget;
