@@ -110,6 +110,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class WindowBinder; // the window's parts bind their controls through it
+
     struct StoreRule {
         QPointer<RecordSet> store;
         PendingEdit rule;

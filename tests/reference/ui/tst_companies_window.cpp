@@ -18,6 +18,7 @@
 #include "reference/TcdsEntreprisesAdresses.h"
 #include "reference/TcdsEntreprisesContacts.h"
 #include "reference/TcdsEntreprisesFacturation.h"
+#include "reference/TfrOLEBD.h"
 #include "reference/ui/TfEntreprises1.h"
 #include "session/AppValues.h"
 #include "session/Navigation.h"
@@ -312,6 +313,50 @@ private Q_SLOTS:
         QTest::keyClicks(w->control<platform::DBEdit>("dbeCSurnom"), "Marie");
         w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>("tsEntreprise"));
         QCOMPARE(CountWhere(tdb, "ENTREPRISES_CONTACTS", "ID_ENTREPRISES = 5 and SURNOM = 'Marie'"), 1);
+    }
+
+    // "Rafraîchir" on the contacts and the documents reads the company's rows again, rows written meanwhile by
+    // another hand included, and those of other companies left out; the document viewer is titled by the company.
+    void refreshReadsTheCompanysRowsAgain_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("store");
+        QTest::newRow("contacts") << "tsContacts" << "DBnContacts" << "ENTREPRISES_CONTACTS (ID_ENTREPRISES, SURNOM)"
+                                  << "cdsEntreprisesContacts1";
+        QTest::newRow("documents") << "tsDocuments" << "DBnDocuments"
+                                   << "ENTREPRISES_DOCUMENTS (ID, ID_ENTREPRISES, DESIGNATION)"
+                                   << "cdsEntreprisesDocuments1";
+    }
+    void refreshReadsTheCompanysRowsAgain()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, bar);
+        QFETCH(QString, table);
+        QFETCH(QString, store);
+        const bool documents = table.contains("(ID,");
+        const auto values = [documents](int id, int company, const char *text) {
+            const QString key = documents ? QString::number(id) + ", " : QString();
+            return QString(" values (%1%2, '%3')").arg(key).arg(company).arg(text);
+        };
+        TestDatabase tdb;
+        AddCompany(tdb, 5, "Imprimerie Lambert", "Cli0000000005");
+        AddCompany(tdb, 6, "Autre", "Cli0000000006");
+        tdb.exec("insert into " + table + values(1, 5, "Premier"));
+        MessageRecorder messages;
+        auto w = openFromMenu(tdb, "Clients");
+        selectCompany(*w, "Imprimerie Lambert");
+        w->control<QTabWidget>("pgEntreprises")->setCurrentWidget(w->control<QWidget>(tab));
+        auto *rows = w->control<platform::RecordSet>(store);
+        QCOMPARE(rows->recordCount(), 1);
+        tdb.exec("insert into " + table + values(2, 5, "Second"));
+        tdb.exec("insert into " + table + values(3, 6, "Ailleurs"));
+        w->control<platform::DataNavigator>(bar)->click(DataNavigator::Refresh);
+        QCOMPARE(rows->recordCount(), 2);
+        if (documents)
+            QCOMPARE(w->control<TfrOLEBD>("frOLEBDEntreprise")->Titre, QString("Imprimerie Lambert"));
+        QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('\n')));
     }
 
     void theCarrierTaxesAreWrittenForTheCarrier()
