@@ -19,6 +19,11 @@ public:
 
     const WorkContext &context() const { return context_; }
 
+    using DataWindow::editBar;
+    // The edit bar over one of the window's stores; its "Rafraîchir" button, when shown, reads the store again.
+    platform::DataNavigator *editBar(TStore *store, const char *name,
+                                     const QList<platform::DataNavigator::Button> &buttons = editButtons());
+
 protected:
     // Declares a store of the window: `store` named `name`, on the context's database, its pending edit handled
     // by `rule` when the window closes; returns it.
@@ -31,11 +36,6 @@ protected:
     }
     // Opens the given stores in turn; false (the failure shown) when one could not be loaded.
     bool openStores(std::initializer_list<TStore *> stores);
-
-    using DataWindow::editBar;
-    // The edit bar over one of the window's stores; its "Rafraîchir" button, when shown, reads the store again.
-    platform::DataNavigator *editBar(TStore *store, const char *name,
-                                     const QList<platform::DataNavigator::Button> &buttons = editButtons());
 
 private:
     void attachStore(TStore *store, PendingEdit rule, OnClose onClose);

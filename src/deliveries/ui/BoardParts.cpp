@@ -36,13 +36,7 @@
 
 namespace board {
 
-namespace {
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-} // namespace
+using platform::named;
 
 QDateEdit *PeriodPicker(const char *name)
 {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/WindowParts.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
+class QFormLayout;
 class QPushButton;
 
 namespace platform {
@@ -50,20 +53,8 @@ public:
     // The buttons of the usual edit bar: add, delete, edit, post, cancel.
     static QList<DataNavigator::Button> editButtons();
 
-signals:
-    void pendingEditChanged(bool pending);
-
-protected:
-    // Gives `object` its name and returns it.
-    template <typename T> static T *named(T *object, const char *name)
-    {
-        object->setObjectName(QString::fromLatin1(name));
-        return object;
-    }
-
-    // A store of the window, the rule for the edit it may have pending when the window closes, and whether the
-    // window closes it then.
-    void addStore(RecordSet *store, PendingEdit rule = PendingEdit::Post, OnClose onClose = OnClose::KeepOpen);
+    // What the window and its parts (a panel, a page or a tool window of a class of its own) build their
+    // controls with:
     // Binds a data-aware control (anything with setDataSource) to a store; it is unbound before the window's
     // stores are destroyed.
     template <typename Control> Control *bind(Control *control, RecordSet *store)
@@ -76,9 +67,35 @@ protected:
         };
         return control;
     }
+    // Binds `control` to the field `field` of `store`.
+    template <typename Control> Control *bindField(Control *control, RecordSet *store, const char *field)
+    {
+        bind(control, store)->setDataField(QString::fromLatin1(field));
+        return control;
+    }
+    // A form's row: its caption (UTF-8, empty for a row that continues the one above), the edit's object name
+    // and the field it shows.
+    struct FieldRow {
+        const char *caption;
+        const char *name;
+        const char *field;
+    };
+    // Adds to `form` one edit per row, bound to its field of `store`.
+    void addFieldRows(QFormLayout *form, RecordSet *store, std::initializer_list<FieldRow> rows);
     // The window's edit bar over `store`, named `name`: the given buttons (the usual ones by default), a new
     // record appended at the end.
     DataNavigator *editBar(RecordSet *store, const char *name, const QList<DataNavigator::Button> &buttons = editButtons());
+
+signals:
+    void pendingEditChanged(bool pending);
+
+protected:
+    // Gives `object` its name and returns it.
+    template <typename T> static T *named(T *object, const char *name) { return platform::named(object, name); }
+
+    // A store of the window, the rule for the edit it may have pending when the window closes, and whether the
+    // window closes it then.
+    void addStore(RecordSet *store, PendingEdit rule = PendingEdit::Post, OnClose onClose = OnClose::KeepOpen);
     // A button that closes the window (through close(), so that pending edits are handled).
     QPushButton *closeButton(const char *name, const QString &text = QStringLiteral("Fermer"));
 
