@@ -33,8 +33,7 @@ private slots:
     {
         const QString source = "    f.values.aID_Sites = 1;\n    App().aLogin = \"admin\";\n"
                                "    initAppPaths(App());\n    w.context().app().aPrint = 0;\n";
-        QCOMPARE(globalValueCalls(source),
-                 (QStringList{"2: App().aLogin = \"admin\";", "3: initAppPaths(App());"}));
+        QCOMPARE(globalValueCalls(source), (QStringList{"2: App().aLogin = \"admin\";", "3: initAppPaths(App());"}));
     }
 
     void noTestUsesTheProgramsValues()
