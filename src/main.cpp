@@ -59,23 +59,25 @@ int main(int argc, char **argv)
 
     platform::applyStyle("Emerald Light Slate");
 
-    TfMain main;
+    // the program's run-time values, which the main window's context holds
+    AppValues &values = App();
+    TfMain main(values);
     main.showMaximized();
     // the modules fill the context that every window opened from the menus receives
     WorkContext &context = main.context();
-    context.values = &App();
     session::ProgramNavigation navigation(context);
     session::setNavigation(&navigation);
     auto *infos = new TfInfos(&main);
     infos->setWindowFlags(Qt::Window);
     infos->hide();
-    TdmBrisane database(&main);
+    TdmBrisane database(values, &main);
     context.databaseModule = &database;
     context.database = database.UIBdbBrisane;
     main.connectDatabaseEvents();
     TdmPrint printModule(database.UIBdbBrisane, &main);
     context.print = &printModule;
     TdmTcpClient tcpClient(database.UIBdbBrisane, &main);
+    tcpClient.setValues(&values);
     context.partner = &tcpClient;
     TdmCalculTrans priceEngine(database.UIBdbBrisane, &main);
     context.prices = &priceEngine;

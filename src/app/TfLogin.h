@@ -44,7 +44,6 @@ private:
     bool preferenceFileExisted_ = false;
     WorkContext context_;
 
-private:
     // Controls: private; tests and other code find them by object name
     QLabel *lUtilisateur = nullptr;
     QLineEdit *eLogin = nullptr;

@@ -74,9 +74,10 @@ QMenu *MenuBarDef::addMenu(const QString &title)
     return menu;
 }
 
-TfMain::TfMain(QWidget *parent) : QMainWindow(parent)
+TfMain::TfMain(AppValues &values, QWidget *parent) : QMainWindow(parent)
 {
     setObjectName("fMain");
+    context_.values = &values;
     context_.mainWindow = this;
     setWindowTitle("Cadrelle Transport");
     mdiArea = new QMdiArea(this);
@@ -108,7 +109,7 @@ void TfMain::followLogin(TfLogin &login)
 
 void TfMain::FormCreate()
 {
-    App().aPrint = 0;
+    context_.app().aPrint = 0;
     if (platform::operatingSystemDescription().toUpper().contains("XP"))
         platform::applyStyle(QString());
     initialise();
@@ -116,7 +117,7 @@ void TfMain::FormCreate()
 
 void TfMain::initialise()
 {
-    AppValues &app = App();
+    AppValues &app = context_.app();
     initAppPaths(app);
     HelpFile = app.adAppli + "help/index.html";
     try {
@@ -137,7 +138,7 @@ void TfMain::initialise()
 
 void TfMain::copyDemonstrationDatabase()
 {
-    const AppValues &app = App();
+    const AppValues &app = context_.app();
     if (QFileInfo::exists(app.adBDD))
         return;
     try {

@@ -28,7 +28,8 @@ class TfMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfMain(QWidget *parent = nullptr);
+    // The program's run-time values: the main window fills their folders and version, and its context holds them.
+    explicit TfMain(AppValues &values, QWidget *parent = nullptr);
     ~TfMain() override;
 
     WorkContext &context() { return context_; }

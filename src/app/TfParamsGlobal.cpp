@@ -4,6 +4,7 @@
 #include "deliveries/tcp/TdmTcpClient.h"
 #include "operations/FactureElectronique.h"
 #include "platform/Error.h"
+#include "platform/dataware/WindowParts.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
 #include "session/TConfig.h"
@@ -25,14 +26,10 @@ CADRELLE_WINDOW(parametres_entreprise, {.id = "parametres-entreprise",
                                         },
                                         .single = true})
 
+using platform::named;
+
 namespace
 {
-
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 // The TCP client's test report in the user's words: "<date heure> Connection OK" or "Bad Connect :<raison>".
 QString reportInFrench(const QString &report, const QString &server)

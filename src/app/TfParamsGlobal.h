@@ -20,7 +20,6 @@ public:
     explicit TfParamsGlobal(const WorkContext &context, QWidget *parent = nullptr);
     ~TfParamsGlobal() override;
 
-
     void BitBtn1Click();
     void btnLicenceTransportClick();
     // Saves the IBAN and the BIC once checked; an empty IBAN removes the account.
@@ -35,7 +34,6 @@ private:
 
     WorkContext context_;
 
-private:
     // Controls: private; tests and other code find them by object name
     QTabWidget *pgcPref;
     QLineEdit *eMonnaie;

@@ -40,7 +40,6 @@ private:
     void setControlText(const QString &variable, const QString &text);
     void setProtocol(const QString &protocol);
 
-private:
     // Controls: private; tests and other code find them by object name
     QLineEdit *eServeurWeb = nullptr;
     QLineEdit *eLibrary = nullptr;

@@ -42,7 +42,6 @@ private:
     bool settingSite_ = false; // OK puts the record into edit: no new request for a site
     bool typingPassword_ = false; // a key typed in the password field is being handled
 
-private:
     // Controls: private; tests and other code find them by object name
     platform::DataGrid *DBGrid1;
     platform::DataNavigator *DBNavigator1;

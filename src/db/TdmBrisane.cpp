@@ -10,7 +10,7 @@
 #include "platform/fb/Database.h"
 #include "platform/recordset/RecordSet.h"
 
-TdmBrisane::TdmBrisane(QObject *parent) : QObject(parent)
+TdmBrisane::TdmBrisane(AppValues &values, QObject *parent) : QObject(parent), values_(values)
 {
     setObjectName("dmBrisane");
     UIBdbBrisane = new fb::Database(this);
@@ -27,7 +27,7 @@ TdmBrisane::~TdmBrisane() = default;
 
 void TdmBrisane::ParamDatabase()
 {
-    AppValues &app = App();
+    AppValues &app = values_;
     try {
         CDSUser = LoadPreferences(app.UserPrefs);
     } catch (const std::exception &e) {

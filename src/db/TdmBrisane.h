@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+struct AppValues;
 namespace fb {
 class Database;
 }
@@ -12,12 +13,13 @@ class RecordSet;
 }
 
 // The database module: the one connection that every store and window uses, with its parameters taken from
-// the user preference file. Creating it does not connect.
+// the user preference file of the run-time values it is given (which receive the backup file's path). Creating
+// it does not connect.
 class TdmBrisane : public QObject
 {
     Q_OBJECT
 public:
-    explicit TdmBrisane(QObject *parent = nullptr);
+    explicit TdmBrisane(AppValues &values, QObject *parent = nullptr);
     ~TdmBrisane() override;
 
     fb::Database *UIBdbBrisane = nullptr;
@@ -32,5 +34,8 @@ public:
 
 Q_SIGNALS:
     void connectedChanged(bool connected);
+
+private:
+    AppValues &values_;
 };
 

@@ -27,6 +27,7 @@ struct OrdersBoardFixture {
     MessageRecorder messages;
     NavigationRecorder navigation;
     DesktopRecorder desktop;     // the envelope is recorded, not handed to a word processor
+    AppValues values;            // the program's run-time values, which the boards' contexts hold
     std::unique_ptr<TdmPrint> print;
     QList<qint64> printedOrders; // S_ID of the print module's orders when a report was shown
     const QDate today = QDate::currentDate();
@@ -36,10 +37,9 @@ struct OrdersBoardFixture {
     OrdersBoardFixture()
     {
         QLocale::setDefault(platform::frenchLocale()); // as the program does at start
-        initAppPaths(App());
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("Amélie");
-        App().aPrint = 0;
+        initAppPaths(values);
+        values.aID_Sites = 1;
+        values.aLogin = QStringLiteral("Amélie");
     }
     ~OrdersBoardFixture() { QLocale::setDefault(QLocale::system()); }
 

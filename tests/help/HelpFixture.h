@@ -91,12 +91,13 @@ struct DemoProgram {
 
     DemoProgram()
     {
-        App().adAppli = QString::fromUtf8(CADRELLE_TEST_DATA_DIR) + '/';
-        App().aID_Sites = 1;
-        App().aLogin = "admin";
+        shell.values.adAppli = QString::fromUtf8(CADRELLE_TEST_DATA_DIR) + '/';
+        shell.values.aID_Sites = 1;
+        shell.values.aLogin = "admin";
         context = shell.context();
         context.print = &print;
         context.partner = &partner;
+        partner.setValues(&shell.values);
         context.prices = &prices;
     }
 

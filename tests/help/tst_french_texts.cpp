@@ -204,7 +204,7 @@ private Q_SLOTS:
     void theMainWindowAndItsMenusAreFrench()
     {
         DemoProgram demo;
-        TfMain main;
+        TfMain main(demo.shell.values);
         main.context() = demo.context;
         main.installMenu(main.workingMenu());
         QStringList faults = englishOf("fenêtre principale", &main);

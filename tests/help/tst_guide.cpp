@@ -145,9 +145,9 @@ private Q_SLOTS:
     void picturesOfTheStart()
     {
         DemoProgram demo;
-        TfMain main;
+        TfMain main(demo.shell.values);
         main.context() = demo.context;
-        App().aID_Sites = 1;
+        demo.shell.values.aID_Sites = 1;
         main.resize(720, 450); // the login is small: the picture keeps to it
         main.show();
         auto *login = new TfLogin(demo.context);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         login->findChild<QLineEdit *>("ePassword")->setText("admin");
         login->Accept();
         Settle(main);
-        QCOMPARE(App().aLogin, QString("admin"));
+        QCOMPARE(demo.shell.values.aLogin, QString("admin"));
         for (QMdiSubWindow *sub : main.workArea()->subWindowList())
             sub->close();
         // the working windows open inside the main window

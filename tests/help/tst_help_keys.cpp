@@ -86,7 +86,7 @@ private Q_SLOTS:
         demo.messages.clear();
         pressF1On(w);
         QCOMPARE(demo.messages.texts.size(), 1);
-        const QString page = QUrl(session::helpAddress("livraisons")).toLocalFile();
+        const QString page = QUrl(session::helpAddress(demo.shell.values, "livraisons")).toLocalFile();
         QVERIFY2(page.endsWith("/help/ordres.html"), qPrintable(page));
         QVERIFY2(demo.messages.last().contains(QDir::toNativeSeparators(page)), qPrintable(demo.messages.last()));
         QVERIFY2(demo.messages.last().contains("livraisons"), qPrintable(demo.messages.last()));
@@ -98,9 +98,9 @@ private Q_SLOTS:
         DemoProgram demo;
         DesktopRecorder desktop;
         QTemporaryDir empty;
-        App().adAppli = empty.path() + '/';
+        demo.shell.values.adAppli = empty.path() + '/';
         demo.messages.clear();
-        QVERIFY(!session::openHelp("calcul-prix"));
+        QVERIFY(!session::openHelp(demo.shell.values, "calcul-prix"));
         QVERIFY(desktop.opened.isEmpty());
         QCOMPARE(demo.messages.texts.size(), 1);
         QVERIFY2(demo.messages.last().contains(QDir::toNativeSeparators(empty.path() + "/help/index.html")),
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         DemoProgram demo;
         for (const QString &id : {QString(), QString("fenetre-inconnue"), QString("calcul\"prix")}) {
-            const QUrl url(session::helpAddress(id));
+            const QUrl url(session::helpAddress(demo.shell.values, id));
             QCOMPARE(url.toLocalFile(), guideFolder() + "index.html");
             QVERIFY(!url.hasFragment());
         }
@@ -124,9 +124,9 @@ private Q_SLOTS:
         ShellFixture shell;
         DesktopRecorder desktop;
         MessageRecorder messages;
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
-        QCOMPARE(QUrl(session::helpAddress()).toLocalFile(), main.HelpFile); // the same guide as F1
+        QCOMPARE(QUrl(session::helpAddress(shell.values)).toLocalFile(), main.HelpFile); // the same guide as F1
         main.HelpFile = guideFolder() + "index.html"; // the test program has no guide beside it
         for (MenuBarDef *bar : {main.startMenu(), main.workingMenu()})
             main.findItem(bar, "Aide", "Aide")->trigger();

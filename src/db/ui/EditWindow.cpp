@@ -19,10 +19,10 @@ bool EditWindow::openStores(std::initializer_list<TStore *> stores)
     });
 }
 
-platform::DataNavigator *EditWindow::editBar(TStore *store, const char *name,
-                                             const QList<platform::DataNavigator::Button> &buttons)
+std::function<void()> EditWindow::refresher(platform::RecordSet *store)
 {
-    auto *bar = DataWindow::editBar(store, name, buttons);
-    bar->onRefresh = [store] { platform::runDataAction([store] { store->RefreshData(); }); };
-    return bar;
+    auto *table = dynamic_cast<TStore *>(store);
+    if (!table)
+        return {};
+    return [table] { platform::runDataAction([table] { table->RefreshData(); }); };
 }

@@ -31,11 +31,8 @@ protected:
     }
     // Opens the given stores in turn; false (the failure shown) when one could not be loaded.
     bool openStores(std::initializer_list<TStore *> stores);
-
-    using DataWindow::editBar;
-    // The edit bar over one of the window's stores; its "Rafraîchir" button, when shown, reads the store again.
-    platform::DataNavigator *editBar(TStore *store, const char *name,
-                                     const QList<platform::DataNavigator::Button> &buttons = editButtons());
+    // "Rafraîchir" on the edit bar over one of the window's stores reads the store again.
+    std::function<void()> refresher(platform::RecordSet *store) override;
 
 private:
     void attachStore(TStore *store, PendingEdit rule, OnClose onClose);

@@ -60,7 +60,6 @@ private:
     bool restoreShown_ = true;
     QStringList engineLines_; // the engine's lines of the running job
 
-private:
     // Controls: private; tests and other code find them by object name
     QLineEdit *eBRZ;
     QPushButton *BitBtn1; // "bdd"

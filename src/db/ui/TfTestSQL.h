@@ -37,7 +37,6 @@ private:
     // Whether the typed console password is the right one; a missing or wrong one is said, and nothing runs.
     bool passwordChecked() const;
 
-private:
     // Controls: private; tests and other code find them by object name
     QPlainTextEdit *Memo1;
     platform::DataGrid *DBGrid1;

@@ -88,16 +88,16 @@ void fillEnvelope(platform::OdtDocument &document, const platform::RecordSet &or
     }
 }
 
-QString userFolder()
+QString userFolder(const AppValues &values)
 {
-    const QString folder = App().adUserPath;
+    const QString folder = values.adUserPath;
     return folder.isEmpty() ? platform::roamingDataFolder() + QStringLiteral("Cadrelle_Datas/") : folder;
 }
 
 // The user folder + "temp/", created when missing.
-QString tempFolder()
+QString tempFolder(const AppValues &values)
 {
-    const QString folder = userFolder() + QStringLiteral("temp/");
+    const QString folder = userFolder(values) + QStringLiteral("temp/");
     if (!QDir().mkpath(folder))
         throw platform::Error(
             QStringLiteral("Impossible de créer le dossier « %1 ».").arg(QDir::toNativeSeparators(folder)));
@@ -113,26 +113,27 @@ void openSaved(const QString &path)
 
 } // namespace
 
-QString EnvelopeTemplatePath()
+QString EnvelopeTemplatePath(const AppValues &values)
 {
-    const QString folder = App().adAppli.isEmpty() ? platform::resourceFolder() : App().adAppli;
+    const QString folder = values.adAppli.isEmpty() ? platform::resourceFolder() : values.adAppli;
     return folder + QStringLiteral("EnvDL.odt");
 }
 
-QString PrintEnvelope(const platform::RecordSet &order, bool openDocument)
+QString PrintEnvelope(const platform::RecordSet &order, AppValues &values, bool openDocument)
 {
-    return PrintEnvelopeFromTemplate(order, EnvelopeTemplatePath(), openDocument);
+    return PrintEnvelopeFromTemplate(order, EnvelopeTemplatePath(values), values, openDocument);
 }
 
-QString PrintEnvelopeFromTemplate(const platform::RecordSet &order, const QString &templatePath, bool openDocument)
+QString PrintEnvelopeFromTemplate(const platform::RecordSet &order, const QString &templatePath, AppValues &values,
+                                  bool openDocument)
 {
     checkOrder(order);
     if (!QFileInfo(templatePath).isFile())
         throw platform::Error(QStringLiteral("Le modèle d'enveloppe « %1 » est introuvable.")
                                   .arg(QDir::toNativeSeparators(templatePath)));
     platform::OdtDocument document(templatePath);
-    ++App().aPrint;
-    const QString path = tempFolder() + QStringLiteral("EnvDLrec%1.odt").arg(App().aPrint);
+    ++values.aPrint;
+    const QString path = tempFolder(values) + QStringLiteral("EnvDLrec%1.odt").arg(values.aPrint);
     fillEnvelope(document, order);
     document.saveAs(path);
     if (openDocument)

@@ -109,7 +109,8 @@ QStringList TdmTcpClient::BuildOrderLines(qint64 sId)
     lines << "P_TYPE;Clients";
     lines << "Compte;" + GetCompteExterneTransporteur(sId);
     lines << "Pass;" + ReadCompanyParameter(db, "TCPPassword");
-    const QString currency = App().aMonnaie.isEmpty() ? ReadCompanyParameter(db, "MONNAIE") : App().aMonnaie;
+    const AppValues &values = values_ ? *values_ : App();
+    const QString currency = values.aMonnaie.isEmpty() ? ReadCompanyParameter(db, "MONNAIE") : values.aMonnaie;
 
     DbOperation op(db, true);
     auto order = op.prepare("select * from LIVRAISONS0 where S_ID =:vS_ID");

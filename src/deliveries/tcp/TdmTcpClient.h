@@ -6,6 +6,7 @@
 
 #include <functional>
 
+struct AppValues;
 namespace fb
 {
 class Database;
@@ -55,6 +56,9 @@ public:
 
     fb::Database *UIBDatabase() const;
     void SetUIBDatabase(fb::Database *database) { fUIBDatabase = database; }
+    // The run-time values whose currency an order carries (the company's parameter MONNAIE when they hold none);
+    // the program's own when none are given.
+    void setValues(const AppValues *values) { values_ = values; }
 
     int connectTimeout() const { return fConnectTimeout; }
     void setConnectTimeout(int milliseconds) { fConnectTimeout = milliseconds; }
@@ -102,6 +106,7 @@ private:
     void recordMaybeReceived(qint64 sId, const QString &text);
 
     fb::Database *fUIBDatabase = nullptr;
+    const AppValues *values_ = nullptr;
     int fConnectTimeout = DefaultConnectTimeout;
     int fReadTimeout = DefaultReadTimeout;
     int fExchangeLimit = DefaultExchangeLimit;

@@ -36,13 +36,7 @@
 
 namespace board {
 
-namespace {
-template <typename T> T *named(T *object, const char *name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-} // namespace
+using platform::named;
 
 QDateEdit *PeriodPicker(const char *name)
 {
@@ -180,10 +174,10 @@ void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page)
     session::navigation().openOrder(OrderId(orders), page);
 }
 
-void PrintEnvelope(const platform::RecordSet &orders)
+void PrintEnvelope(const platform::RecordSet &orders, const WorkContext &context)
 {
     try {
-        deliveries::PrintEnvelope(orders);
+        deliveries::PrintEnvelope(orders, context.app());
     } catch (const std::exception &e) {
         platform::ShowWarning(QStringLiteral("erreur ") + platform::errorText(e));
     }

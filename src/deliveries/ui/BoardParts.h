@@ -67,8 +67,9 @@ void FollowOrderChanges(const WorkContext &context, QObject *owner, const std::f
 // Opens the current order in its window, on the page captioned `page` when one is named; none: "Il n'y a pas
 // d'enregistrement à modifier".
 void OpenCurrentOrder(const platform::RecordSet &orders, const QString &page = {});
-// The freight envelope of the current order; a failure shows "erreur " + its text.
-void PrintEnvelope(const platform::RecordSet &orders);
+// The freight envelope of the current order, with the run-time values of `context`; a failure shows "erreur " +
+// its text.
+void PrintEnvelope(const platform::RecordSet &orders, const WorkContext &context);
 
 // The "Suivi" submenu of `menu`: "Prête", "Commandée", "Ramassée", "Toutes Ramassées", "Livrée", "R_Cdée",
 // "R_Rssée", "R_Livrée". `change` receives the chosen status; `allPickedUp` runs for "Toutes Ramassées"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QWidget>
 #include <functional>
@@ -17,14 +17,14 @@ class OrderAddressPage : public QWidget
     Q_OBJECT
 public:
     // `prefix` "R_" or "L_"; `nameCaption` the caption of the place's name; `editName` the object name of "Editer".
-    OrderAddressPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QString &prefix,
+    OrderAddressPage(const platform::WindowBinder &binder, platform::RecordSet *order, const QString &prefix,
                      const QString &nameCaption, const char *editName);
 
     // "Editer": choose the address.
     std::function<void()> onEdit;
 
 private:
-    QLayout *buildFields(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QString &prefix,
+    QLayout *buildFields(const platform::WindowBinder &binder, platform::RecordSet *order, const QString &prefix,
                          const QString &nameCaption);
 
     // Controls: private; tests and other code find them by object name

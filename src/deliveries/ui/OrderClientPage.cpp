@@ -15,13 +15,13 @@
 
 using orderform::Edit;
 
-OrderClientPage::OrderClientPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order,
+OrderClientPage::OrderClientPage(const platform::WindowBinder &binder, platform::RecordSet *order,
                                  TCDSEntreprises2012 *details, TcdsEntreprisesDocuments *documents)
     : order_(order), documents_(documents)
 {
     auto *body = new QHBoxLayout;
-    body->addLayout(buildFields(bind, details), 1);
-    body->addLayout(buildSide(bind, details));
+    body->addLayout(buildFields(binder, details), 1);
+    body->addLayout(buildSide(binder, details));
     buildDocuments(documents);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body);
@@ -29,30 +29,30 @@ OrderClientPage::OrderClientPage(const platform::DataWindow::Binder &bind, platf
     layout->addStretch();
 }
 
-QLayout *OrderClientPage::buildFields(const platform::DataWindow::Binder &bind, TCDSEntreprises2012 *details)
+QLayout *OrderClientPage::buildFields(const platform::WindowBinder &binder, TCDSEntreprises2012 *details)
 {
     auto *grid = new orderform::FieldGrid;
-    grid->add(0, 0, QStringLiteral("Nom :"), Edit(bind, "P_NOM", order_, true), 2);
-    grid->add(1, 0, QStringLiteral("Rue :"), Edit(bind, "P_RUE_1", order_, true), 2);
-    grid->add(2, 0, QString(), Edit(bind, "P_RUE_2", order_, true), 2);
-    grid->add(3, 0, QStringLiteral("Code Postal :"), Edit(bind, "P_CODE_POSTAL", order_, true));
-    grid->add(3, 1, QStringLiteral("Ville :"), Edit(bind, "P_VILLE", order_, true));
-    grid->add(4, 0, QStringLiteral("Pays :"), Edit(bind, "P_PAYS", order_, true));
-    grid->add(4, 1, QStringLiteral("Catégorie :"), Edit(bind, "P_TYPE", order_, true));
-    grid->add(5, 0, QStringLiteral("Compte :"), orderform::AccountEdit(bind, "P_ID_COURANT", order_));
-    grid->add(5, 1, QStringLiteral("N° Siret :"), Edit(bind, "SIRET", details, true));
-    grid->add(6, 0, QStringLiteral("Téléphone :"), Edit(bind, "TELEPHONE", details, true));
-    grid->add(6, 1, QStringLiteral("Télécopie :"), Edit(bind, "TELECOPIE", details, true));
-    grid->add(7, 0, QStringLiteral("E_Mail :"), Edit(bind, "E_MAIL", details, true), 2);
-    grid->add(8, 0, QStringLiteral("Site Web :"), Edit(bind, "SITE_WEB", details, true), 2);
+    grid->add(0, 0, QStringLiteral("Nom :"), Edit(binder, "P_NOM", order_, true), 2);
+    grid->add(1, 0, QStringLiteral("Rue :"), Edit(binder, "P_RUE_1", order_, true), 2);
+    grid->add(2, 0, QString(), Edit(binder, "P_RUE_2", order_, true), 2);
+    grid->add(3, 0, QStringLiteral("Code Postal :"), Edit(binder, "P_CODE_POSTAL", order_, true));
+    grid->add(3, 1, QStringLiteral("Ville :"), Edit(binder, "P_VILLE", order_, true));
+    grid->add(4, 0, QStringLiteral("Pays :"), Edit(binder, "P_PAYS", order_, true));
+    grid->add(4, 1, QStringLiteral("Catégorie :"), Edit(binder, "P_TYPE", order_, true));
+    grid->add(5, 0, QStringLiteral("Compte :"), orderform::AccountEdit(binder, "P_ID_COURANT", order_));
+    grid->add(5, 1, QStringLiteral("N° Siret :"), Edit(binder, "SIRET", details, true));
+    grid->add(6, 0, QStringLiteral("Téléphone :"), Edit(binder, "TELEPHONE", details, true));
+    grid->add(6, 1, QStringLiteral("Télécopie :"), Edit(binder, "TELECOPIE", details, true));
+    grid->add(7, 0, QStringLiteral("E_Mail :"), Edit(binder, "E_MAIL", details, true), 2);
+    grid->add(8, 0, QStringLiteral("Site Web :"), Edit(binder, "SITE_WEB", details, true), 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return grid;
 }
 
-QLayout *OrderClientPage::buildSide(const platform::DataWindow::Binder &bind, TCDSEntreprises2012 *details)
+QLayout *OrderClientPage::buildSide(const platform::WindowBinder &binder, TCDSEntreprises2012 *details)
 {
-    dbiLogoClient = bind(new platform::DBImage, details);
+    dbiLogoClient = binder.bind(new platform::DBImage, details);
     dbiLogoClient->setObjectName(QStringLiteral("dbiLogoClient"));
     dbiLogoClient->setDataField(QStringLiteral("LOGO"));
     dbiLogoClient->setReadOnly(true);

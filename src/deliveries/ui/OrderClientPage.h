@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QWidget>
 #include <functional>
@@ -20,15 +20,15 @@ class OrderClientPage : public QWidget
 {
     Q_OBJECT
 public:
-    OrderClientPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order, TCDSEntreprises2012 *details,
+    OrderClientPage(const platform::WindowBinder &binder, platform::RecordSet *order, TCDSEntreprises2012 *details,
                     TcdsEntreprisesDocuments *documents);
 
     // "Editer": choose the client who pays.
     std::function<void()> onEditClient;
 
 private:
-    QLayout *buildFields(const platform::DataWindow::Binder &bind, TCDSEntreprises2012 *details);
-    QLayout *buildSide(const platform::DataWindow::Binder &bind, TCDSEntreprises2012 *details);
+    QLayout *buildFields(const platform::WindowBinder &binder, TCDSEntreprises2012 *details);
+    QLayout *buildSide(const platform::WindowBinder &binder, TCDSEntreprises2012 *details);
     void buildDocuments(TcdsEntreprisesDocuments *documents);
     void showDocuments(bool shown);
 

@@ -20,14 +20,14 @@
 
 using orderform::Edit;
 
-OrderClientSearch::OrderClientSearch(QWidget *window, const platform::DataWindow::Binder &bind,
+OrderClientSearch::OrderClientSearch(QWidget *window, const platform::WindowBinder &binder,
                                      TCDSEntreprises *companies, platform::RecordSet *order, fb::Database *database)
     : TFloatingWindow(window), companies_(companies), order_(order), database_(database)
 {
     setObjectName(QStringLiteral("fwEditionClients"));
     setCaption(QStringLiteral("Edition clients"));
-    QLayout *list = buildList(bind);
-    QLayout *fields = buildFields(bind);
+    QLayout *list = buildList(binder);
+    QLayout *fields = buildFields(binder);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(list, 3);
     layout->addLayout(fields, 2);
@@ -40,7 +40,7 @@ OrderClientSearch::OrderClientSearch(QWidget *window, const platform::DataWindow
     connectControls();
 }
 
-QLayout *OrderClientSearch::buildList(const platform::DataWindow::Binder &bind)
+QLayout *OrderClientSearch::buildList(const platform::WindowBinder &binder)
 {
     cbTypeComptes = new QComboBox;
     cbTypeComptes->setObjectName(QStringLiteral("cbTypeComptes"));
@@ -56,13 +56,13 @@ QLayout *OrderClientSearch::buildList(const platform::DataWindow::Binder &bind)
                             {"NOM", QStringLiteral("Nom"), 180},
                             {"CODE_POSTAL", QStringLiteral("Code Postal"), 80},
                             {"VILLE", QStringLiteral("Ville"), 140}});
-    bind(dbgClients, companies_);
+    binder.bind(dbgClients, companies_);
     auto *navigator = new platform::DataNavigator;
     navigator->setObjectName(QStringLiteral("dbnClients"));
     navigator->setVisibleButtons(
         {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     navigator->setInsertAppends(true);
-    bind(navigator, companies_);
+    binder.bind(navigator, companies_);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(cbTypeComptes);
     searchRow->addWidget(eClientSearch, 1);
@@ -73,16 +73,16 @@ QLayout *OrderClientSearch::buildList(const platform::DataWindow::Binder &bind)
     return left;
 }
 
-QLayout *OrderClientSearch::buildFields(const platform::DataWindow::Binder &bind)
+QLayout *OrderClientSearch::buildFields(const platform::WindowBinder &binder)
 {
     auto *fields = new orderform::FieldGrid;
-    fields->add(0, 0, QStringLiteral("Nom :"), Edit(bind, "NOM", companies_));
-    fields->add(1, 0, QStringLiteral("Rue :"), Edit(bind, "RUE_1", companies_));
-    fields->add(2, 0, QString(), Edit(bind, "RUE_2", companies_));
-    fields->add(3, 0, QStringLiteral("Code Postal :"), Edit(bind, "CODE_POSTAL", companies_));
-    fields->add(4, 0, QStringLiteral("Ville :"), Edit(bind, "VILLE", companies_));
-    fields->add(5, 0, QStringLiteral("Pays :"), Edit(bind, "PAYS", companies_));
-    fields->add(6, 0, QStringLiteral("Téléphone :"), Edit(bind, "TELEPHONE", companies_));
+    fields->add(0, 0, QStringLiteral("Nom :"), Edit(binder, "NOM", companies_));
+    fields->add(1, 0, QStringLiteral("Rue :"), Edit(binder, "RUE_1", companies_));
+    fields->add(2, 0, QString(), Edit(binder, "RUE_2", companies_));
+    fields->add(3, 0, QStringLiteral("Code Postal :"), Edit(binder, "CODE_POSTAL", companies_));
+    fields->add(4, 0, QStringLiteral("Ville :"), Edit(binder, "VILLE", companies_));
+    fields->add(5, 0, QStringLiteral("Pays :"), Edit(binder, "PAYS", companies_));
+    fields->add(6, 0, QStringLiteral("Téléphone :"), Edit(binder, "TELEPHONE", companies_));
     bValiderClient = platform::button("bValiderClient", QStringLiteral("Valider"));
     bAbandonnerClient = platform::button("bAbandonnerClient", QStringLiteral("Abandonner"));
     auto *buttons = new QHBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 #include "platform/widgets/TFloatingWindow.h"
 
 #include <functional>
@@ -23,7 +23,7 @@ class OrderClientSearch : public TFloatingWindow
 {
     Q_OBJECT
 public:
-    OrderClientSearch(QWidget *window, const platform::DataWindow::Binder &bind, TCDSEntreprises *companies,
+    OrderClientSearch(QWidget *window, const platform::WindowBinder &binder, TCDSEntreprises *companies,
                       platform::RecordSet *order, fb::Database *database);
 
     // Shows the window on the clients, the search box ready.
@@ -37,8 +37,8 @@ public:
     std::function<void()> onChosen;
 
 private:
-    QLayout *buildList(const platform::DataWindow::Binder &bind);
-    QLayout *buildFields(const platform::DataWindow::Binder &bind);
+    QLayout *buildList(const platform::WindowBinder &binder);
+    QLayout *buildFields(const platform::WindowBinder &binder);
     void connectControls();
     bool copyIntoOrder();
 

@@ -8,17 +8,17 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-OrderDocumentsPage::OrderDocumentsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *documents)
+OrderDocumentsPage::OrderDocumentsPage(const platform::WindowBinder &binder, platform::RecordSet *documents)
 {
     dbgDocuments = new platform::DataGrid;
     dbgDocuments->setObjectName(QStringLiteral("dbgDocuments"));
     dbgDocuments->setColumns({{"DESCRIPTIONS", QStringLiteral("Document"), 260}});
-    bind(dbgDocuments, documents);
+    binder.bind(dbgDocuments, documents);
     dbnDocuments = new platform::DataNavigator;
     dbnDocuments->setObjectName(QStringLiteral("dbnDocuments"));
     dbnDocuments->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Delete,
                                      platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    bind(dbnDocuments, documents);
+    binder.bind(dbnDocuments, documents);
     frDocuments = new TfrOLEBD;
     frDocuments->setObjectName(QStringLiteral("frDocuments"));
     frDocuments->ChampBlob = QStringLiteral("DOCUMENTS");

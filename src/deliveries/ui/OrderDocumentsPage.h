@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ class OrderDocumentsPage : public QWidget
 {
     Q_OBJECT
 public:
-    OrderDocumentsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *documents);
+    OrderDocumentsPage(const platform::WindowBinder &binder, platform::RecordSet *documents);
 
 private:
     // Controls: private; tests and other code find them by object name

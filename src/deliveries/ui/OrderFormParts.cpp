@@ -37,22 +37,22 @@ QHBoxLayout *Row(std::initializer_list<QWidget *> widgets, int stretchOf)
     return layout;
 }
 
-platform::DBEdit *Edit(const platform::DataWindow::Binder &bind, const QString &fieldName, platform::RecordSet *store,
+platform::DBEdit *Edit(const platform::WindowBinder &binder, const QString &fieldName, platform::RecordSet *store,
                        bool readOnly)
 {
     auto *e = new platform::DBEdit;
     e->setObjectName(QStringLiteral("db") + fieldName);
-    bind(e, store);
+    binder.bind(e, store);
     e->setDataField(fieldName);
     if (readOnly)
         e->setReadOnly(true);
     return e;
 }
 
-platform::DBEdit *AccountEdit(const platform::DataWindow::Binder &bind, const QString &fieldName,
+platform::DBEdit *AccountEdit(const platform::WindowBinder &binder, const QString &fieldName,
                               platform::RecordSet *order)
 {
-    platform::DBEdit *e = Edit(bind, fieldName, order, true);
+    platform::DBEdit *e = Edit(binder, fieldName, order, true);
     platform::WideEnoughFor(e, CompanyCodeOf(QStringLiteral("Clients"), 1)); // "Cli0000000001" whole
     return e;
 }

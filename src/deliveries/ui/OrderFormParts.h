@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/dataware/DBEdit.h"
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QGridLayout>
 #include <QString>
@@ -30,10 +30,10 @@ public:
 QHBoxLayout *Row(std::initializer_list<QWidget *> widgets, int stretchOf = 0);
 
 // A data-aware edit of `fieldName` in `store`, named "db" + its field.
-platform::DBEdit *Edit(const platform::DataWindow::Binder &bind, const QString &fieldName, platform::RecordSet *store,
+platform::DBEdit *Edit(const platform::WindowBinder &binder, const QString &fieldName, platform::RecordSet *store,
                        bool readOnly = false);
 // A company code of the order, read-only, shown whole.
-platform::DBEdit *AccountEdit(const platform::DataWindow::Binder &bind, const QString &fieldName,
+platform::DBEdit *AccountEdit(const platform::WindowBinder &binder, const QString &fieldName,
                               platform::RecordSet *order);
 
 // The number of the order the store shows (0: none, or a new order not saved yet).

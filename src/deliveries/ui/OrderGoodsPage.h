@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -19,15 +19,15 @@ class OrderGoodsPage : public QWidget
     Q_OBJECT
 public:
     // `natures`: the goods natures offered, the most used first.
-    OrderGoodsPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QStringList &natures);
+    OrderGoodsPage(const platform::WindowBinder &binder, platform::RecordSet *order, const QStringList &natures);
 
     // The nature a new order starts with (the first offered; empty when none is).
     QString firstNature() const;
 
 private:
-    void buildPickers(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
-    void buildLists(const platform::DataWindow::Binder &bind, platform::RecordSet *order, const QStringList &natures);
-    QLayout *buildFields(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
+    void buildPickers(const platform::WindowBinder &binder, platform::RecordSet *order);
+    void buildLists(const platform::WindowBinder &binder, platform::RecordSet *order, const QStringList &natures);
+    QLayout *buildFields(const platform::WindowBinder &binder, platform::RecordSet *order);
 
     // Controls: private; tests and other code find them by object name
     TwmzDBDateTimePicker *dtpDateCreation;

@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-OrderPricePanel::OrderPricePanel(const platform::DataWindow::Binder &bind, platform::RecordSet *order)
-    : QGroupBox(QStringLiteral("Prix")), bind_(bind), order_(order)
+OrderPricePanel::OrderPricePanel(const platform::WindowBinder &binder, platform::RecordSet *order)
+    : QGroupBox(QStringLiteral("Prix")), binder_(binder), order_(order)
 {
     setObjectName(QStringLiteral("pPrix"));
     auto *grid = new QGridLayout(this);
@@ -32,7 +32,7 @@ platform::DBComboBox *OrderPricePanel::currency(const char *fieldName)
     c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(fieldName));
     c->addItems(livraisons::Monnaies());
     c->setFixedList(true);
-    bind_(c, order_);
+    binder_.bind(c, order_);
     c->setDataField(QString::fromLatin1(fieldName));
     c->setFixedWidth(56);
     return c;
@@ -40,7 +40,7 @@ platform::DBComboBox *OrderPricePanel::currency(const char *fieldName)
 
 platform::DBEdit *OrderPricePanel::amount(const char *fieldName, bool readOnly)
 {
-    auto *e = orderform::Edit(bind_, QString::fromLatin1(fieldName), order_, readOnly);
+    auto *e = orderform::Edit(binder_, QString::fromLatin1(fieldName), order_, readOnly);
     e->setAlignment(Qt::AlignRight);
     e->setMinimumWidth(90);
     return e;
@@ -49,7 +49,7 @@ platform::DBEdit *OrderPricePanel::amount(const char *fieldName, bool readOnly)
 // A price's detail, whole in the hint.
 platform::DBEdit *OrderPricePanel::detail(const char *fieldName, const QString &hint)
 {
-    auto *e = orderform::Edit(bind_, QString::fromLatin1(fieldName), order_);
+    auto *e = orderform::Edit(binder_, QString::fromLatin1(fieldName), order_);
     e->setHintWithValue(hint);
     e->setPlaceholderText(hint);
     return e;
@@ -92,11 +92,11 @@ int OrderPricePanel::addFigures(QGridLayout *grid, int r)
     grid->addWidget(amount("C_MARGE", true), r, 1);
     grid->addWidget(new QLabel(QStringLiteral("%")), r++, 2);
     grid->addWidget(platform::fieldCaption(QStringLiteral("Emetteur :")), r, 0);
-    grid->addWidget(orderform::Edit(bind_, "S_NOM_EMETTEUR", order_), r++, 1, 1, 2);
+    grid->addWidget(orderform::Edit(binder_, "S_NOM_EMETTEUR", order_), r++, 1, 1, 2);
     grid->addWidget(platform::fieldCaption(QStringLiteral("Facture n° :")), r, 0);
-    grid->addWidget(orderform::Edit(bind_, "S_FACTURE_NUM", order_, true), r++, 1, 1, 2);
+    grid->addWidget(orderform::Edit(binder_, "S_FACTURE_NUM", order_, true), r++, 1, 1, 2);
     grid->addWidget(platform::fieldCaption(QStringLiteral("Date :")), r, 0);
-    grid->addWidget(orderform::Edit(bind_, "S_FACTURE_DATE", order_, true), r++, 1, 1, 2);
+    grid->addWidget(orderform::Edit(binder_, "S_FACTURE_DATE", order_, true), r++, 1, 1, 2);
     return r;
 }
 

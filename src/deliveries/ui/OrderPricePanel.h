@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QGroupBox>
 #include <functional>
@@ -21,7 +21,7 @@ class OrderPricePanel : public QGroupBox
 {
     Q_OBJECT
 public:
-    OrderPricePanel(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
+    OrderPricePanel(const platform::WindowBinder &binder, platform::RecordSet *order);
 
     // Shows why no price was found under the prices (hidden when `raison` is empty).
     void showWithoutPrice(const QString &raison);
@@ -39,7 +39,7 @@ private:
     int addFigures(QGridLayout *grid, int row);
     int addButtons(QGridLayout *grid, int row);
 
-    platform::DataWindow::Binder bind_;
+    platform::WindowBinder binder_;
     platform::RecordSet *order_;
 
     // Controls: private; tests and other code find them by object name

@@ -15,7 +15,7 @@ void call(const std::function<void()> &f)
 
 } // namespace
 
-OrderStagesPage::OrderStagesPage(const platform::DataWindow::Binder &bind, platform::RecordSet *stages)
+OrderStagesPage::OrderStagesPage(const platform::WindowBinder &binder, platform::RecordSet *stages)
 {
     dbgEtapes = new platform::DataGrid;
     dbgEtapes->setObjectName(QStringLiteral("dbgEtapes"));
@@ -31,7 +31,7 @@ OrderStagesPage::OrderStagesPage(const platform::DataWindow::Binder &bind, platf
                            {"T_NOM", QStringLiteral("Transporteur"), 120},
                            {"D_SURNOM", QStringLiteral("Chauffeur"), 90},
                            {"V_NOM", QStringLiteral("Véhicule"), 110}});
-    bind(dbgEtapes, stages);
+    binder.bind(dbgEtapes, stages);
     buildMenu();
     connect(dbgEtapes, &QAbstractItemView::doubleClicked, this, [this] { call(onModify); });
     auto *layout = new QVBoxLayout(this);

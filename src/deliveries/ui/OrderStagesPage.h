@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QWidget>
 #include <functional>
@@ -18,7 +18,7 @@ class OrderStagesPage : public QWidget
 {
     Q_OBJECT
 public:
-    OrderStagesPage(const platform::DataWindow::Binder &bind, platform::RecordSet *stages);
+    OrderStagesPage(const platform::WindowBinder &binder, platform::RecordSet *stages);
 
     // Whether "Ajouter une étape" is offered (the order has a stage to add after).
     void setCanAdd(bool canAdd) { canAdd_ = canAdd; }

@@ -9,10 +9,10 @@
 
 using orderform::Edit;
 
-OrderTransportPage::OrderTransportPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order,
+OrderTransportPage::OrderTransportPage(const platform::WindowBinder &binder, platform::RecordSet *order,
                                        fb::Database *database)
 {
-    QWidget *chosen = buildChosen(bind, order);
+    QWidget *chosen = buildChosen(binder, order);
     auto *choose = new QGroupBox(QStringLiteral("Choisir transporteur"));
     carriers = new CarrierPicker(database, choose);
     carriers->setObjectName(QStringLiteral("carriers"));
@@ -27,16 +27,16 @@ OrderTransportPage::OrderTransportPage(const platform::DataWindow::Binder &bind,
     layout->addWidget(choose, 1);
 }
 
-QWidget *OrderTransportPage::buildChosen(const platform::DataWindow::Binder &bind, platform::RecordSet *order)
+QWidget *OrderTransportPage::buildChosen(const platform::WindowBinder &binder, platform::RecordSet *order)
 {
     auto *chosen = new QGroupBox(QStringLiteral("Transporteur chosi"));
     auto *grid = new orderform::FieldGrid(chosen);
-    grid->add(0, 0, QStringLiteral("ID Transporteur"), Edit(bind, "T_ID", order, true));
-    grid->add(1, 0, QStringLiteral("Nom Transporteur"), Edit(bind, "T_NOM", order, true));
-    grid->add(2, 0, QStringLiteral("Télécopie"), Edit(bind, "T_TELECOPIE", order));
-    grid->add(3, 0, QStringLiteral("Numéro de récépicé"), Edit(bind, "T_NUMERO_RECEPICE", order));
+    grid->add(0, 0, QStringLiteral("ID Transporteur"), Edit(binder, "T_ID", order, true));
+    grid->add(1, 0, QStringLiteral("Nom Transporteur"), Edit(binder, "T_NOM", order, true));
+    grid->add(2, 0, QStringLiteral("Télécopie"), Edit(binder, "T_TELECOPIE", order));
+    grid->add(3, 0, QStringLiteral("Numéro de récépicé"), Edit(binder, "T_NUMERO_RECEPICE", order));
     // the partner's own number, once the order was transmitted ("Ordre TCP")
-    grid->add(4, 0, QStringLiteral("N° partenaire"), Edit(bind, "S_ID_PARTENAIRE", order, true));
+    grid->add(4, 0, QStringLiteral("N° partenaire"), Edit(binder, "S_ID_PARTENAIRE", order, true));
     grid->setRowStretch(5, 1);
     chosen->setFixedWidth(330);
     return chosen;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dataware/DataWindow.h"
+#include "platform/dataware/WindowBinder.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,14 +19,14 @@ class OrderTransportPage : public QWidget
 {
     Q_OBJECT
 public:
-    OrderTransportPage(const platform::DataWindow::Binder &bind, platform::RecordSet *order, fb::Database *database);
+    OrderTransportPage(const platform::WindowBinder &binder, platform::RecordSet *order, fb::Database *database);
 
     // The list of carriers; a click on one calls `onCarrierClicked`.
     CarrierPicker &picker() { return *carriers; }
     std::function<void()> onCarrierClicked;
 
 private:
-    QWidget *buildChosen(const platform::DataWindow::Binder &bind, platform::RecordSet *order);
+    QWidget *buildChosen(const platform::WindowBinder &binder, platform::RecordSet *order);
 
     // Controls: private; tests and other code find them by object name
     CarrierPicker *carriers;

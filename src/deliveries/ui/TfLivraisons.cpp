@@ -493,7 +493,7 @@ void TfLivraisons::PrintEnveloppe()
 {
     if (!HasCurrentOrder())
         return;
-    board::PrintEnvelope(*cdsLivraisons1);
+    board::PrintEnvelope(*cdsLivraisons1, context());
     RefreshList();
 }
 

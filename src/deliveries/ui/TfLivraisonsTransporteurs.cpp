@@ -609,7 +609,7 @@ void TfLivraisonsTransporteurs::PrintEnveloppe()
         platform::ShowMessage(QStringLiteral("pas d'odre à imprimer"));
         return;
     }
-    board::PrintEnvelope(*cdsLivraisons);
+    board::PrintEnvelope(*cdsLivraisons, context());
     RefreshList();
 }
 

@@ -6,35 +6,25 @@
 
 #include <memory>
 
-class QAction;
-class QDateEdit;
-class QLayout;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-class QTabWidget;
-class QToolButton;
+class InvoiceClientPicker;
+class InvoiceHeader;
+class InvoiceLines;
+class InvoicePeriodWindow;
+class InvoiceTabs;
+class InvoiceTotals;
 class TCDSEntreprises2012;
-class TFloatingWindow;
 class TcdsEntreprisesFacturation;
 class TcdsFactureDetails;
 class TcdsFactures;
-class TwmzDBDateTimePicker;
 namespace operations
 {
 class Facturation;
 }
-namespace platform
-{
-class DBComboBox;
-class DBEdit;
-class DataGrid;
-class DataNavigator;
-} // namespace platform
 
-// "Edition d'une facture": a client invoice made from delivered transports. The header (number, type, date,
-// own number), the client, its billing address and terms in three tabs, the totals, the lines as an invoice or
-// as a listing, and three tool windows: the client's choice and the two imports of a period's transports.
+// "Edition d'une facture": a client invoice made from delivered transports. Its parts: the header (number, type,
+// date, own number), the client, the seller's header and the terms in three tabs, the totals, the lines as an
+// invoice or as a listing, and three tool windows: the client's choice and the two imports of a period's
+// transports. The window holds the stores and the invoicing, and does what the parts ask.
 class TfFacturesEdition : public EditWindow
 {
     Q_OBJECT
@@ -74,72 +64,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Controls: private; tests and other code find them by object name
-    // header
-    platform::DBEdit *dbeID;
-    platform::DBComboBox *dbcbType;
-    TwmzDBDateTimePicker *dbdtpDateCreation;
-    platform::DBEdit *dbeNoFactPerso;
-    QToolButton *bNoPerso; // hidden; its menu holds "Préfixage Facture"
-    QPushButton *bValiderFacture;
-    platform::DataNavigator *DBNavigator1;
-    // tabs
-    QTabWidget *pcFacture;
-    QPushButton *bClient;
-    QPushButton *bAjouterEnTetes;
-    // totals
-    platform::DBEdit *dbePrixHT;
-    platform::DBEdit *dbeMAJC;
-    platform::DBEdit *dbePMAJC;
-    platform::DBEdit *dbeTVA;
-    platform::DBEdit *dbePTVA;
-    platform::DBEdit *dbePrixTTC;
-    platform::DBEdit *dbeMonnaie;
-    QPushButton *bCalculFacture;
-    QPushButton *bImprimer;
-    // lines
-    QStackedWidget *swLignes;
-    platform::DataGrid *DBGridDetails; // the invoice layout
-    platform::DataGrid *DBGridJB;      // the listing layout
-    QPushButton *bAffichage;
-    // floating windows
-    TFloatingWindow *fwClients;
-    QTabWidget *pcClients;
-    QLineEdit *eRechercheClient;
-    platform::DataGrid *DBGridClients;
-    platform::DataNavigator *dbnClients; // a new client ("+"), written with its fields below the list
-    QPushButton *bAjouterALaFacture;
-    QPushButton *bAbandonner;
-    TFloatingWindow *fwImportStandard;
-    QDateEdit *dtpDebutStandard;
-    QDateEdit *dtpFinStandard;
-    QPushButton *bCommencerImport;
-    TFloatingWindow *fwImportJB;
-    QDateEdit *dtpDebutJB;
-    QDateEdit *dtpFinJB;
-    QPushButton *bImporterTout;
-    QPushButton *bImporterNonFacture;
-    QAction *aPrefixageFacture;
-    QAction *aImporterDetails;
-    QAction *aImporterDetailsJB;
-    QAction *aSupprimerDetail;
-    QAction *aImprimerFacture;
-    QAction *aImprimerFactureLogo;
-    QAction *aImprimerListing;
-    QAction *aExporterFacturX;
-
-    void buildHeader(QWidget *area);
-    QWidget *buildTabs();
-    QWidget *buildTotals();
-    QWidget *buildLines();
-    void buildClientsWindow();
-    QLayout *buildClientFields();
-    void buildImportWindows();
-    void showListing(bool listing);
-    void searchClients(const QString &text);
-    void loadClientBilling();
+    void layOut();
+    void buildToolWindows();
+    void connectParts();
     void invoiceMoved();
 
     std::unique_ptr<operations::Facturation> facturation_;
-    bool listing_ = false;
+
+    // Parts: private; tests and other code find their controls by object name
+    InvoiceHeader *header_;
+    InvoiceTabs *tabs_;
+    InvoiceTotals *totals_;
+    InvoiceLines *lines_;
+    InvoiceClientPicker *clients_;        // "Edition clients"
+    InvoicePeriodWindow *importStandard_; // "Importer le détail transport"
+    InvoicePeriodWindow *importListing_;  // "Importer le détail méthode JB"
 };

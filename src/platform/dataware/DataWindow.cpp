@@ -1,11 +1,14 @@
 #include "platform/dataware/DataWindow.h"
 
+#include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DataAction.h"
+#include "platform/dataware/WindowBinder.h"
 #include "platform/dataware/WindowParts.h"
 #include "platform/desktop/Messages.h"
 #include "platform/recordset/RecordSet.h"
 
 #include <QCloseEvent>
+#include <QFormLayout>
 #include <QPushButton>
 
 namespace platform {
@@ -51,7 +54,24 @@ DataNavigator *DataWindow::editBar(RecordSet *store, const char *name, const QLi
     auto *bar = named(new DataNavigator, name);
     bar->setVisibleButtons(buttons);
     bar->setInsertAppends(true);
+    bar->onRefresh = refresher(store);
     return bind(bar, store);
+}
+
+std::function<void()> DataWindow::refresher(RecordSet *)
+{
+    return {};
+}
+
+WindowBinder DataWindow::binder()
+{
+    return WindowBinder(*this);
+}
+
+void DataWindow::addFieldRows(QFormLayout *form, RecordSet *store, std::initializer_list<FieldRow> rows)
+{
+    for (const FieldRow &row : rows)
+        form->addRow(QString::fromUtf8(row.caption), bindField(named(new DBEdit, row.name), store, row.field));
 }
 
 QPushButton *DataWindow::closeButton(const char *name, const QString &text)

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "platform/dataware/DataNavigator.h"
+#include "platform/dataware/WindowParts.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
+class QFormLayout;
 class QPushButton;
 
 namespace platform {
 
 class RecordSet;
+class WindowBinder;
 
 // The editing base of a working window around one or more record sets (stores) and the data-aware controls that
 // show them. A window declares what differs; the base does the rest:
@@ -50,36 +54,22 @@ public:
     // The buttons of the usual edit bar: add, delete, edit, post, cancel.
     static QList<DataNavigator::Button> editButtons();
 
-    // What a part of a window (a class of its own that builds a piece of it: a page, a panel) binds its controls
-    // to the window's stores with: the window's bind(), so that the window unbinds them with its own.
-    class Binder
-    {
-    public:
-        template <typename Control> Control *operator()(Control *control, RecordSet *store) const
-        {
-            return window_->bind(control, store);
-        }
-
-    private:
-        friend class DataWindow;
-        explicit Binder(DataWindow *window) : window_(window) {}
-        DataWindow *window_;
+    // A form's row: its caption (UTF-8, empty for a row that continues the one above), the edit's object name
+    // and the field it shows (see addFieldRows).
+    struct FieldRow {
+        const char *caption;
+        const char *name;
+        const char *field;
     };
 
 signals:
     void pendingEditChanged(bool pending);
 
 protected:
+    // What the window and its parts (a page, a panel or a tool window of a class of its own, which receive a
+    // WindowBinder) build their controls with:
     // Gives `object` its name and returns it.
-    template <typename T> static T *named(T *object, const char *name)
-    {
-        object->setObjectName(QString::fromLatin1(name));
-        return object;
-    }
-
-    // A store of the window, the rule for the edit it may have pending when the window closes, and whether the
-    // window closes it then.
-    void addStore(RecordSet *store, PendingEdit rule = PendingEdit::Post, OnClose onClose = OnClose::KeepOpen);
+    template <typename T> static T *named(T *object, const char *name) { return platform::named(object, name); }
     // Binds a data-aware control (anything with setDataSource) to a store; it is unbound before the window's
     // stores are destroyed.
     template <typename Control> Control *bind(Control *control, RecordSet *store)
@@ -92,11 +82,25 @@ protected:
         };
         return control;
     }
-    // What the window hands to its parts to bind their controls (see Binder).
-    Binder binder() { return Binder(this); }
+    // Binds `control` to the field `field` of `store`.
+    template <typename Control> Control *bindField(Control *control, RecordSet *store, const char *field)
+    {
+        bind(control, store)->setDataField(QString::fromLatin1(field));
+        return control;
+    }
+    // Adds to `form` one edit per row, bound to its field of `store`.
+    void addFieldRows(QFormLayout *form, RecordSet *store, std::initializer_list<FieldRow> rows);
     // The window's edit bar over `store`, named `name`: the given buttons (the usual ones by default), a new
-    // record appended at the end.
+    // record appended at the end; its "Rafraîchir" button, when shown, does what refresher() gives.
     DataNavigator *editBar(RecordSet *store, const char *name, const QList<DataNavigator::Button> &buttons = editButtons());
+    // What "Rafraîchir" on an edit bar over `store` does; none by default (the bar shows the current row again).
+    virtual std::function<void()> refresher(RecordSet *store);
+    // What the window hands to its parts to build their controls with.
+    WindowBinder binder();
+
+    // A store of the window, the rule for the edit it may have pending when the window closes, and whether the
+    // window closes it then.
+    void addStore(RecordSet *store, PendingEdit rule = PendingEdit::Post, OnClose onClose = OnClose::KeepOpen);
     // A button that closes the window (through close(), so that pending edits are handled).
     QPushButton *closeButton(const char *name, const QString &text = QStringLiteral("Fermer"));
 

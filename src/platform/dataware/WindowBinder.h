@@ -16,7 +16,7 @@ public:
     DataWindow &window() const { return window_; }
 
     // Gives `object` its name (by which tests find it) and returns it.
-    template <typename T> static T *named(T *object, const char *name) { return DataWindow::named(object, name); }
+    template <typename T> static T *named(T *object, const char *name) { return platform::named(object, name); }
     // Binds a data-aware control to a store of the window.
     template <typename Control> Control *bind(Control *control, RecordSet *store) const
     {
@@ -25,9 +25,17 @@ public:
     // A new data-aware control of type Control, named `name`, showing `field` of `store`.
     template <typename Control> Control *field(const char *name, RecordSet *store, const char *field) const
     {
-        auto *control = bind(named(new Control, name), store);
-        control->setDataField(QLatin1String(field));
-        return control;
+        return bindField(named(new Control, name), store, field);
+    }
+    // Binds `control` to the field `field` of `store`.
+    template <typename Control> Control *bindField(Control *control, RecordSet *store, const char *field) const
+    {
+        return window_.bindField(control, store, field);
+    }
+    // Adds to `form` one edit per row, bound to its field of `store`.
+    void addFieldRows(QFormLayout *form, RecordSet *store, std::initializer_list<DataWindow::FieldRow> rows) const
+    {
+        window_.addFieldRows(form, store, rows);
     }
     // The window's edit bar over `store` (see DataWindow::editBar).
     DataNavigator *editBar(RecordSet *store, const char *name,

@@ -34,11 +34,9 @@ public:
                                      QWidget *parent = nullptr);
     ~TfAideDecisionPrixTrans() override;
 
-
     TcdsHistoriqueTransports *cdsClient;
     TcdsHistoriqueTransports *cdsPoidsDep;
     platform::RecordSet *cdsPriceDetails;
-
 
     // The requests the last pricing made.
     int nbRequetes = 0;
@@ -57,7 +55,6 @@ private:
     std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
     std::optional<pricing::SiteDepart> site_;
 
-private:
     // Controls: private; tests and other code find them by object name
     QDateEdit *dtpDebut;
     QDateEdit *dtpFin;

@@ -40,9 +40,6 @@ public:
     TcdsLocalitesMontagne *cdsMontagne;
     TcdsLocalitesMontagne *cdsHauteMontagne;
 
-
-
-
     // the postal-code search, shown on the locality tab in view
 
     void bShowTarifsClick();
@@ -62,7 +59,6 @@ private:
     void nouvelleRegion();
     QString idCourant_; // the carrier's company code, the key of its localities
 
-private:
     // Controls: private; tests and other code find them by object name
     QTabWidget *pcTaxes;
     QWidget *tsTaxes;

@@ -28,7 +28,6 @@ public:
     platform::RecordSet *cdsPriceDetails; // the result rows; only those with a price are shown
     platform::RecordSet *cdsSansPrix;     // the sites and carriers without a price, and why
 
-
     // The requests the last calculation made (one per site and carrier).
     int nbRequetes = 0;
 
@@ -41,7 +40,6 @@ private:
     TdmCalculTrans &engine();
     std::unique_ptr<TdmCalculTrans> ownEngine_; // when the program hands none
 
-private:
     // Controls: private; tests and other code find them by object name
     QLineEdit *eCode_Postal;
     QLineEdit *ePays;

@@ -30,9 +30,6 @@ public:
 
     TcdsTransporteursTarifs *cdsTransporteursTarifs1;
 
-
-
-
     void aInitSiteExecute();
     void aInitTransporteursExecute();
     void aFiltreTarifsExecute();
@@ -58,7 +55,6 @@ private:
     QString colonnesDe_;               // the model whose layout the grid shows
     bool remplissage_ = false;         // the lists are being filled: no reload on each change
 
-private:
     // Controls: private; tests and other code find them by object name
     QComboBox *cbSite;
     QComboBox *cbTransporteurs;

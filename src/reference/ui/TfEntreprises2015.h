@@ -43,7 +43,6 @@ private:
     void newCompany();
     void fillCountries();
 
-private:
     // Controls: private; tests and other code find them by object name
     QFrame *pSearch;
     QComboBox *cbTypeComptes;

@@ -26,7 +26,6 @@ public:
 private:
     void buildControls();
 
-private:
     // Controls: private; tests and other code find them by object name
     platform::DataGrid *DBGrid1;
     platform::DataNavigator *DBNavigator1;

@@ -20,7 +20,6 @@ class TfImportClientExel : public EditWindow
 public:
     explicit TfImportClientExel(const WorkContext &context, QWidget *parent = nullptr);
 
-
     // "Importer": asks for the file, then imports.
     void Button1Click();
     // The import of one chosen file.
@@ -28,7 +27,6 @@ public:
 
 private:
 
-private:
     // Controls: private; tests and other code find them by object name
     QWidget *pExcelReglageImport;
     QLineEdit *JvVePreLigne;

@@ -36,9 +36,9 @@ QString pageHolding(const QString &folder, const QString &id)
 
 } // namespace
 
-QString helpFolder()
+QString helpFolder(const AppValues &values)
 {
-    QString folder = App().adAppli;
+    QString folder = values.adAppli;
     if (folder.isEmpty())
         folder = platform::resourceFolder();
     if (!folder.endsWith('/'))
@@ -46,9 +46,9 @@ QString helpFolder()
     return folder + "help/";
 }
 
-QString helpAddress(const QString &windowId)
+QString helpAddress(const AppValues &values, const QString &windowId)
 {
-    const QString folder = helpFolder();
+    const QString folder = helpFolder(values);
     const QString page = windowId.isEmpty() ? QString() : pageHolding(folder, windowId);
     QUrl url = QUrl::fromLocalFile(folder + (page.isEmpty() ? QString(kTableOfContents) : page));
     if (!page.isEmpty())
@@ -56,9 +56,9 @@ QString helpAddress(const QString &windowId)
     return url.toString();
 }
 
-bool openHelp(const QString &windowId)
+bool openHelp(const AppValues &values, const QString &windowId)
 {
-    const QUrl url(helpAddress(windowId));
+    const QUrl url(helpAddress(values, windowId));
     const QString file = QDir::toNativeSeparators(url.toLocalFile());
     if (!QFileInfo::exists(url.toLocalFile())) {
         platform::ShowWarning(QStringLiteral("Le guide de l'utilisateur est introuvable : le fichier « %1 » "
@@ -77,14 +77,15 @@ bool openHelp(const QString &windowId)
     return false;
 }
 
-void installHelpKey(QWidget *window, const QString &windowId)
+void installHelpKey(QWidget *window, const QString &windowId, const AppValues &values)
 {
     if (!window)
         return;
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
     key->setObjectName("raccourciAide");
     key->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(key, &QShortcut::activated, window, [windowId] { openHelp(windowId); });
+    // the values as the window opened: the window may outlive the ones it was given
+    QObject::connect(key, &QShortcut::activated, window, [windowId, values] { openHelp(values, windowId); });
 }
 
 } // namespace session

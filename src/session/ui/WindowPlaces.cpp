@@ -15,10 +15,12 @@ namespace session
 namespace
 {
 
+const QString PlacesFileName = QStringLiteral("Fenetres.ini");
+
 // The group of the logged-in user; before the login, the windows of the start menu share one of their own.
-QString userGroup()
+QString userGroup(const AppValues &values)
 {
-    const QString login = App().aLogin.trimmed();
+    const QString login = values.aLogin.trimmed();
     return login.isEmpty() ? QStringLiteral("avant-connexion") : QStringLiteral("utilisateur-") + login;
 }
 
@@ -27,12 +29,12 @@ QString key(const QString &group, const QString &id)
     return group + '/' + id;
 }
 
-void writePlace(const QString &group, const QString &id, const QRect &place)
+void writePlace(const QString &userFolder, const QString &group, const QString &id, const QRect &place)
 {
     // never a folder of its own: a user data folder that is gone (a test's) takes nothing
-    if (App().adUserPath.isEmpty() || !QDir(App().adUserPath).exists())
+    if (userFolder.isEmpty() || !QDir(userFolder).exists())
         return;
-    QSettings places(windowPlacesFile(), QSettings::IniFormat);
+    QSettings places(userFolder + PlacesFileName, QSettings::IniFormat);
     places.setValue(key(group, id), place);
 }
 
@@ -40,8 +42,9 @@ void writePlace(const QString &group, const QString &id, const QRect &place)
 class PlaceKeeper : public QObject
 {
 public:
-    PlaceKeeper(QWidget *window, QWidget *frame, const QString &id)
-        : QObject(frame), window_(window), frame_(frame), id_(id), place_(frame->geometry())
+    PlaceKeeper(QWidget *window, QWidget *frame, const QString &id, const AppValues &values)
+        : QObject(frame), window_(window), frame_(frame), id_(id), place_(frame->geometry()),
+          userFolder_(values.adUserPath), group_(userGroup(values))
     {
         frame->installEventFilter(this);
         if (window != frame)
@@ -71,7 +74,7 @@ private:
     void write()
     {
         if (place_ != written_ && place_.isValid()) {
-            writePlace(group_, id_, place_);
+            writePlace(userFolder_, group_, id_, place_);
             written_ = place_;
         }
     }
@@ -81,40 +84,41 @@ private:
     QString id_;
     QRect place_;
     QRect written_;
-    QString group_ = userGroup(); // the user who opened the window, even if another logs in meanwhile
+    QString userFolder_;
+    QString group_; // the user who opened the window, even if another logs in meanwhile
 };
 
 } // namespace
 
-QString windowPlacesFile()
+QString windowPlacesFile(const AppValues &values)
 {
-    return App().adUserPath + QStringLiteral("Fenetres.ini");
+    return values.adUserPath + PlacesFileName;
 }
 
-std::optional<QRect> savedPlace(const QString &id)
+std::optional<QRect> savedPlace(const AppValues &values, const QString &id)
 {
-    if (App().adUserPath.isEmpty())
+    if (values.adUserPath.isEmpty())
         return std::nullopt;
-    const QSettings places(windowPlacesFile(), QSettings::IniFormat);
-    const QRect place = places.value(key(userGroup(), id)).toRect();
+    const QSettings places(windowPlacesFile(values), QSettings::IniFormat);
+    const QRect place = places.value(key(userGroup(values), id)).toRect();
     if (!place.isValid())
         return std::nullopt;
     return place;
 }
 
-void savePlace(const QString &id, const QRect &place)
+void savePlace(const AppValues &values, const QString &id, const QRect &place)
 {
-    writePlace(userGroup(), id, place);
+    writePlace(values.adUserPath, userGroup(values), id, place);
 }
 
-void keepPlace(QWidget *window, const QString &id)
+void keepPlace(QWidget *window, const QString &id, const AppValues &values)
 {
     QWidget *frame = platform::childFrame(window);
     if (!frame)
         return;
-    if (const std::optional<QRect> place = savedPlace(id))
+    if (const std::optional<QRect> place = savedPlace(values, id))
         platform::placeChild(window, *place);
-    new PlaceKeeper(window, frame, id);
+    new PlaceKeeper(window, frame, id, values);
 }
 
 } // namespace session

@@ -59,9 +59,9 @@ QWidget *WindowRegistry::open(const QString &id, WorkContext &context, const QVa
     window->setProperty(IdProperty, id);
     window->setProperty(ArgsProperty, args);
     // F1 anywhere in the window opens the guide at its section
-    installHelpKey(window, id);
+    installHelpKey(window, id, context.app());
     platform::showChild(window, entry->placement);
-    keepPlace(window, id);
+    keepPlace(window, id, context.app());
     return window;
 }
 

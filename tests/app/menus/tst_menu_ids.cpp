@@ -168,7 +168,7 @@ private Q_SLOTS:
         values.aID_Sites = 1;
         values.aLogin = QStringLiteral("admin");
         print = std::make_unique<TdmPrint>(&shell->database.db(), nullptr);
-        main = std::make_unique<TfMain>();
+        main = std::make_unique<TfMain>(values);
         main->context() = shell->context();
         main->context().values = &values;
         main->context().print = print.get();

@@ -69,25 +69,27 @@ private Q_SLOTS:
     void firstStartCopiesTheDemonstrationDatabaseOnce()
     {
         TempUserFolder home;
+        AppValues values;
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
         {
-            TfMain main;
-            QCOMPARE(App().adUserPath, home.dataFolder());
-            QCOMPARE(App().adBDD, home.dataFolder() + "BRISANE_DEMO.BRZ");
-            QCOMPARE(fileText(App().adBDD), QString("installed"));
+            TfMain main(values);
+            QCOMPARE(values.adUserPath, home.dataFolder());
+            QCOMPARE(values.adBDD, home.dataFolder() + "BRISANE_DEMO.BRZ");
+            QCOMPARE(fileText(values.adBDD), QString("installed"));
         }
         writeFile(home.dataFolder() + "BRISANE_DEMO.BRZ", "my own data");
-        TfMain second;
-        QCOMPARE(fileText(App().adBDD), QString("my own data"));
+        TfMain second(values);
+        QCOMPARE(fileText(values.adBDD), QString("my own data"));
     }
 
     void withoutAnInstalledCopyTheDatabaseIsMadeFromTheScripts()
     {
         TempUserFolder home;
-        TfMain main;
+        AppValues values;
+        TfMain main(values);
         QVERIFY(QFile::exists(installedDemoDatabasePath()));
         fb::Database db;
-        TestDatabase::configure(db, App().adBDD);
+        TestDatabase::configure(db, values.adBDD);
         fb::Transaction t(db);
         fb::Statement s(t, "select count(*) from USERS");
         s.execute();
@@ -116,8 +118,9 @@ private Q_SLOTS:
     void startMenuAndStatusBar()
     {
         TempUserFolder home;
+        AppValues values;
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
-        TfMain main;
+        TfMain main(values);
         QCOMPARE(main.currentMenu(), main.startMenu());
         QCOMPARE(main.statusText(0), QString("base de donnée déconnectée"));
         QCOMPARE(main.menuBar()->actions().size(), 3);
@@ -140,8 +143,9 @@ private Q_SLOTS:
     void styleMenuUpdatesPanelAndIni()
     {
         TempUserFolder home;
+        AppValues values;
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
-        TfMain main;
+        TfMain main(values);
         QVERIFY(main.statusText(1).isEmpty()); // no Cadrelle.ini yet
         main.findItem(main.workingMenu(), "Outils", "Obsidian")->trigger();
         QCOMPARE(main.statusText(1), QString("Obsidian"));
@@ -154,8 +158,9 @@ private Q_SLOTS:
     void unwritableConfigurationIsLoggedNotShown()
     {
         TempUserFolder home;
+        AppValues values;
         writeFile(home.roaming() + "Cadrelle_Varizudidu/BRISANE.BRZ", "installed");
-        TfMain main;
+        TfMain main(values);
         QDir().mkpath(home.dataFolder() + "Cadrelle.ini"); // a folder where the file should be
         MessageRecorder messages;
         main.SetStyle("Obsidian");
@@ -166,7 +171,7 @@ private Q_SLOTS:
     void connectionStateShowsInStatusBar()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         main.connectDatabaseEvents();
         shell.module->UIBdbBrisane->connect();
@@ -179,12 +184,12 @@ private Q_SLOTS:
     void childWindowsOpenFromTheMenus()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.findItem(main.startMenu(), "Aide", "A propos")->trigger();
         main.findItem(main.startMenu(), "Aide", "A propos")->trigger();
         QCOMPARE(main.workArea()->subWindowList().size(), 1);
         auto *about = main.workArea()->subWindowList().first()->widget()->findChild<QLabel *>("lNomVersion");
-        QCOMPARE(about->text(), "Cadrelle Transport " + App().aVersion);
+        QCOMPARE(about->text(), "Cadrelle Transport " + shell.values.aVersion);
     }
 };
 CADRELLE_TEST(TestMainWindow)
@@ -212,7 +217,7 @@ private Q_SLOTS:
     void acceptsAKnownUserAndInstallsTheWorkingMenu()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         auto *login = new TfLogin(shell.context());
         main.followLogin(*login);
         QTest::keyClicks(login->findChild<QLineEdit *>("eLogin"), QString()); // keep the preset, then type the real name
@@ -223,10 +228,10 @@ private Q_SLOTS:
         QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
         QCOMPARE(main.currentMenu(), main.workingMenu());
-        QCOMPARE(App().aID_Sites, 2);
-        QCOMPARE(App().aLogin, QString("dupont"));
+        QCOMPARE(shell.values.aID_Sites, 2);
+        QCOMPARE(shell.values.aLogin, QString("dupont"));
         QVERIFY(login->findChild<QTimer *>("tClose")->isActive());
-        QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"CurrentUser", "dupont"}));
+        QVERIFY(shell.readPreferences().contains(std::pair<QString, QString>{"CurrentUser", "dupont"}));
         delete login;
     }
 
@@ -234,7 +239,7 @@ private Q_SLOTS:
     void returnMovesFromTheNameToThePasswordThenAccepts()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.show();
         auto *login = new TfLogin(shell.context());
         main.followLogin(*login);
@@ -251,7 +256,7 @@ private Q_SLOTS:
         QTest::keyClick(login->findChild<QLineEdit *>("ePassword"), Qt::Key_Return);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join('|')));
         QCOMPARE(main.currentMenu(), main.workingMenu());
-        QCOMPARE(App().aLogin, QString("dupont"));
+        QCOMPARE(shell.values.aLogin, QString("dupont"));
         login->findChild<QTimer *>("tClose")->stop();
     }
 
@@ -259,7 +264,7 @@ private Q_SLOTS:
     void staysCentredOnTheMainWindow()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.resize(700, 500);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -284,7 +289,7 @@ private Q_SLOTS:
     void refusesWrongPasswordsAndQuitsAfterThree()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         TfLogin login(shell.context());
         main.followLogin(login);
         login.findChild<QLineEdit *>("eLogin")->setText("admin");
@@ -297,7 +302,7 @@ private Q_SLOTS:
             QCOMPARE(navigation->quits, i == 3 ? 1 : 0);
         }
         QCOMPARE(main.currentMenu(), main.startMenu());
-        QCOMPARE(App().aID_Sites, 0);
+        QCOMPARE(shell.values.aID_Sites, 0);
         login.findChild<QLineEdit *>("eLogin")->setText("personne");
         login.findChild<QLineEdit *>("ePassword")->setText("admin");
         QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
@@ -307,13 +312,13 @@ private Q_SLOTS:
     void emptyUserTableAcceptsAnyoneOnSiteOne()
     {
         ShellFixture shell(TestDatabase::Schema);
-        TfMain main;
+        TfMain main(shell.values);
         TfLogin login(shell.context());
         main.followLogin(login);
         login.findChild<QLineEdit *>("eLogin")->setText("");
         QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
         QCOMPARE(main.currentMenu(), main.workingMenu());
-        QCOMPARE(App().aID_Sites, 1);
+        QCOMPARE(shell.values.aID_Sites, 1);
     }
 
     void siteZeroOrNullMeansSiteOne()
@@ -321,19 +326,19 @@ private Q_SLOTS:
         ShellFixture shell(TestDatabase::Schema);
         shell.database.exec(QString("insert into USERS (UTILISATEUR, MOT_DE_PASSE, ID_SITE) values ('zoe', '%1', 0)")
                                 .arg(HashPassword("secret")));
-        TfMain main;
+        TfMain main(shell.values);
         TfLogin login(shell.context());
         main.followLogin(login);
         login.findChild<QLineEdit *>("eLogin")->setText("zoe");
         login.findChild<QLineEdit *>("ePassword")->setText("secret");
         QTest::mouseClick(login.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
-        QCOMPARE(App().aID_Sites, 1);
+        QCOMPARE(shell.values.aID_Sites, 1);
     }
 
     void unreachableDatabaseShowsTheErrorAndStays()
     {
         ShellFixture shell(TestDatabase::Demo, {{"vFBPath", "/nonexistent/folder/BASE.BRZ"}});
-        TfMain main;
+        TfMain main(shell.values);
         TfLogin login(shell.context());
         main.followLogin(login);
         MessageRecorder messages;
@@ -356,7 +361,7 @@ private Q_SLOTS:
     void screenshot()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.resize(1100, 700);
         main.show();
         auto *login = new TfLogin(shell.context());
@@ -405,7 +410,7 @@ private Q_SLOTS:
         qputenv("ISC_USER", savedUser);
         qputenv("ISC_PASSWORD", savedPassword);
         fb::Database &db = *shell.module->UIBdbBrisane;
-        QCOMPARE(db.databaseName(), expected == "@BDD" ? App().adBDD : expected);
+        QCOMPARE(db.databaseName(), expected == "@BDD" ? shell.values.adBDD : expected);
         QCOMPARE(db.userName(), user);
         QCOMPARE(db.passWord(), password);
         QCOMPARE(shell.module->fAdSavebackUp, QString("BRISANE.FBK"));
@@ -417,13 +422,13 @@ private Q_SLOTS:
     {
         ShellFixture shell(TestDatabase::Empty, {{"x", "y"}});
         auto prefs = NewPreferenceSet();
-        SavePreferences(*prefs, App().UserPrefs); // a file without records
+        SavePreferences(*prefs, shell.values.UserPrefs); // a file without records
         shell.module->ParamDatabase();
-        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), App().adBDD);
-        QCOMPARE(App().aSave, App().adUserPath + "BRISANE.FBK");
-        QFile::remove(App().UserPrefs);
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.values.adBDD);
+        QCOMPARE(shell.values.aSave, shell.values.adUserPath + "BRISANE.FBK");
+        QFile::remove(shell.values.UserPrefs);
         shell.module->ParamDatabase();
-        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), App().adBDD);
+        QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.values.adBDD);
     }
 
     void userSettingsAreTaken()
@@ -439,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(db.userName(), QString("DEPOT"));
         QCOMPARE(db.passWord(), QString("secret"));
         QCOMPARE(db.libraryName(), QString("/opt/fb/libfbclient.so"));
-        QCOMPARE(App().aSave, QString("/sauve/b.fbk"));
+        QCOMPARE(shell.values.aSave, QString("/sauve/b.fbk"));
         QCOMPARE(shell.module->vProtocol, QString("proTCPIP"));
         QCOMPARE(shell.module->fAdSavebackUp, QString("X.FBK"));
     }
@@ -447,11 +452,12 @@ private Q_SLOTS:
     void unreadablePreferenceFileKeepsTheProgramRunning()
     {
         TempUserFolder home;
-        initAppPaths(App());
-        writeFile(App().UserPrefs, "<DATAPACKET><not closed");
+        AppValues values;
+        initAppPaths(values);
+        writeFile(values.UserPrefs, "<DATAPACKET><not closed");
         try {
-            TdmBrisane module;
-            QCOMPARE(module.UIBdbBrisane->databaseName(), App().adBDD);
+            TdmBrisane module(values);
+            QCOMPARE(module.UIBdbBrisane->databaseName(), values.adBDD);
             QVERIFY(fileText(Config()->FFileLog).contains("TdmBrisane.ParamDatabase erreur: "));
         } catch (const std::exception &e) {
             QFAIL(qPrintable("the module must start: " + QString::fromUtf8(e.what())));
@@ -467,13 +473,13 @@ private Q_SLOTS:
     void saveWritesTheEightSettingsInOrder()
     {
         ShellFixture shell;
-        QFile::remove(App().UserPrefs);
+        QFile::remove(shell.values.UserPrefs);
         TfPreferencesReseaux window(shell.context());
         window.findChild<QLineEdit *>("eServeur")->clear();
         window.findChild<QLineEdit *>("ePath")->setText(shell.database.path());
         window.findChild<QLineEdit *>("ePassword")->setText("plumbrook");
         QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
-        const auto saved = ShellFixture::readPreferences();
+        const auto saved = shell.readPreferences();
         QStringList names;
         for (const auto &[name, value] : saved)
             names << name;
@@ -481,7 +487,7 @@ private Q_SLOTS:
                                      "vFBPassword", "vFBBackUp"}));
         QCOMPARE(saved.at(3).second, shell.database.path());
         QCOMPARE(shell.module->UIBdbBrisane->databaseName(), shell.database.path());
-        QCOMPARE(QFile::permissions(App().UserPrefs) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+        QCOMPARE(QFile::permissions(shell.values.UserPrefs) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
     }
 
@@ -507,8 +513,8 @@ private Q_SLOTS:
     void shippedDefaultsPassTheTest()
     {
         ShellFixture shell;
-        QFile::remove(App().UserPrefs);
-        App().adBDD = shell.database.path(); // the database the program uses without settings
+        QFile::remove(shell.values.UserPrefs);
+        shell.values.adBDD = shell.database.path(); // the database the program uses without settings
         shell.module->ParamDatabase();
         const QString name = shell.module->UIBdbBrisane->databaseName();
         const QString library = shell.module->UIBdbBrisane->libraryName();
@@ -533,7 +539,7 @@ private Q_SLOTS:
     void testTriesWhatSavingWouldGive()
     {
         ShellFixture shell;
-        App().adBDD = shell.database.path();
+        shell.values.adBDD = shell.database.path();
         TfPreferencesReseaux window(shell.context());
         window.findChild<QLineEdit *>("eServeur")->setText("depot-absent");
         window.findChild<QLineEdit *>("ePath")->clear(); // no path: the server is dropped, the local database is used
@@ -560,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentData().toString(), QString("proNetBEUI"));
         QCOMPARE(window.findChild<QComboBox *>("cbProtocol")->currentText(), QString("Réseau NetBEUI (proNetBEUI)"));
         QTest::mouseClick(window.findChild<QPushButton *>("b3"), Qt::LeftButton);
-        QVERIFY(ShellFixture::readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
+        QVERIFY(shell.readPreferences().contains(std::pair<QString, QString>{"vProtocol", "proNetBEUI"}));
     }
 
     void testConnectsEmbeddedAndReportsFailures()
@@ -578,7 +584,7 @@ private Q_SLOTS:
         window.findChild<QLineEdit *>("ePath")->setText("/nonexistent/base.fdb");
         QTest::mouseClick(window.findChild<QPushButton *>("b2"), Qt::LeftButton);
         QVERIFY2(messages.last().startsWith("Connection échouée : "), qPrintable(messages.last()));
-        QVERIFY(!QFile::exists(App().UserPrefs + ".tmp"));
+        QVERIFY(!QFile::exists(shell.values.UserPrefs + ".tmp"));
     }
 
     void testConnectsThroughTheServer()
@@ -692,7 +698,7 @@ private Q_SLOTS:
     void linksThatCannotOpenGiveTheAddress()
     {
         ShellFixture shell;
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         DesktopRecorder desktop;
         desktop.opens = false; // a desktop without a browser
@@ -733,7 +739,7 @@ private Q_SLOTS:
         TfApropos about(shell.context());
         about.show();
         shot(&about, "about");
-        TfMain main;
+        TfMain main(shell.values);
         for (const QString &item : QStringList{"Historique", "Sponsor"})
             main.findItem(main.workingMenu(), "Aide", item)->trigger();
         main.resize(1100, 720);

@@ -47,10 +47,10 @@ struct Frame {
     void start(const QString &login)
     {
         main.reset();
-        main = std::make_unique<TfMain>();
+        main = std::make_unique<TfMain>(shell.values);
         main->context() = shell.context();
-        App().aLogin = login;
-        App().aID_Sites = 1;
+        shell.values.aLogin = login;
+        shell.values.aID_Sites = 1;
         main->installMenu(main->workingMenu());
         main->resize(1280, 800);
         main->show();
@@ -169,8 +169,8 @@ private Q_SLOTS:
         frame->setGeometry(left);
         w->close();
         QTest::qWait(0);
-        QVERIFY(QFile::exists(session::windowPlacesFile()));
-        QCOMPARE(session::windowPlacesFile(), App().adUserPath + "Fenetres.ini");
+        QVERIFY(QFile::exists(session::windowPlacesFile(f.shell.values)));
+        QCOMPARE(session::windowPlacesFile(f.shell.values), f.shell.values.adUserPath + "Fenetres.ini");
 
         // opened again, and after the program started again
         w = f.open("vehicules");
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void aPlaceBeyondTheFrameIsBroughtInside()
     {
         Frame f;
-        session::savePlace("vehicules", QRect(1500, 1200, 2400, 1600));
+        session::savePlace(f.shell.values, "vehicules", QRect(1500, 1200, 2400, 1600));
         QWidget *w = f.open("vehicules");
         const QRect place = platform::childFrame(w)->geometry();
         const QRect area(QPoint(0, 0), f.main->workArea()->viewport()->size());

@@ -35,7 +35,11 @@ struct BoardFixture : OrdersBoardFixture {
     // What the board works with: the test database and print module, the program's run-time values.
     WorkContext context()
     {
-        return WorkContext{.database = &db.db(), .print = print.get(), .partner = partner, .orderEvents = orderEvents};
+        return WorkContext{.database = &db.db(),
+                           .values = &values,
+                           .print = print.get(),
+                           .partner = partner,
+                           .orderEvents = orderEvents};
     }
 
     TfLivraisons &open()

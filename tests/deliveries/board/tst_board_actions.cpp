@@ -229,15 +229,15 @@ private Q_SLOTS:
     {
         BoardFixture f;
         QTemporaryDir program;
-        App().adAppli = program.path() + '/';
-        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", App().adAppli + "EnvDL.odt"));
+        f.values.adAppli = program.path() + '/';
+        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", f.values.adAppli + "EnvDL.odt"));
         f.db.exec("update LIVRAISONS0 set L_NOM = 'Fromagerie Perrin', L_VILLE = 'Annecy' where S_ID = 102");
         f.open();
         f.selectOrder(102);
         f.printItem("Enveloppe Fret");
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
-        QCOMPARE(App().aPrint, 1);
-        const QString copy = App().adUserPath + "temp/EnvDLrec1.odt";
+        QCOMPARE(f.values.aPrint, 1);
+        const QString copy = f.values.adUserPath + "temp/EnvDLrec1.odt";
         QVERIFY(QFile::exists(copy));
         const QString body = platform::OdtDocument(copy).contentXml();
         QVERIFY(body.contains("Fromagerie Perrin"));
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         BoardFixture f;
         QTemporaryDir program;
-        App().adAppli = program.path() + '/';
+        f.values.adAppli = program.path() + '/';
         f.open();
         f.selectOrder(101);
         f.printItem("Enveloppe Fret");
@@ -383,8 +383,8 @@ private Q_SLOTS:
     void livraisonsOpensABoardEachTime()
     {
         ShellFixture shell;
-        App().aID_Sites = 1;
-        TfMain main;
+        shell.values.aID_Sites = 1;
+        TfMain main(shell.values);
         main.context() = shell.context();
         QAction *item = main.findItem(main.workingMenu(), "Varizudidu", "Livraisons");
         QVERIFY(item && item->isVisible());
@@ -417,9 +417,9 @@ private Q_SLOTS:
     {
         ShellFixture shell;
         QLocale::setDefault(platform::frenchLocale());
-        App().aID_Sites = 1;
+        shell.values.aID_Sites = 1;
         MessageRecorder messages;
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         main.resize(1366, 860);
         main.show();
@@ -451,11 +451,11 @@ private Q_SLOTS:
     void stopSignalPostsTheBoardsPendingEdit()
     {
         ShellFixture shell;
-        App().aID_Sites = 1;
+        shell.values.aID_Sites = 1;
         // the preferences name the test database: no working copy of the demonstration database is made
-        QDir().mkpath(QFileInfo(App().adBDD).absolutePath());
-        QVERIFY(QFile(App().adBDD).open(QIODevice::WriteOnly));
-        TfMain main;
+        QDir().mkpath(QFileInfo(shell.values.adBDD).absolutePath());
+        QVERIFY(QFile(shell.values.adBDD).open(QIODevice::WriteOnly));
+        TfMain main(shell.values);
         main.context() = shell.context();
         main.findItem(main.workingMenu(), "Varizudidu", "Livraisons")->trigger();
         auto *board = qobject_cast<TfLivraisons *>(main.workArea()->subWindowList().first()->widget());

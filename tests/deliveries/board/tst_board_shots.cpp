@@ -77,11 +77,11 @@ private Q_SLOTS:
             QSKIP("CADRELLE_SHOTS names no folder");
         QLocale::setDefault(platform::frenchLocale());
         ShellFixture shell;
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("admin");
+        shell.values.aID_Sites = 1;
+        shell.values.aLogin = QStringLiteral("admin");
         MessageRecorder messages;
         TdmPrint print(&shell.database.db(), nullptr);
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         main.context().print = &print;
         main.resize(1366, 860);

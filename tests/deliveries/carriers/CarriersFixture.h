@@ -39,7 +39,8 @@ struct CarriersFixture : OrdersBoardFixture {
     std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
     WorkContext context()
     {
-        return WorkContext{.database = &db.db(), .print = print.get(), .orderEvents = orderEvents};
+        return WorkContext{
+            .database = &db.db(), .values = &values, .print = print.get(), .orderEvents = orderEvents};
     }
 
     TfLivraisonsTransporteurs &open(const QVariantMap &args = {})

@@ -359,13 +359,13 @@ private Q_SLOTS:
     {
         CarriersFixture f;
         QTemporaryDir program;
-        App().adAppli = program.path() + '/';
-        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", App().adAppli + "EnvDL.odt"));
+        f.values.adAppli = program.path() + '/';
+        QVERIFY(QFile::copy(QString(CADRELLE_TEST_DATA_DIR) + "/EnvDL.odt", f.values.adAppli + "EnvDL.odt"));
         TfLivraisonsTransporteurs &w = f.open();
         f.selectOrder(102);
         f.printItem("Imprimer Enveloppe");
         QVERIFY2(f.messages.texts.isEmpty(), qPrintable(f.messages.texts.join('\n')));
-        const QString copy = App().adUserPath + "temp/EnvDLrec1.odt";
+        const QString copy = f.values.adUserPath + "temp/EnvDLrec1.odt";
         QCOMPARE(f.desktop.opened, QStringList{copy});
         QVERIFY(platform::OdtDocument(copy).contentXml().contains("Destinataire 102"));
         QCOMPARE(w.CurrentOrderId(), qint64(102));

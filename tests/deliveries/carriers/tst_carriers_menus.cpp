@@ -37,10 +37,10 @@ struct MainFixture {
     MainFixture()
     {
         QLocale::setDefault(platform::frenchLocale());
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("admin");
+        shell.values.aID_Sites = 1;
+        shell.values.aLogin = QStringLiteral("admin");
         print = std::make_unique<TdmPrint>(&shell.database.db(), nullptr);
-        main = std::make_unique<TfMain>();
+        main = std::make_unique<TfMain>(shell.values);
         main->context() = shell.context();
         main->context().print = print.get();
         main->installMenu(main->workingMenu()); // as after the login
@@ -163,12 +163,13 @@ private Q_SLOTS:
     {
         QLocale::setDefault(platform::frenchLocale());
         TempUserFolder home;
-        initAppPaths(App());
-        App().aID_Sites = 1;
+        AppValues values;
+        initAppPaths(values);
+        values.aID_Sites = 1;
         TestDatabase db(TestDatabase::Demo);
         MessageRecorder messages;
         TdmPrint print(&db.db(), nullptr);
-        TfLivraisonsTransporteurs w(WorkContext{.database = &db.db(), .print = &print});
+        TfLivraisonsTransporteurs w(WorkContext{.database = &db.db(), .values = &values, .print = &print});
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::keyClicks(w.control<QLineEdit>("eNomRecherche"), "Tra");

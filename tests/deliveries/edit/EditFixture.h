@@ -38,15 +38,16 @@ struct EditFixture {
     MessageRecorder messages;
     NavigationRecorder navigation;
     DesktopRecorder desktop;
+    AppValues values; // the program's run-time values, which the windows' contexts hold
     std::unique_ptr<TdmPrint> print;
     std::unique_ptr<TdmCalculTrans> engine;
 
     EditFixture()
     {
         QLocale::setDefault(platform::frenchLocale());
-        initAppPaths(App());
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("Amélie");
+        initAppPaths(values);
+        values.aID_Sites = 1;
+        values.aLogin = QStringLiteral("Amélie");
         print = std::make_unique<TdmPrint>(&db.db(), nullptr);
         engine = std::make_unique<TdmCalculTrans>(&db.db());
     }
@@ -56,8 +57,11 @@ struct EditFixture {
     std::shared_ptr<LivraisonsEvents> orderEvents = std::make_shared<LivraisonsEvents>();
     WorkContext context()
     {
-        return WorkContext{
-            .database = &db.db(), .print = print.get(), .prices = engine.get(), .orderEvents = orderEvents};
+        return WorkContext{.database = &db.db(),
+                           .values = &values,
+                           .print = print.get(),
+                           .prices = engine.get(),
+                           .orderEvents = orderEvents};
     }
 
     std::unique_ptr<TfLivraisonsEdit2013> openOrder(qint64 sId = 0)

@@ -387,12 +387,12 @@ private Q_SLOTS:
     void stopSignalDropsIt()
     {
         ShellFixture shell;
-        App().aID_Sites = 1;
-        App().aLogin = QStringLiteral("Amélie");
-        QDir().mkpath(QFileInfo(App().adBDD).absolutePath());
-        QVERIFY(QFile(App().adBDD).open(QIODevice::WriteOnly));
+        shell.values.aID_Sites = 1;
+        shell.values.aLogin = QStringLiteral("Amélie");
+        QDir().mkpath(QFileInfo(shell.values.adBDD).absolutePath());
+        QVERIFY(QFile(shell.values.adBDD).open(QIODevice::WriteOnly));
         const int before = shell.database.count("LIVRAISONS0");
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         session::ProgramNavigation program(main.context());
         session::Navigation *previous = session::setNavigation(&program);

@@ -77,25 +77,25 @@ QString content(const QString &odt)
     return QString::fromUtf8(odtfiles::entry(odt, "content.xml"));
 }
 
-// A database holding one order, the list store loaded with it, and a fresh user folder.
+// A database holding one order, the list store loaded with it, and a fresh user folder with the run-time values
+// of a first start on it.
 struct EnvelopeFixture {
     explicit EnvelopeFixture(const QVariantMap &columns = fullOrder())
     {
-        initAppPaths(App());
+        initAppPaths(values);
         OrderRow row(kOrder, 1, "Alpha", "Prête", at(5, 12, QTime(16, 45)));
         row.more = columns;
         row.insert(tdb);
         store.SetUIBDatabase(&tdb.db());
         store.FiltreUneLivraison(kOrder);
     }
-    ~EnvelopeFixture() { App() = AppValues(); }
-
     QString print(const QString &templatePath = shippedTemplate())
     {
-        return deliveries::PrintEnvelopeFromTemplate(store, templatePath, false);
+        return deliveries::PrintEnvelopeFromTemplate(store, templatePath, values, false);
     }
 
     TempUserFolder home;
+    AppValues values;
     TestDatabase tdb;
     TcdsLivraisons2012 store;
 };
@@ -124,7 +124,7 @@ private Q_SLOTS:
         EnvelopeFixture f;
         QCOMPARE(f.store.recordCount(), 1);
         QVERIFY(!QDir(f.home.dataFolder() + "temp").exists());
-        const int before = App().aPrint;
+        const int before = f.values.aPrint;
 
         const QString saved = f.print();
 
@@ -147,16 +147,16 @@ private Q_SLOTS:
         EnvelopeFixture f;
         QTemporaryDir appFolder;
         QVERIFY(QFile::copy(shippedTemplate(), appFolder.filePath("EnvDL.odt")));
-        App().adAppli = appFolder.path() + '/';
-        App().aPrint = 6;
-        QCOMPARE(deliveries::EnvelopeTemplatePath(), appFolder.filePath("EnvDL.odt"));
+        f.values.adAppli = appFolder.path() + '/';
+        f.values.aPrint = 6;
+        QCOMPARE(deliveries::EnvelopeTemplatePath(f.values), appFolder.filePath("EnvDL.odt"));
 
-        const QString first = deliveries::PrintEnvelope(f.store, false);
-        const QString second = deliveries::PrintEnvelope(f.store, false);
+        const QString first = deliveries::PrintEnvelope(f.store, f.values, false);
+        const QString second = deliveries::PrintEnvelope(f.store, f.values, false);
 
         QCOMPARE(first, f.home.dataFolder() + "temp/EnvDLrec7.odt");
         QCOMPARE(second, f.home.dataFolder() + "temp/EnvDLrec8.odt");
-        QCOMPARE(App().aPrint, 8);
+        QCOMPARE(f.values.aPrint, 8);
         QVERIFY(QFileInfo(first).isFile() && QFileInfo(second).isFile());
     }
 
@@ -226,12 +226,12 @@ private Q_SLOTS:
     void aMissingTemplateStopsBeforeAnythingIsWritten()
     {
         EnvelopeFixture f;
-        App().aPrint = 3;
+        f.values.aPrint = 3;
         const QString missing = f.home.roaming() + "absent/EnvDL.odt";
 
         QCOMPARE(errorOf<platform::Error>([&] { f.print(missing); }),
                  "Le modèle d'enveloppe « " + missing + " » est introuvable.");
-        QCOMPARE(App().aPrint, 3);
+        QCOMPARE(f.values.aPrint, 3);
         QVERIFY(!QDir(f.home.dataFolder() + "temp").exists());
     }
 
@@ -267,7 +267,8 @@ private Q_SLOTS:
         QFETCH(QVariant, value);
         QFETCH(QString, shown);
         TempUserFolder home;
-        initAppPaths(App());
+        AppValues values;
+        initAppPaths(values);
         platform::RecordSet order;
         for (const char *name :
              {"C_NOMBRE_COLIS", "C_DIMENSION", "L_HORAIRES", "L_INFOS_1", "L_INFOS_2", "L_TELEPHONE", "L_TELECOPIE",
@@ -279,10 +280,10 @@ private Q_SLOTS:
         order.field("C_POIDS").setValue(value);
         QVERIFY(order.post());
 
-        const QString filled = content(deliveries::PrintEnvelopeFromTemplate(order, shippedTemplate(), false));
+        const QString filled =
+            content(deliveries::PrintEnvelopeFromTemplate(order, shippedTemplate(), values, false));
 
         QCOMPARE(odtfiles::textAfterBookmark(filled, "poids"), shown);
-        App() = AppValues();
     }
 
     void anEmptyListHasNoEnvelope()

@@ -9,6 +9,7 @@
 #include "deliveries/TCDSEnlevement.h"
 #include "platform/desktop/Desktop.h"
 #include "session/AppValues.h"
+#include "session/WorkContext.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -19,12 +20,13 @@ struct PickupFixture {
     TestDatabase db{TestDatabase::Schema};
     MessageRecorder messages;
     NavigationRecorder navigation;
+    AppValues values; // the program's run-time values: site 1
     const QDate today = QDate::currentDate();
 
     PickupFixture()
     {
         QLocale::setDefault(platform::frenchLocale());
-        App().aID_Sites = 1;
+        values.aID_Sites = 1;
         company(1, "Cadrelle Lyon", "Sit0000000001", "Sites", "69800", "Saint-Priest");
         insertRow(db, "ENTREPRISES_ADRESSES",
                   {{"ID", 1}, {"ID_ENTREPRISES", 1}, {"ID_COURANT", "Sit0000000001"}, {"NOM", "Quai Lyon"}});
@@ -34,6 +36,9 @@ struct PickupFixture {
         company(8, "Alpha", "Tra0000000008", "Transporteurs", "69000", "Lyon");
     }
     ~PickupFixture() { QLocale::setDefault(QLocale::system()); }
+
+    // What the windows of a test receive.
+    WorkContext context() { return WorkContext{.database = &db.db(), .values = &values}; }
 
     void company(int id, const QString &name, const QString &code, const QString &category,
                  const QString &postalCode, const QString &city)

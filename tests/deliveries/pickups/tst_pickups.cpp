@@ -30,7 +30,7 @@ struct PickupWindow : PickupFixture {
 
     TfEnlevements &open()
     {
-        window = std::make_unique<TfEnlevements>(WorkContext{.database = &db.db()});
+        window = std::make_unique<TfEnlevements>(context());
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("pickups window not exposed");

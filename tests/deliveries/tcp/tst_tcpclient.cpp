@@ -4,6 +4,7 @@
 
 #include "deliveries/tcp/TcpOrderProtocol.h"
 #include "deliveries/tcp/TdmTcpClient.h"
+#include "session/AppValues.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -286,6 +287,27 @@ private Q_SLOTS:
         QVERIFY(client.SendOrderDelivery(1002));
         QCOMPARE(partner.orders().first().lines.at(2), line);
         QCOMPARE(partner.orders().first().lines.at(3), QString("Pass;")); // no password set
+    }
+
+    // The order carries the currency of the run-time values it is given, the company's when they name none.
+    void currencyOfTheRunTimeValues_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("none named") << "" << QString::fromUtf8("C_MONNAIE;€");
+        QTest::newRow("one named") << "CHF" << "C_MONNAIE;CHF";
+    }
+    void currencyOfTheRunTimeValues()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, line);
+        TestDatabase tdb;
+        prepare(tdb, 1); // the lines are built, not sent
+        AppValues values;
+        values.aMonnaie = currency;
+        TdmTcpClient client(&tdb.db());
+        client.setValues(&values);
+        QCOMPARE(client.BuildOrderLines(kOrder).at(5), line);
     }
 
     void replyThatIsNoAcknowledgementStoresNothing_data()

@@ -264,9 +264,9 @@ private Q_SLOTS:
     void theMainWindowShowsTheEntry()
     {
         ShellFixture shell;
-        App().aID_Sites = 1;
+        shell.values.aID_Sites = 1;
         MessageRecorder messages;
-        TfMain main;
+        TfMain main(shell.values);
         main.context() = shell.context();
         QAction *item = main.findItem(main.workingMenu(), "Varizudidu", "Gestion des tournées");
         QVERIFY(item && item->isVisible() && item->isEnabled());

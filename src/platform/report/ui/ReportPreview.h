@@ -87,9 +87,6 @@ private:
     QList<TextMatch> matches_;
     int match_ = -1;
 
-public:
-
-private:
     // Controls: private; tests and other code find them by object name
     QAction *aImprimer = nullptr;
     QAction *aExporterPdf = nullptr;
