@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "deliveries/TcdsLivraisons2012.h"
+#include "deliveries/TcdsLivraisons2013.h"
 #include "platform/money/Currency.h"
 
 #include <QTest>
@@ -420,6 +421,14 @@ private Q_SLOTS:
         QCOMPARE(store.field("S_COMMENTAIRE_INTERNE").asString(), comment.toString());
         QVERIFY(store.locate("S_ID", 12));
         QCOMPARE(store.field("S_COMMENTAIRE_INTERNE").asString(), QString("autre"));
+        // the order window's store reads its order the same way
+        TcdsLivraisons2013 order;
+        order.SetUIBDatabase(&tdb.db());
+        order.OpenLivraison(11);
+        QCOMPARE(order.recordCount(), 1);
+        if (comment.isNull())
+            QVERIFY(order.field("S_COMMENTAIRE_INTERNE").isNull());
+        QCOMPARE(order.field("S_COMMENTAIRE_INTERNE").asString(), comment.toString());
     }
 
     void loadErrorIsShown()
