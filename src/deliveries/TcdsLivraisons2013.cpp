@@ -71,6 +71,12 @@ void TcdsLivraisons2013::recordNature(fb::Transaction &transaction, const QStrin
     RecordNatureRanked(transaction, nature);
 }
 
+// The nature is ranked by the order's own write: one request instead of two.
+QString TcdsLivraisons2013::writeTextWithNature() const
+{
+    return NatureRankedBefore(updateText(), QStringLiteral("LIVRAISONS0"));
+}
+
 void TcdsLivraisons2013::checkBeforeWrite()
 {
     if (field("S_FACTURE_NUM").asInteger() > 0) {

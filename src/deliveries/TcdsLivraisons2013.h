@@ -40,6 +40,7 @@ protected:
     void loadOnOpen() override;
     void checkBeforeWrite() override;
     void recordNature(fb::Transaction &transaction, const QString &nature) override;
+    QString writeTextWithNature() const override;
     void bindOrder(fb::Statement &statement) override;
     void afterOrderWrite(fb::Transaction &transaction) override;
 

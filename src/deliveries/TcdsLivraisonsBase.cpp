@@ -2,6 +2,7 @@
 
 #include "db/DataFunctions.h"
 #include "db/DbOperation.h"
+#include "deliveries/LivraisonsNature.h"
 #include "platform/Error.h"
 #include "platform/desktop/Messages.h"
 #include "platform/fb/Database.h"
@@ -465,13 +466,16 @@ void TcdsLivraisonsBase::writeOrder(fb::Transaction &transaction)
     if (id.isNull() || id.asInt64() == 0)
         id.setAsInt64(NextID(*fUIBDatabase, QStringLiteral("LIVRAISONS")));
     const QString nature = field("C_NATURE").asString();
-    if (!nature.isEmpty())
+    const QString withNature = nature.isEmpty() ? QString() : writeTextWithNature();
+    if (!nature.isEmpty() && withNature.isEmpty())
         recordNature(transaction, nature);
     if (field("S_SUIVI").asString() == Ramassee && isEmptyDate(field("S_DATE_ENLEVEMENT")))
         field("S_DATE_ENLEVEMENT").setAsDateTime(QDateTime::currentDateTime());
     fb::Statement statement(transaction);
-    statement.prepare(updateText());
+    statement.prepare(withNature.isEmpty() ? updateText() : withNature);
     bindOrder(statement);
+    if (!withNature.isEmpty())
+        BindNatureRanked(statement, nature);
     statement.execute();
 }
 

@@ -74,6 +74,9 @@ protected:
     // More statements of the same write, after the main one.
     virtual void afterOrderWrite(fb::Transaction &) {}
     virtual void recordNature(fb::Transaction &transaction, const QString &nature) = 0;
+    // The write statement that also records the nature, in one request; empty when the nature is recorded apart
+    // (recordNature). Its nature's markers are bound by BindNatureRanked.
+    virtual QString writeTextWithNature() const { return QString(); }
     virtual void bindOrder(fb::Statement &statement);
 
     QString deleteText() const override { return QStringLiteral("DELETE FROM LIVRAISONS0 WHERE  S_ID = :sID"); }

@@ -271,6 +271,58 @@ private Q_SLOTS:
         QVERIFY(store.post());
         QCOMPARE(tdb.scalar("select OCCURRENCE from LIVRAISONS_NATURE where NATURE = 'Colis'").toInt(), 5);
     }
+
+    // The nature is ranked by the order's own write: both are written, or neither when the order is refused.
+    void theNatureGoesWithTheOrdersWrite_data()
+    {
+        QTest::addColumn<bool>("newOrder");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("an order changed") << false << false;
+        QTest::newRow("a new order") << true << false;
+        QTest::newRow("an order the database refuses") << false << true;
+    }
+    void theNatureGoesWithTheOrdersWrite()
+    {
+        QFETCH(bool, newOrder);
+        QFETCH(bool, refused);
+        TestDatabase tdb;
+        insertNature(tdb, "Colis", 4, 1);
+        OrderRow{60, 1}.insert(tdb);
+        if (refused) {
+            tdb.exec("create exception E_ORDER_REFUSED 'livraison refusée'");
+            tdb.exec("create trigger T_ORDER_REFUSED for LIVRAISONS0 before update as begin exception "
+                     "E_ORDER_REFUSED; end");
+        }
+        MessageRecorder messages;
+        TcdsLivraisons2013 store;
+        if (newOrder) {
+            store.SetUIBDatabase(&tdb.db());
+            store.open();
+            store.append();
+            store.field("S_ID_SITE").setAsInteger(1);
+        } else {
+            loadOne(store, tdb, 60);
+            store.edit();
+        }
+        store.field("C_NATURE").setAsString("Colis");
+        store.field("C_POIDS").setAsInteger(321);
+        store.post();
+        const int saved = tdb.scalar("select count(*) from LIVRAISONS0 where C_POIDS = 321 and C_NATURE = 'Colis'").toInt();
+        const int uses = tdb.scalar("select OCCURRENCE from LIVRAISONS_NATURE where NATURE = 'Colis'").toInt();
+        if (refused) {
+            QCOMPARE(saved, 0);
+            QCOMPARE(uses, 4);
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.last().startsWith(" obBeforePost opération impossible = ") &&
+                         messages.last().contains("livraison refusée"),
+                     qPrintable(messages.last()));
+        } else {
+            QCOMPARE(saved, 1);
+            QCOMPARE(uses, 5);
+            QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+        }
+        QCOMPARE(tdb.count("LIVRAISONS0"), newOrder && !refused ? 2 : 1);
+    }
 };
 CADRELLE_TEST(TestLivraisonsRankedNatures)
 
