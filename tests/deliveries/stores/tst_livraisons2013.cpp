@@ -307,7 +307,8 @@ private Q_SLOTS:
         store.field("C_NATURE").setAsString("Colis");
         store.field("C_POIDS").setAsInteger(321);
         store.post();
-        const int saved = tdb.scalar("select count(*) from LIVRAISONS0 where C_POIDS = 321 and C_NATURE = 'Colis'").toInt();
+        const int saved =
+            tdb.scalar("select count(*) from LIVRAISONS0 where C_POIDS = 321 and C_NATURE = 'Colis'").toInt();
         const int uses = tdb.scalar("select OCCURRENCE from LIVRAISONS_NATURE where NATURE = 'Colis'").toInt();
         if (refused) {
             QCOMPARE(saved, 0);
