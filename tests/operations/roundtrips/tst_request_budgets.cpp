@@ -226,7 +226,7 @@ private:
     static constexpr quint64 InvoiceBudget = 50;
     static constexpr quint64 BoardBudget = 19;
     static constexpr quint64 BoardRefreshBudget = 6;
-    static constexpr quint64 OrderSaveBudget = 16;
+    static constexpr quint64 OrderSaveBudget = 14;
 
     quint64 onFreshConnection(const std::function<void(fb::Database &)> &action)
     {
