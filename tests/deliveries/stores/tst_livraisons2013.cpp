@@ -277,14 +277,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("newOrder");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("an order changed") << false << false;
-        QTest::newRow("a new order") << true << false;
-        QTest::newRow("an order the database refuses") << false << true;
+        QTest::addColumn<int>("comment"); // the length of its internal comment
+        QTest::newRow("an order changed") << false << false << 20;
+        QTest::newRow("an order changed, its comment a blob of its own") << false << false << 5000;
+        QTest::newRow("a new order") << true << false << 0;
+        QTest::newRow("an order the database refuses") << false << true << 20;
     }
     void theNatureGoesWithTheOrdersWrite()
     {
         QFETCH(bool, newOrder);
         QFETCH(bool, refused);
+        QFETCH(int, comment);
         TestDatabase tdb;
         insertNature(tdb, "Colis", 4, 1);
         OrderRow{60, 1}.insert(tdb);
@@ -306,6 +309,8 @@ private Q_SLOTS:
         }
         store.field("C_NATURE").setAsString("Colis");
         store.field("C_POIDS").setAsInteger(321);
+        if (comment > 0)
+            store.field("S_COMMENTAIRE_INTERNE").setAsString(QString(comment, QChar(u'é')));
         store.post();
         const int saved =
             tdb.scalar("select count(*) from LIVRAISONS0 where C_POIDS = 321 and C_NATURE = 'Colis'").toInt();
@@ -321,6 +326,10 @@ private Q_SLOTS:
             QCOMPARE(saved, 1);
             QCOMPARE(uses, 5);
             QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(" | ")));
+            if (comment > 0)
+                QCOMPARE(
+                    tdb.scalar("select char_length(S_COMMENTAIRE_INTERNE) from LIVRAISONS0 where S_ID = 60").toInt(),
+                    comment);
         }
         QCOMPARE(tdb.count("LIVRAISONS0"), newOrder && !refused ? 2 : 1);
     }
