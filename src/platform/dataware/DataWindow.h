@@ -22,7 +22,8 @@ class WindowBinder;
 // - its stores (addStore): what closing the window does with an edit still pending in each (post it, cancel it,
 //   or ask), and whether the store is closed with the window;
 // - its controls: bind() attaches a data-aware control to a store and detaches it before the stores go; named()
-//   gives a control its object name, by which tests and scripts find it (control());
+//   gives a control its object name, by which tests and scripts find it (control()); a large window's parts (a
+//   page, a panel, a tool window of a class of its own) build theirs through the WindowBinder it hands them;
 // - its edit bar (editBar): the navigator over a store with the usual buttons (add, delete, edit, post, cancel),
 //   each enabled as the store's state allows, and closeButton();
 // - the modified flag (hasPendingEdit, pendingEditChanged);
