@@ -76,8 +76,7 @@ QLayout *OrderClientPage::buildSide(const platform::WindowBinder &binder, TCDSEn
 
 void OrderClientPage::buildDocuments(TcdsEntreprisesDocuments *documents)
 {
-    frDocumentsClients = new TfrOLEBD;
-    frDocumentsClients->setObjectName(QStringLiteral("frDocumentsClients"));
+    frDocumentsClients = platform::named(new TfrOLEBD, "frDocumentsClients");
     frDocumentsClients->ChampBlob = QStringLiteral("DOCUMENT");
     frDocumentsClients->ChampLibelle = QStringLiteral("DESIGNATION");
     frDocumentsClients->Titre = QStringLiteral("Documents clients");

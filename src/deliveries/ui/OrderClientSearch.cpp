@@ -42,27 +42,21 @@ OrderClientSearch::OrderClientSearch(QWidget *window, const platform::WindowBind
 
 QLayout *OrderClientSearch::buildList(const platform::WindowBinder &binder)
 {
-    cbTypeComptes = new QComboBox;
-    cbTypeComptes->setObjectName(QStringLiteral("cbTypeComptes"));
+    cbTypeComptes = platform::named(new QComboBox, "cbTypeComptes");
     cbTypeComptes->addItems({QStringLiteral("Clients"), QStringLiteral("Sites"), QStringLiteral("Fournisseurs"),
                              QStringLiteral("Transporteurs"), QStringLiteral("Prospects")});
-    eClientSearch = new QLineEdit;
-    eClientSearch->setObjectName(QStringLiteral("eClientSearch"));
+    eClientSearch = platform::named(new QLineEdit, "eClientSearch");
     eClientSearch->setPlaceholderText(QStringLiteral("Nom ou compte du client"));
     eClientSearch->setClearButtonEnabled(true);
-    dbgClients = new platform::DataGrid;
-    dbgClients->setObjectName(QStringLiteral("dbgClients"));
+    dbgClients = platform::named(new platform::DataGrid, "dbgClients");
     dbgClients->setColumns({{"ID_COURANT", QStringLiteral("Compte"), 110},
                             {"NOM", QStringLiteral("Nom"), 180},
                             {"CODE_POSTAL", QStringLiteral("Code Postal"), 80},
                             {"VILLE", QStringLiteral("Ville"), 140}});
     binder.bind(dbgClients, companies_);
-    auto *navigator = new platform::DataNavigator;
-    navigator->setObjectName(QStringLiteral("dbnClients"));
-    navigator->setVisibleButtons(
+    auto *navigator = binder.editBar(
+        companies_, "dbnClients",
         {platform::DataNavigator::Insert, platform::DataNavigator::Post, platform::DataNavigator::Cancel});
-    navigator->setInsertAppends(true);
-    binder.bind(navigator, companies_);
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(cbTypeComptes);
     searchRow->addWidget(eClientSearch, 1);

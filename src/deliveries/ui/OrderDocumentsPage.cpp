@@ -1,5 +1,6 @@
 #include "deliveries/ui/OrderDocumentsPage.h"
 
+#include "platform/dataware/WindowParts.h"
 #include "platform/dataware/DataGrid.h"
 #include "platform/dataware/DataNavigator.h"
 #include "platform/recordset/RecordSet.h"
@@ -10,17 +11,14 @@
 
 OrderDocumentsPage::OrderDocumentsPage(const platform::WindowBinder &binder, platform::RecordSet *documents)
 {
-    dbgDocuments = new platform::DataGrid;
-    dbgDocuments->setObjectName(QStringLiteral("dbgDocuments"));
+    dbgDocuments = platform::named(new platform::DataGrid, "dbgDocuments");
     dbgDocuments->setColumns({{"DESCRIPTIONS", QStringLiteral("Document"), 260}});
     binder.bind(dbgDocuments, documents);
-    dbnDocuments = new platform::DataNavigator;
-    dbnDocuments->setObjectName(QStringLiteral("dbnDocuments"));
+    dbnDocuments = platform::named(new platform::DataNavigator, "dbnDocuments");
     dbnDocuments->setVisibleButtons({platform::DataNavigator::Insert, platform::DataNavigator::Delete,
                                      platform::DataNavigator::Post, platform::DataNavigator::Cancel});
     binder.bind(dbnDocuments, documents);
-    frDocuments = new TfrOLEBD;
-    frDocuments->setObjectName(QStringLiteral("frDocuments"));
+    frDocuments = platform::named(new TfrOLEBD, "frDocuments");
     frDocuments->ChampBlob = QStringLiteral("DOCUMENTS");
     frDocuments->ChampLibelle = QStringLiteral("DESCRIPTIONS");
     frDocuments->Titre = QStringLiteral("Documents de la livraison");

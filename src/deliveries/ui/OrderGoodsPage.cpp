@@ -1,6 +1,7 @@
 #include "deliveries/ui/OrderGoodsPage.h"
 
 #include "deliveries/ui/OrderFormParts.h"
+#include "platform/dataware/WindowParts.h"
 #include "platform/dataware/DBComboBox.h"
 #include "platform/dataware/DBEdit.h"
 #include "platform/dataware/DBMemo.h"
@@ -58,8 +59,7 @@ void OrderGoodsPage::buildLists(const platform::WindowBinder &binder, platform::
     cbSuivi = list("cbSuivi", "S_SUIVI", {QStringLiteral("Commandée"), QStringLiteral("Ramassée"), QStringLiteral("Livrée")});
     cbNature = list("cbNature", "C_NATURE", natures);
     cbColisPal = list("cbColisPal", "C_COLIS_PAL", {QStringLiteral("palette(s)"), QStringLiteral("colis")});
-    dbS_COMMENTAIRE_INTERNE = new platform::DBMemo;
-    dbS_COMMENTAIRE_INTERNE->setObjectName(QStringLiteral("dbS_COMMENTAIRE_INTERNE"));
+    dbS_COMMENTAIRE_INTERNE = platform::named(new platform::DBMemo, "dbS_COMMENTAIRE_INTERNE");
     binder.bind(dbS_COMMENTAIRE_INTERNE, order);
     dbS_COMMENTAIRE_INTERNE->setDataField(QStringLiteral("S_COMMENTAIRE_INTERNE"));
     dbS_COMMENTAIRE_INTERNE->setMaximumHeight(46);

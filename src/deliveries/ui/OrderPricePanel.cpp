@@ -70,8 +70,7 @@ int OrderPricePanel::addPrices(QGridLayout *grid, int r)
     grid->addWidget(amount("C_PRIX_CONVENU"), r, 1);
     grid->addWidget(currency("C_MONNAIE_CONVENU"), r++, 2);
     grid->addWidget(detail("C_PRIX_CONVENU_DETAIL", QStringLiteral("Détail du prix")), r++, 1, 1, 2);
-    lSansPrix = new QLabel;
-    lSansPrix->setObjectName(QStringLiteral("lSansPrix"));
+    lSansPrix = platform::named(new QLabel, "lSansPrix");
     lSansPrix->setWordWrap(true);
     lSansPrix->setStyleSheet(QStringLiteral("QLabel { color: #b71c1c; }"));
     lSansPrix->hide();

@@ -1,5 +1,6 @@
 #include "deliveries/ui/OrderStagesPage.h"
 
+#include "platform/dataware/WindowParts.h"
 #include "platform/dataware/DataGrid.h"
 
 #include <QMenu>
@@ -17,8 +18,7 @@ void call(const std::function<void()> &f)
 
 OrderStagesPage::OrderStagesPage(const platform::WindowBinder &binder, platform::RecordSet *stages)
 {
-    dbgEtapes = new platform::DataGrid;
-    dbgEtapes->setObjectName(QStringLiteral("dbgEtapes"));
+    dbgEtapes = platform::named(new platform::DataGrid, "dbgEtapes");
     dbgEtapes->setReadOnly(true);
     dbgEtapes->setRowSelect(true);
     dbgEtapes->setColumns({{"ID", QStringLiteral("Etape"), 60},

@@ -13,8 +13,6 @@ class WindowBinder
 public:
     explicit WindowBinder(DataWindow &window) : window_(window) {}
 
-    DataWindow &window() const { return window_; }
-
     // Gives `object` its name (by which tests find it) and returns it.
     template <typename T> static T *named(T *object, const char *name) { return platform::named(object, name); }
     // Binds a data-aware control to a store of the window.
