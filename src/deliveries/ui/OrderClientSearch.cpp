@@ -63,7 +63,7 @@ QLayout *OrderClientSearch::buildList(const platform::WindowBinder &binder)
     auto *left = new QVBoxLayout;
     left->addLayout(searchRow);
     left->addWidget(dbgClients, 1);
-    left->addWidget(navigator);
+    left->addWidget(navigator, 0, Qt::AlignLeft);
     return left;
 }
 

@@ -24,7 +24,7 @@ OrderDocumentsPage::OrderDocumentsPage(const platform::WindowBinder &binder, pla
     frDocuments->Titre = QStringLiteral("Documents de la livraison");
     frDocuments->SetDatasetBlob(documents);
     auto *left = new QVBoxLayout;
-    left->addWidget(dbnDocuments);
+    left->addWidget(dbnDocuments, 0, Qt::AlignLeft);
     left->addWidget(dbgDocuments, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
